@@ -1,0 +1,1 @@
+#include "pages/home_page/home_page_logic.h"

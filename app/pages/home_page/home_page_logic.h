@@ -1,0 +1,98 @@
+#pragma once
+
+// The workspace behind the main window: the song table's rows, the working setlist, selection,
+// sorting, numbering and running times, and loading, saving and printing the setlist.
+
+#include "services/data_layer.h"
+#include "services/global_data.h"
+#include "services/platform.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// One row of the song table or of the working setlist.
+struct ListViewItem {
+    explicit ListViewItem(SetlistItemPtr item) : item(std::move(item)) {}
+
+    std::optional<int> number;  // song number in the setlist; none elsewhere
+    SetlistItemPtr item;
+    bool selected = false;
+    bool used = false;           // song-table rows: the song is in the working setlist
+    double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
+    int sectionSongs = 0;        // divider rows: songs in the section
+    qint64 sectionTime = 0;      // divider rows: running time of the section
+};
+
+// One entry of the list selector above the song table.
+struct SelectorItem {
+    QString name;  // "" for all songs
+    bool isBook = false;
+};
+
+// Sort requests (tempo, energy) and states (the rest).
+enum class Sort { original, title, artist, tempo, tempoInc, tempoDec, energy, energyInc, energyDec };
+
+class HomePageManager {
+public:
+    HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
+
+    GlobalDataManager& dataManager;
+    QList<ListViewItem> sourceRows;
+    QList<ListViewItem> setlistRows;
+    QString setlistName;
+    bool setlistChanged = false;
+    QString sourceListName;
+    int sourceListKind = 0;  // 0 all songs, 1 book, 2 setlist
+    int songCount = 0;
+    qint64 runningTime = 0;
+    qint64 songTime = 0;
+    Sort currentSort = Sort::original;
+
+    // Song table
+    void loadSourceAll();
+    void loadSource(const QString& listValue);  // "", "Book\<name>" or a setlist name
+    QList<SelectorItem> getSelectorList() const;
+    void checkUsed();
+    void sourceSort(Sort request);  // stable: equal keys keep their order
+
+    // Selection
+    bool sourceSelect(int index);
+    bool sourceUnselect(int index);
+    void sourceSelectBetween(int a, int b);
+    void sourceUnselectAll();
+    bool songSelect(int index);
+    bool songUnselect(int index);
+    void songSelectBetween(int a, int b);
+    void songUnselectAll();
+
+    QStringList getSourceTitles() const;
+    QStringList getSourceArtists() const;
+    QStringList getSetlistTitles() const;
+    QStringList getSetlistArtists() const;
+
+    // Working setlist
+    void updateSetlistContent();
+    void moveItem(int from, int to);  // `to` is the drop gap, counted before the row is taken out
+    void addSelectedToList();
+    void removeSelectedFromList();
+    void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
+    void updateEntry(int index, const QString& title, const QString& details);
+    void clearSetlist();
+    void loadSetlist(const QString& name);
+    // Writes the working setlist under `name` (or setlistName when empty). Returns 0 when
+    // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
+    int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
+    bool setlistExists(const QString& name) const;
+    QStringList getSetlistNames() const;
+    QString getSetlistTitle() const;
+
+    // Printing: writes Setlists/output.html (0, or -1 with the reason) and opens it.
+    int createHTML(QString* errorText = nullptr);
+    void openHTMLFile();
+
+private:
+    UrlLauncher& urlLauncher_;
+};

@@ -1,0 +1,1 @@
+#include "services/create_html.h"

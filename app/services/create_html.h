@@ -1,0 +1,20 @@
+#pragma once
+
+// The printable page of a setlist.
+
+#include "pages/home_page/home_page_logic.h"
+
+#include <QList>
+#include <QString>
+
+namespace create_html {
+
+// "5:30", or "1:02:05" when there are hours or forceHours is set.
+QString _int2Duration(qint64 seconds, bool forceHours = false);
+
+// The whole page for the rows, with `timeBetween` seconds around every song; song rows are
+// coloured by their colour code when showColors is set.
+QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
+                   bool showColors);
+
+}  // namespace create_html

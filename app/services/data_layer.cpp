@@ -1,0 +1,1 @@
+#include "services/data_layer.h"

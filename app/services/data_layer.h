@@ -1,0 +1,111 @@
+#pragma once
+
+// The song library: songs, books and stored setlists of one source folder, and the scanner
+// that fills it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// A song, a divider or an instruction. Records are shared between the library, books, setlists
+// and table rows, and edited in place, so they are always held through SetlistItemPtr.
+struct SetlistItem {
+    QString artist;
+    QString title;
+    QString fileName;
+    QString comment;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QString color;
+    bool isDivider = false;
+    bool isInstruction = false;
+
+    bool isSong() const { return !isDivider && !isInstruction; }
+
+    static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
+                                             const QString& artist, const QString& color,
+                                             qint64 duration, qint64 energy, qint64 tempo);
+    // A divider (isDivider) or an instruction (!isDivider).
+    static std::shared_ptr<SetlistItem> nonSong(const QString& title, const QString& comment,
+                                                bool isDivider);
+};
+using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// A named, ordered list: a stored setlist, a book, or the all-songs list (name "").
+struct Setlist {
+    QString name;
+    QList<SetlistItemPtr> items;
+};
+using SetlistPtr = std::shared_ptr<Setlist>;
+
+// One loaded library.
+class Source {
+public:
+    Source();
+
+    SetlistPtr allSongs;         // every song, sorted by title
+    QList<SetlistPtr> setlists;  // in the order first filled or added
+    QList<SetlistPtr> books;     // in order of first appearance, each sorted by title
+
+    void addSong(SetlistItemPtr item);
+    void addToBook(const QString& bookName, SetlistItemPtr item);
+    void addToSetlist(const QString& setlistName, SetlistItemPtr item);
+    bool setlistExists(const QString& name) const;
+    void updateSetlist(SetlistPtr setlist);
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+};
+
+// A file the scanner could not read, and why.
+struct SkippedFile {
+    QString path;
+    QString reason;
+};
+
+// The complete result of scanning one folder. It is built without touching any live Source,
+// so the scan can run on a worker thread and be installed on the UI thread afterwards.
+struct LoadedLibrary {
+    int status = -1;  // 0: folder scanned; -1: folder missing or not listable
+    QString path;
+    Source source;
+    QList<SkippedFile> skipped;
+};
+
+class DataLayer {
+public:
+    Source source;
+    QList<SkippedFile> lastSkipped;  // files the last installed load could not read
+
+    // Reads the folder into a new library. Thread-safe: touches no shared state.
+    static LoadedLibrary scanSource(const QString& path);
+    // Replaces the content of `source` with the scanned library; returns its status.
+    int install(LoadedLibrary&& library);
+    // scanSource followed by install, on the caller's thread.
+    int loadSource(const QString& path);
+
+    // The first setlist (book) of this name, or a new empty Setlist named "" not added anywhere.
+    SetlistPtr getSetlist(const QString& name) const;
+    SetlistPtr getBook(const QString& name) const;
+    // Adds or replaces the setlist in memory only.
+    void saveSetlist(SetlistPtr setlist);
+    bool setlistExists(const QString& name) const;
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+};
+
+namespace data_layer {
+
+// The integer value of the text, or 0 when it does not parse.
+qint64 toInt(const QString& text);
+
+// The file's lines, decoded as UTF-8 with replacement characters. Sets *error and returns no
+// lines when the file cannot be read.
+QStringList _readFile(const QString& path, QString* error = nullptr);
+
+// Duration directive value in seconds ("3:45" -> 225, "225" -> 225).
+qint64 durationValue(const QString& text);
+
+}  // namespace data_layer

@@ -1,0 +1,1 @@
+#include "services/file_operations.h"

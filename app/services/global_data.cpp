@@ -1,0 +1,1 @@
+#include "services/global_data.h"

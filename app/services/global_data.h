@@ -1,0 +1,71 @@
+#pragma once
+
+// The one facade through which the screens reach the loaded library and the settings.
+
+#include "services/data_layer.h"
+#include "services/platform.h"
+#include "services/settings.h"
+
+#include <QObject>
+
+class GlobalDataManager : public QObject {
+    Q_OBJECT
+public:
+    explicit GlobalDataManager(const PlatformServices& platform, QObject* parent = nullptr);
+    ~GlobalDataManager() override;
+
+    DataLayer dataLayer;
+    QString currentSourcePath;
+    QString version;
+    Settings settings;
+    bool showColors = true;
+
+    // Loads the settings and builds the version text ("1.4.0 b12"). showColors starts as
+    // settings.startWithColors.
+    void initGlobals();
+
+    // Loads the named source on the caller's thread and makes it current; saves the settings.
+    int loadSource(const QString& name);
+    // Loads the named source on a worker thread and installs it on this object's thread, then
+    // emits sourceLoaded. When requests overlap, only the newest one is installed, so the library
+    // always holds exactly one folder's content.
+    void startLoadSource(const QString& name);
+    bool isLoading() const;
+    // Files the last installed load skipped because they could not be read.
+    const QList<SkippedFile>& skippedFiles() const { return dataLayer.lastSkipped; }
+
+    // The folder of the named source; with duplicate names the last entry wins; "" for none.
+    QString sourcePath(const QString& name) const;
+
+    SetlistPtr getAllSongs() const;
+    SetlistPtr getSetlist(const QString& name) const;
+    SetlistPtr getBook(const QString& name) const;
+    void saveSetlist(SetlistPtr setlist);
+    bool setlistExists(const QString& name) const;
+    QStringList getSetlistNames() const;
+
+    // Copies the window geometry into the settings unless the window is maximised, minimised or
+    // full screen.
+    void storeScreenToSettings();
+    // Writes the settings to the preference store.
+    void saveSettings();
+
+    QList<SourceEntry>& getSources();
+    bool sourceExists(const QString& name) const;
+    void updateSource(const QString& name, const SourceEntry& entry);
+    void deleteSource(const QString& name);
+
+    const PlatformServices& platform() const { return platform_; }
+
+Q_SIGNALS:
+    void loadStarted(const QString& name);
+    // A load requested with startLoadSource has been installed.
+    void sourceLoaded(const QString& name, int status);
+
+private:
+    void finishLoad(quint64 serial, const QString& name, LoadedLibrary library);
+
+    PlatformServices platform_;
+    quint64 loadSerial_ = 0;    // serial of the newest requested load
+    quint64 pendingLoads_ = 0;  // loads started and not yet finished
+};

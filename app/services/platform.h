@@ -1,0 +1,101 @@
+#pragma once
+
+// Platform services the logic talks to. Each is a small interface so that the objects using it
+// receive it from start-up, and tests can hand in a fake instead.
+
+#include <QPointF>
+#include <QSettings>
+#include <QSizeF>
+#include <QString>
+#include <QUrl>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+// Persistent key-value store for the settings.
+class PreferenceStore {
+public:
+    virtual ~PreferenceStore() = default;
+    // The stored value, or nothing when the key is absent.
+    virtual std::optional<QVariant> value(const QString& key) const = 0;
+    virtual void setValue(const QString& key, const QVariant& value) = 0;
+    // Pushes pending writes to permanent storage.
+    virtual void sync() {}
+};
+
+// The real store: QSettings in the platform's native location.
+class QSettingsPreferenceStore : public PreferenceStore {
+public:
+    QSettingsPreferenceStore();  // organisation and application name of QCoreApplication
+    explicit QSettingsPreferenceStore(const QString& iniFile);
+    std::optional<QVariant> value(const QString& key) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+    void sync() override;
+
+private:
+    std::unique_ptr<QSettings> settings_;
+};
+
+// Version text and build number of the running program.
+class AppInfo {
+public:
+    virtual ~AppInfo() = default;
+    virtual QString version() const = 0;
+    virtual QString buildNumber() const = 0;
+};
+
+// The real form: the numbers the build was configured with.
+class BuildAppInfo : public AppInfo {
+public:
+    QString version() const override;
+    QString buildNumber() const override;
+};
+
+// The main window as the logic sees it: geometry, visibility and the close handshake.
+class WindowService {
+public:
+    virtual ~WindowService() = default;
+    virtual void ensureInitialized() {}
+    virtual void setPosition(const QPointF& position) = 0;
+    virtual void setSize(const QSizeF& size) = 0;
+    virtual void setMinimumSize(const QSizeF& size) = 0;
+    // Calls ready once the window can be shown.
+    virtual void waitUntilReadyToShow(std::function<void()> ready) = 0;
+    virtual void show() = 0;
+    virtual void focus() = 0;
+    virtual bool isMaximized() const = 0;
+    virtual bool isMinimized() const = 0;
+    virtual bool isFullScreen() const = 0;
+    virtual QSizeF size() const = 0;
+    virtual QPointF position() const = 0;
+    // While held back, a close request is not carried out but reported to the handler.
+    virtual void setPreventClose(bool prevent) = 0;
+    virtual void setCloseRequestHandler(std::function<void()> handler) = 0;
+    virtual void close() = 0;
+};
+
+// Opens addresses and files in the system's default application.
+class UrlLauncher {
+public:
+    virtual ~UrlLauncher() = default;
+    virtual bool canLaunch(const QUrl& url) const = 0;
+    virtual bool launch(const QUrl& url) = 0;
+};
+
+// Lets the user pick a folder; starts at startFolder when it is not empty.
+class FolderChooser {
+public:
+    virtual ~FolderChooser() = default;
+    virtual std::optional<QString> chooseFolder(const QString& startFolder) = 0;
+};
+
+// What start-up hands to the services that need the platform.
+struct PlatformServices {
+    PreferenceStore* preferences = nullptr;
+    AppInfo* appInfo = nullptr;
+    WindowService* window = nullptr;
+    UrlLauncher* urlLauncher = nullptr;
+    FolderChooser* folderChooser = nullptr;
+};

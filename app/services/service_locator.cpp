@@ -1,0 +1,1 @@
+#include "services/service_locator.h"

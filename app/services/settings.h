@@ -1,0 +1,42 @@
+#pragma once
+
+// The preferences Corvelle keeps between runs.
+
+#include "services/platform.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// A song library: a name the user gives it and its folder.
+struct SourceEntry {
+    QString name;
+    QString path;
+    bool operator==(const SourceEntry&) const = default;
+};
+
+class Settings {
+public:
+    qint64 timeBetween = 0;
+    bool startWithColors = true;
+    bool resetNumbersPerSection = true;
+    QString currentSource = QStringLiteral("Default");
+    QList<SourceEntry> sources{SourceEntry{QStringLiteral("Default"), QString()}};
+    double winX = 10.0;
+    double winY = 10.0;
+    double winWidth = 800.0;
+    double winHeight = 600.0;
+
+    // Reads every key present in the store, then keeps the window on screen and at least
+    // 800 x 600.
+    void load(const PreferenceStore& store);
+    // Writes all nine keys.
+    void save(PreferenceStore& store) const;
+
+    // Stored `sources` texts (absent: nothing stored yet) to entries.
+    static QList<SourceEntry> _readSourcesList(const std::optional<QStringList>& stored);
+    // The current sources as compact JSON texts, one per entry.
+    QStringList _createSourcesList() const;
+};

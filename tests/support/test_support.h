@@ -1,0 +1,108 @@
+#pragma once
+
+// Fakes and fixtures shared by the tests.
+
+#include "services/platform.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+// Preference store that lives in memory only.
+class MemoryPreferenceStore : public PreferenceStore {
+public:
+    std::optional<QVariant> value(const QString& key) const override;
+    void setValue(const QString& key, const QVariant& value) override;
+
+    QHash<QString, QVariant> values;
+    QStringList writeOrder;  // keys in the order they were written
+};
+
+class FakeAppInfo : public AppInfo {
+public:
+    QString version() const override { return versionText; }
+    QString buildNumber() const override { return build; }
+
+    QString versionText = QStringLiteral("1.4.0");
+    QString build = QStringLiteral("12");
+};
+
+// Window that records what the logic asks of it.
+class FakeWindowService : public WindowService {
+public:
+    void ensureInitialized() override { calls << QStringLiteral("ensureInitialized"); }
+    void setPosition(const QPointF& p) override;
+    void setSize(const QSizeF& s) override;
+    void setMinimumSize(const QSizeF& s) override;
+    void waitUntilReadyToShow(std::function<void()> ready) override;
+    void show() override;
+    void focus() override { calls << QStringLiteral("focus"); }
+    bool isMaximized() const override { return maximized; }
+    bool isMinimized() const override { return minimized; }
+    bool isFullScreen() const override { return fullScreen; }
+    QSizeF size() const override { return currentSize; }
+    QPointF position() const override { return currentPosition; }
+    void setPreventClose(bool prevent) override;
+    void setCloseRequestHandler(std::function<void()> handler) override;
+    void close() override;
+
+    // Simulates the user closing the window.
+    void requestClose();
+
+    QStringList calls;
+    QPointF currentPosition;
+    QSizeF currentSize;
+    QSizeF minimumSize;
+    bool maximized = false;
+    bool minimized = false;
+    bool fullScreen = false;
+    bool visible = false;
+    bool preventClose = false;
+    bool closed = false;
+    std::function<void()> closeHandler;
+};
+
+class FakeUrlLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl& url) const override;
+    bool launch(const QUrl& url) override;
+
+    QList<QUrl> launched;
+    bool launchable = true;
+};
+
+class FakeFolderChooser : public FolderChooser {
+public:
+    std::optional<QString> chooseFolder(const QString& startFolder) override;
+
+    QStringList startFolders;
+    std::optional<QString> answer;
+};
+
+// One set of fakes for every platform service.
+struct FakePlatform {
+    MemoryPreferenceStore preferences;
+    FakeAppInfo appInfo;
+    FakeWindowService window;
+    FakeUrlLauncher urlLauncher;
+    FakeFolderChooser folderChooser;
+
+    PlatformServices services();
+};
+
+// A temporary source folder that tests fill with files.
+class TempFolder {
+public:
+    TempFolder();
+    QString path() const;
+    QString filePath(const QString& relative) const;
+    // Writes the bytes to the relative path, creating parent folders.
+    void write(const QString& relative, const QByteArray& bytes) const;
+    QByteArray read(const QString& relative) const;
+
+private:
+    QTemporaryDir dir_;
+};
