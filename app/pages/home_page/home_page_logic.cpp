@@ -1,1 +1,393 @@
 #include "pages/home_page/home_page_logic.h"
+
+#include "services/create_html.h"
+#include "services/file_operations.h"
+
+#include <QSet>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace {
+
+const QString kBookPrefix = QStringLiteral("Book\\");
+
+// Fills `rows` with one fresh row per record, so no selection or mark carries over.
+void fillRows(QList<ListViewItem>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
+    QList<ListViewItem> fresh;
+    fresh.reserve(items.size());
+    for (const SetlistItemPtr& item : items) {
+        if (songsOnly && !item->isSong()) continue;
+        fresh.append(ListViewItem(item));
+    }
+    rows = std::move(fresh);
+}
+
+bool validIndex(const QList<ListViewItem>& rows, int index) {
+    return index >= 0 && index < rows.size();
+}
+
+bool select(QList<ListViewItem>& rows, int index, bool selected) {
+    if (validIndex(rows, index)) rows[index].selected = selected;
+    return selected;
+}
+
+void selectBetween(QList<ListViewItem>& rows, int a, int b) {
+    const int first = std::max(0, std::min(a, b));
+    const int last = std::min(int(rows.size()) - 1, std::max(a, b));
+    for (int i = first; i <= last; ++i) rows[i].selected = true;
+}
+
+void unselectAll(QList<ListViewItem>& rows) {
+    for (ListViewItem& row : rows) row.selected = false;
+}
+
+QStringList titlesOf(const QList<ListViewItem>& rows) {
+    QStringList titles;
+    titles.reserve(rows.size());
+    for (const ListViewItem& row : rows) titles.append(row.item->title);
+    return titles;
+}
+
+QStringList artistsOf(const QList<ListViewItem>& rows) {
+    QStringList artists;
+    artists.reserve(rows.size());
+    for (const ListViewItem& row : rows) artists.append(row.item->artist);
+    return artists;
+}
+
+// Stable, so that rows with equal keys stay where the previous order put them and repeated
+// header clicks never shuffle the table.
+template <class Less>
+void stableSortRows(QList<ListViewItem>& rows, Less less) {
+    std::stable_sort(
+        rows.begin(), rows.end(),
+        [&less](const ListViewItem& a, const ListViewItem& b) { return less(*a.item, *b.item); });
+}
+
+}  // namespace
+
+HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher)
+    : dataManager(dataManager), urlLauncher_(urlLauncher) {}
+
+// ---- Song table -------------------------------------------------------------------------------
+
+void HomePageManager::loadSourceAll() {
+    fillRows(sourceRows, dataManager.getAllSongs()->items, false);
+    sourceListName.clear();
+    sourceListKind = 0;
+    currentSort = Sort::original;
+}
+
+void HomePageManager::loadSource(const QString& listValue) {
+    QString listName;
+    int kind = 0;
+    if (listValue.isEmpty()) {
+        fillRows(sourceRows, dataManager.getAllSongs()->items, false);
+    } else if (listValue.startsWith(kBookPrefix)) {
+        listName = listValue.mid(kBookPrefix.size());
+        kind = 1;
+        fillRows(sourceRows, dataManager.getBook(listName)->items, false);
+    } else {
+        listName = listValue;
+        kind = 2;
+        fillRows(sourceRows, dataManager.getSetlist(listName)->items, true);
+    }
+    checkUsed();
+    sourceListName = listName;
+    sourceListKind = kind;
+    currentSort = Sort::original;
+}
+
+QList<SelectorItem> HomePageManager::getSelectorList() const {
+    QList<SelectorItem> entries;
+    entries.append(SelectorItem{QString(), false});
+    for (const QString& name : dataManager.dataLayer.getBookNames()) {
+        entries.append(SelectorItem{name, true});
+    }
+    for (const QString& name : dataManager.getSetlistNames()) {
+        entries.append(SelectorItem{name, false});
+    }
+    return entries;
+}
+
+void HomePageManager::checkUsed() {
+    // By file name rather than record identity: after a reload the setlist still holds the old
+    // records of songs that the table now shows with new ones.
+    QSet<QString> inSetlist;
+    inSetlist.reserve(setlistRows.size());
+    for (const ListViewItem& row : setlistRows) {
+        if (row.item->isSong()) inSetlist.insert(row.item->fileName);
+    }
+    for (ListViewItem& row : sourceRows) row.used = inSetlist.contains(row.item->fileName);
+}
+
+void HomePageManager::sourceSort(Sort request) {
+    switch (request) {
+        case Sort::title:
+            stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
+                return a.title < b.title;
+            });
+            currentSort = Sort::title;
+            break;
+        case Sort::artist:
+            stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
+                return a.artist < b.artist;
+            });
+            currentSort = Sort::artist;
+            break;
+        case Sort::tempo:
+            if (currentSort == Sort::tempoInc) {
+                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
+                    return a.tempo > b.tempo;
+                });
+                currentSort = Sort::tempoDec;
+            } else {
+                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
+                    return a.tempo < b.tempo;
+                });
+                currentSort = Sort::tempoInc;
+            }
+            break;
+        case Sort::energy:
+            if (currentSort == Sort::energyInc) {
+                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
+                    return a.energy > b.energy;
+                });
+                currentSort = Sort::energyDec;
+            } else {
+                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
+                    return a.energy < b.energy;
+                });
+                currentSort = Sort::energyInc;
+            }
+            break;
+        default:
+            // States are not requests; the loaded order comes back only by loading the list.
+            break;
+    }
+}
+
+// ---- Selection --------------------------------------------------------------------------------
+
+bool HomePageManager::sourceSelect(int index) {
+    return select(sourceRows, index, true);
+}
+
+bool HomePageManager::sourceUnselect(int index) {
+    return select(sourceRows, index, false);
+}
+
+void HomePageManager::sourceSelectBetween(int a, int b) {
+    selectBetween(sourceRows, a, b);
+}
+
+void HomePageManager::sourceUnselectAll() {
+    unselectAll(sourceRows);
+}
+
+bool HomePageManager::songSelect(int index) {
+    return select(setlistRows, index, true);
+}
+
+bool HomePageManager::songUnselect(int index) {
+    return select(setlistRows, index, false);
+}
+
+void HomePageManager::songSelectBetween(int a, int b) {
+    selectBetween(setlistRows, a, b);
+}
+
+void HomePageManager::songUnselectAll() {
+    unselectAll(setlistRows);
+}
+
+QStringList HomePageManager::getSourceTitles() const {
+    return titlesOf(sourceRows);
+}
+
+QStringList HomePageManager::getSourceArtists() const {
+    return artistsOf(sourceRows);
+}
+
+QStringList HomePageManager::getSetlistTitles() const {
+    return titlesOf(setlistRows);
+}
+
+QStringList HomePageManager::getSetlistArtists() const {
+    return artistsOf(setlistRows);
+}
+
+// ---- Working setlist --------------------------------------------------------------------------
+
+void HomePageManager::updateSetlistContent() {
+    // Read afresh each time so that a change on the settings screen shows at the next edit.
+    const qint64 timeBetween = dataManager.settings.timeBetween;
+    const bool resetNumbers = dataManager.settings.resetNumbersPerSection;
+
+    songCount = 0;
+    runningTime = 0;
+    songTime = 0;
+    int nextNumber = 1;
+    for (ListViewItem& row : setlistRows) {
+        const SetlistItem& item = *row.item;
+        if (item.isInstruction) continue;
+        if (item.isDivider) {
+            if (resetNumbers) nextNumber = 1;
+            continue;
+        }
+        row.number = nextNumber++;
+        ++songCount;
+        runningTime += item.duration + timeBetween;
+        songTime += item.duration;
+    }
+
+    // Bottom up, so each divider collects exactly the songs down to the next divider.
+    int sectionSongs = 0;
+    qint64 sectionTime = 0;
+    double energySum = 0.0;
+    int songsWithEnergy = 0;
+    for (auto it = setlistRows.rbegin(); it != setlistRows.rend(); ++it) {
+        ListViewItem& row = *it;
+        const SetlistItem& item = *row.item;
+        if (item.isInstruction) continue;
+        if (item.isDivider) {
+            row.sectionSongs = sectionSongs;
+            row.sectionTime = sectionTime;
+            row.sectionEnergy = songsWithEnergy > 0 ? energySum / songsWithEnergy : 0.0;
+            sectionSongs = 0;
+            sectionTime = 0;
+            energySum = 0.0;
+            songsWithEnergy = 0;
+            continue;
+        }
+        ++sectionSongs;
+        sectionTime += item.duration + timeBetween;
+        energySum += double(item.energy);
+        if (item.energy > 0) ++songsWithEnergy;
+    }
+}
+
+void HomePageManager::moveItem(int from, int to) {
+    const int count = int(setlistRows.size());
+    if (from < 0 || from >= count || to < 0 || to > count) return;
+    ListViewItem row = setlistRows.takeAt(from);
+    setlistRows.insert(from < to ? to - 1 : to, std::move(row));
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
+void HomePageManager::addSelectedToList() {
+    for (ListViewItem& row : sourceRows) {
+        if (!row.selected) continue;
+        setlistRows.append(ListViewItem(row.item));
+        row.selected = false;
+    }
+    checkUsed();
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
+void HomePageManager::removeSelectedFromList() {
+    setlistRows.removeIf([](const ListViewItem& row) { return row.selected; });
+    checkUsed();
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
+void HomePageManager::addNonSong(int index, const QString& title, const QString& details,
+                                 bool isDivider) {
+    if (title.isEmpty()) return;
+    const int at = std::clamp(index, 0, int(setlistRows.size()));
+    setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(title, details, isDivider)));
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
+void HomePageManager::updateEntry(int index, const QString& title, const QString& details) {
+    if (!validIndex(setlistRows, index)) return;
+    SetlistItem& item = *setlistRows[index].item;
+    if (item.isSong()) return;
+    // The record is shared with the stored setlist it came from, which sees the edit too.
+    item.title = title;
+    item.comment = details;
+    setlistChanged = true;
+}
+
+void HomePageManager::clearSetlist() {
+    setlistRows = QList<ListViewItem>();
+    setlistName.clear();
+    runningTime = 0;
+    songTime = 0;
+    songCount = 0;
+    setlistChanged = false;
+}
+
+void HomePageManager::loadSetlist(const QString& name) {
+    const SetlistPtr stored = dataManager.getSetlist(name);
+    if (stored->name.isEmpty()) return;
+    fillRows(setlistRows, stored->items, false);
+    setlistName = name;
+    checkUsed();
+    updateSetlistContent();
+    setlistChanged = false;
+}
+
+int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
+    const QString usedName = name.isEmpty() ? setlistName : name;
+    if (usedName.isEmpty()) {
+        if (errorText) *errorText = QStringLiteral("The setlist has no name.");
+        return -1;
+    }
+
+    auto setlist = std::make_shared<Setlist>();
+    setlist->name = usedName;
+    setlist->items.reserve(setlistRows.size());
+    for (const ListViewItem& row : setlistRows) setlist->items.append(row.item);
+
+    QString reason;
+    const int result =
+        file_operations::saveSetlist(dataManager.currentSourcePath, *setlist, &reason);
+    if (result != 0) {
+        // Nothing was written, so the name and the unsaved-changes mark must keep telling the
+        // truth about the file on disk.
+        if (reason.isEmpty()) reason = QStringLiteral("The setlist could not be saved.");
+        if (errorText) *errorText = reason;
+        return -1;
+    }
+
+    dataManager.saveSetlist(setlist);
+    setlistName = usedName;
+    setlistChanged = false;
+    return 0;
+}
+
+bool HomePageManager::setlistExists(const QString& name) const {
+    return dataManager.setlistExists(name);
+}
+
+QStringList HomePageManager::getSetlistNames() const {
+    return dataManager.getSetlistNames();
+}
+
+QString HomePageManager::getSetlistTitle() const {
+    if (setlistName.isEmpty()) return QStringLiteral("<New Setlist>");
+    if (setlistChanged) return setlistName + QStringLiteral(" \u2022");
+    return setlistName;
+}
+
+// ---- Printing ---------------------------------------------------------------------------------
+
+int HomePageManager::createHTML(QString* errorText) {
+    const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
+    const QString page = create_html::createHTML(
+        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors);
+    return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
+}
+
+void HomePageManager::openHTMLFile() {
+    const QString folder = dataManager.currentSourcePath;
+    if (folder.isEmpty()) return;
+    // The launcher's answer is of no use here: there is nobody to tell.
+    urlLauncher_.launch(QUrl::fromLocalFile(file_operations::htmlFilePath(folder)));
+}
