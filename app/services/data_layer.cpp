@@ -1,1 +1,603 @@
 #include "services/data_layer.h"
+
+#include <QByteArrayView>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// White space as users type it, plus the byte-order mark that editors leave at the start of
+// a line pasted from another file.
+bool isTrimSpace(QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; }
+
+QStringView trimmedView(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin])) ++begin;
+    while (end > begin && isTrimSpace(text[end - 1])) --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Calls visit(line) for every line of the text; "\n", "\r" and "\r\n" all end a line, and a
+// break at the very end does not start another one.
+template <typename Visit>
+void forEachLine(QStringView text, Visit&& visit) {
+    const QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r') continue;
+        visit(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) visit(text.sliced(start));
+}
+
+bool readText(const QString& path, QString* text, QString* error) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        if (error) *error = file.errorString();
+        return false;
+    }
+    QByteArrayView view(bytes);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    *text = QString::fromUtf8(view);
+    return true;
+}
+
+QString nfc(const QString& name) { return name.normalized(QString::NormalizationForm_C); }
+
+bool isSongExtension(QStringView name) {
+    const qsizetype dot = data_layer::extensionStart(name);
+    if (dot < 0) return false;
+    const QStringView ext = name.sliced(dot);
+    for (const auto* known : {u".txt", u".cho", u".pro", u".chopro"}) {
+        if (ext.compare(QStringView(known), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool isSetlistExtension(QStringView name) {
+    const qsizetype dot = data_layer::extensionStart(name);
+    return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
+}
+
+// Everything the directives of one song file say.
+struct SongFields {
+    QString title;
+    QString artist;
+    QString color;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QStringList books;
+};
+
+enum class Directive { Title, Artist, Duration, Color, Tempo, Energy, Book };
+
+struct DirectivePattern {
+    Directive kind;
+    QRegularExpression pattern;
+};
+
+QRegularExpression directivePattern(const char* keys) {
+    // "White space" here is the same set the line is trimmed by, so a value never keeps a
+    // no-break space or a stray byte-order mark at either end.
+    const QString space = QStringLiteral("[\\s\\x{85}\\x{FEFF}]");
+    QRegularExpression re(QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$")
+                              .arg(QLatin1String(keys), space),
+                          QRegularExpression::CaseInsensitiveOption |
+                              QRegularExpression::UseUnicodePropertiesOption);
+    re.optimize();
+    return re;
+}
+
+const std::vector<DirectivePattern>& directivePatterns() {
+    static const std::vector<DirectivePattern> patterns{
+        {Directive::Title, directivePattern("title|t")},
+        {Directive::Artist, directivePattern("artist|subtitle|st")},
+        {Directive::Duration, directivePattern("duration")},
+        {Directive::Color, directivePattern("color")},
+        {Directive::Tempo, directivePattern("tempo")},
+        {Directive::Energy, directivePattern("energy")},
+        {Directive::Book, directivePattern("book")},
+    };
+    return patterns;
+}
+
+void applyDirective(QStringView line, SongFields& fields) {
+    for (const DirectivePattern& p : directivePatterns()) {
+        const QRegularExpressionMatch m = p.pattern.match(line);
+        if (!m.hasMatch()) continue;
+        const QString value = m.captured(1);
+        switch (p.kind) {
+            case Directive::Title: fields.title = value; break;
+            case Directive::Artist: fields.artist = value; break;
+            case Directive::Duration: fields.duration = data_layer::durationValue(value); break;
+            case Directive::Color: fields.color = value; break;
+            case Directive::Tempo: fields.tempo = data_layer::toInt(value); break;
+            case Directive::Energy: fields.energy = data_layer::toInt(value); break;
+            case Directive::Book: fields.books.append(value); break;
+        }
+        return;  // the keys exclude each other, so no later pattern can match
+    }
+}
+
+void scanDirectives(QStringView text, SongFields& fields) {
+    forEachLine(text, [&fields](QStringView line) {
+        // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
+        // finding that out without building a trimmed copy keeps the scan cheap.
+        qsizetype begin = 0;
+        qsizetype end = line.size();
+        while (begin < end && isTrimSpace(line[begin])) ++begin;
+        if (begin == end || line[begin] != u'{') return;
+        while (isTrimSpace(line[end - 1])) --end;
+        if (line[end - 1] != u'}') return;
+        applyDirective(line.sliced(begin, end - begin), fields);
+    });
+}
+
+// One song file as read by a worker.
+struct SongResult {
+    SetlistItemPtr item;
+    QStringList books;
+    QString error;  // set when the file could not be read
+};
+
+struct Candidate {
+    QString path;      // as listed, for reading
+    QString fileName;  // normalised
+};
+
+SongResult readSong(const Candidate& candidate) {
+    SongResult result;
+    QString text;
+    if (!readText(candidate.path, &text, &result.error)) return result;
+    SongFields fields;
+    scanDirectives(text, fields);
+    if (fields.title.isEmpty()) fields.title = data_layer::withoutExtension(candidate.fileName);
+    result.item = SetlistItem::song(candidate.fileName, fields.title, fields.artist, fields.color,
+                                    fields.duration, fields.energy, fields.tempo);
+    result.books = std::move(fields.books);
+    return result;
+}
+
+// Below this many files a second thread costs more than it saves.
+constexpr qsizetype kParallelThreshold = 64;
+
+std::vector<SongResult> readSongs(const std::vector<Candidate>& candidates) {
+    std::vector<SongResult> results(candidates.size());
+    const qsizetype count = qsizetype(candidates.size());
+    const int threads = count < kParallelThreshold
+                            ? 1
+                            : std::clamp(QThread::idealThreadCount(), 1, 4);
+    if (threads == 1) {
+        for (qsizetype i = 0; i < count; ++i) results[i] = readSong(candidates[i]);
+        return results;
+    }
+    // Each result lands in its listing slot, so the outcome equals a sequential read.
+    std::atomic<qsizetype> next{0};
+    auto work = [&] {
+        for (qsizetype i = next++; i < count; i = next++) results[i] = readSong(candidates[i]);
+    };
+    std::vector<std::thread> helpers;
+    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
+    work();
+    for (std::thread& helper : helpers) helper.join();
+    return results;
+}
+
+void sortByTitle(QList<SetlistItemPtr>& items) {
+    std::stable_sort(items.begin(), items.end(),
+                     [](const SetlistItemPtr& a, const SetlistItemPtr& b) {
+                         return a->title < b->title;
+                     });
+}
+
+// Finds the song a setlist line names. An exact match of the file name without its extension
+// wins; otherwise the first song in title order whose file name begins with the line.
+class SongIndex {
+public:
+    explicit SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
+        byBaseName_.reserve(songs.size());
+        for (qsizetype i = 0; i < songs.size(); ++i) {
+            const QString base = data_layer::withoutExtension(songs[i]->fileName);
+            if (!byBaseName_.contains(base)) byBaseName_.insert(base, i);
+        }
+    }
+
+    SetlistItemPtr find(const QString& line) {
+        const auto exact = byBaseName_.constFind(line);
+        if (exact != byBaseName_.cend()) return songs_[*exact];
+        return findByPrefix(line);
+    }
+
+private:
+    SetlistItemPtr findByPrefix(const QString& line) {
+        if (songs_.isEmpty()) return nullptr;
+        if (byFileName_.empty()) buildPrefixIndex();
+        // The file names that begin with the line sit together in code-unit order, starting
+        // where the line itself would go.
+        const auto nameAt = [this](int pos) -> const QString& { return songs_[pos]->fileName; };
+        const auto first = std::lower_bound(
+            byFileName_.begin(), byFileName_.end(), line,
+            [&](int pos, const QString& text) { return nameAt(pos) < text; });
+        const auto last = std::partition_point(
+            first, byFileName_.end(), [&](int pos) { return nameAt(pos).startsWith(line); });
+        if (first == last) return nullptr;
+        return songs_[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
+    }
+
+    void buildPrefixIndex() {
+        const int n = int(songs_.size());
+        byFileName_.resize(n);
+        for (int i = 0; i < n; ++i) byFileName_[i] = i;
+        std::stable_sort(byFileName_.begin(), byFileName_.end(),
+                         [this](int a, int b) { return songs_[a]->fileName < songs_[b]->fileName; });
+        // Sparse table of minima: level k holds the smallest title position of every run of
+        // 2^k neighbours, so any range's minimum takes two look-ups.
+        minima_.push_back(byFileName_);
+        for (int width = 2; width <= n; width *= 2) {
+            const std::vector<int>& below = minima_.back();
+            std::vector<int> level(n - width + 1);
+            for (int i = 0; i + width <= n; ++i) {
+                level[i] = std::min(below[i], below[i + width / 2]);
+            }
+            minima_.push_back(std::move(level));
+        }
+    }
+
+    int rangeMin(qsizetype begin, qsizetype end) const {
+        int k = 0;
+        while ((qsizetype(2) << k) <= end - begin) ++k;
+        return std::min(minima_[k][begin], minima_[k][end - (qsizetype(1) << k)]);
+    }
+
+    const QList<SetlistItemPtr>& songs_;
+    QHash<QString, qsizetype> byBaseName_;
+    std::vector<int> byFileName_;  // title positions, ordered by file name
+    std::vector<std::vector<int>> minima_;
+};
+
+bool isDividerLine(const QString& line, QString* title) {
+    static const QRegularExpression divider(QStringLiteral("^--- (.*) ---$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = divider.match(line);
+    if (!m.hasMatch()) return false;
+    *title = m.captured(1);
+    return true;
+}
+
+QString instructionTitle(const QString& line) {
+    static const QRegularExpression instruction(QStringLiteral("^- (.*) -$"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = instruction.match(line);
+    return m.hasMatch() ? m.captured(1) : line;
+}
+
+void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
+                 Source& source, QHash<QString, SetlistPtr>& byName) {
+    auto add = [&](SetlistItemPtr item) {
+        SetlistPtr& setlist = byName[name];
+        if (!setlist) {
+            setlist = std::make_shared<Setlist>();
+            setlist->name = name;
+            source.setlists.append(setlist);
+        }
+        setlist->items.append(std::move(item));
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = trimmedView(lines[i]).toString();
+        // Blank lines carry nothing; written files never hold them, and hand-edited ones
+        // should not pull in a random song.
+        if (line.isEmpty() || line.front() == u'/') continue;
+        if (SetlistItemPtr song = index.find(line)) {
+            add(std::move(song));
+            continue;
+        }
+        QString title;
+        const bool divider = isDividerLine(line, &title);
+        if (!divider) title = instructionTitle(line);
+        QString comment;
+        while (i + 1 < lines.size()) {
+            const QStringView next = trimmedView(lines[i + 1]);
+            if (next.isEmpty() || next.front() != u'/') break;
+            comment += trimmedView(next.sliced(1));
+            comment += u'\n';
+            ++i;
+        }
+        add(SetlistItem::nonSong(title, comment, divider));
+    }
+}
+
+// Folder entries that are files (links followed), in the order the file system gives them.
+QStringList listFiles(const QString& folder) {
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
+}
+
+bool isListableFolder(const QFileInfo& info) { return info.isDir() && info.isReadable(); }
+
+void scanSetlists(const QString& path, LoadedLibrary& library) {
+    const QString folder = path + QStringLiteral("/Setlists");
+    const QFileInfo info(folder);
+    if (!info.isDir()) return;
+    if (!info.isReadable()) {
+        library.skipped.append({folder, QStringLiteral("The folder cannot be read")});
+        return;
+    }
+    SongIndex index(library.source.allSongs->items);
+    QHash<QString, SetlistPtr> byName;
+    for (const QString& listed : listFiles(folder)) {
+        const QString name = nfc(listed);
+        if (!isSetlistExtension(name)) continue;
+        const QString filePath = folder + u'/' + listed;
+        QString error;
+        const QStringList lines = data_layer::_readFile(filePath, &error);
+        if (!error.isEmpty()) {
+            library.skipped.append({filePath, error});
+            continue;
+        }
+        readSetlist(lines, data_layer::withoutExtension(name), index, library.source, byName);
+    }
+}
+
+}  // namespace
+
+SetlistItemPtr SetlistItem::song(const QString& fileName, const QString& title,
+                                 const QString& artist, const QString& color, qint64 duration,
+                                 qint64 energy, qint64 tempo) {
+    auto item = std::make_shared<SetlistItem>();
+    item->artist = artist;
+    item->title = title;
+    item->fileName = fileName;
+    item->duration = duration;
+    item->tempo = tempo;
+    item->energy = energy;
+    item->color = color;
+    return item;
+}
+
+SetlistItemPtr SetlistItem::nonSong(const QString& title, const QString& comment,
+                                    bool isDivider) {
+    auto item = std::make_shared<SetlistItem>();
+    item->title = title;
+    item->comment = comment;
+    item->isDivider = isDivider;
+    item->isInstruction = !isDivider;
+    return item;
+}
+
+Source::Source() : allSongs(std::make_shared<Setlist>()) {}
+
+void Source::addSong(SetlistItemPtr item) {
+    allSongs->items.append(std::move(item));
+    sortByTitle(allSongs->items);
+}
+
+void Source::addToBook(const QString& bookName, SetlistItemPtr item) {
+    for (const SetlistPtr& book : books) {
+        if (book->name == bookName) {
+            book->items.append(std::move(item));
+            sortByTitle(book->items);
+            return;
+        }
+    }
+    auto book = std::make_shared<Setlist>();
+    book->name = bookName;
+    book->items.append(std::move(item));
+    books.append(std::move(book));
+}
+
+void Source::addToSetlist(const QString& setlistName, SetlistItemPtr item) {
+    for (const SetlistPtr& setlist : setlists) {
+        if (setlist->name == setlistName) {
+            setlist->items.append(std::move(item));
+            return;
+        }
+    }
+    auto setlist = std::make_shared<Setlist>();
+    setlist->name = setlistName;
+    setlist->items.append(std::move(item));
+    setlists.append(std::move(setlist));
+}
+
+bool Source::setlistExists(const QString& name) const {
+    return std::any_of(setlists.begin(), setlists.end(),
+                       [&name](const SetlistPtr& s) { return s->name == name; });
+}
+
+void Source::updateSetlist(SetlistPtr setlist) {
+    for (SetlistPtr& existing : setlists) {
+        if (existing->name == setlist->name) {
+            existing = std::move(setlist);
+            return;
+        }
+    }
+}
+
+namespace {
+QStringList sortedNames(const QList<SetlistPtr>& lists) {
+    QStringList names;
+    names.reserve(lists.size());
+    for (const SetlistPtr& list : lists) names.append(list->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+QStringList Source::getSetlistNames() const { return sortedNames(setlists); }
+
+QStringList Source::getBookNames() const { return sortedNames(books); }
+
+LoadedLibrary DataLayer::scanSource(const QString& path) {
+    LoadedLibrary library;
+    library.path = path;
+    if (path.isEmpty() || !isListableFolder(QFileInfo(path))) return library;
+
+    std::vector<Candidate> candidates;
+    for (const QString& listed : listFiles(path)) {
+        QString fileName = nfc(listed);
+        if (!isSongExtension(fileName)) continue;
+        candidates.push_back({path + u'/' + listed, std::move(fileName)});
+    }
+    std::vector<SongResult> results = readSongs(candidates);
+
+    // Songs and books are collected in listing order and sorted once at the end; the stable
+    // sort leaves songs of equal title in that order.
+    Source& source = library.source;
+    QHash<QString, SetlistPtr> books;
+    source.allSongs->items.reserve(qsizetype(results.size()));
+    for (std::size_t i = 0; i < results.size(); ++i) {
+        SongResult& result = results[i];
+        if (!result.item) {
+            library.skipped.append({candidates[i].path, result.error});
+            continue;
+        }
+        source.allSongs->items.append(result.item);
+        for (const QString& bookName : std::as_const(result.books)) {
+            SetlistPtr& book = books[bookName];
+            if (!book) {
+                book = std::make_shared<Setlist>();
+                book->name = bookName;
+                source.books.append(book);
+            }
+            book->items.append(result.item);
+        }
+    }
+    results.clear();
+    sortByTitle(source.allSongs->items);
+    for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
+
+    scanSetlists(path, library);
+    library.status = 0;
+    return library;
+}
+
+int DataLayer::install(LoadedLibrary&& library) {
+    // New lists, not cleared ones: whoever still holds a Setlist of the previous load keeps it.
+    source.allSongs = std::move(library.source.allSongs);
+    source.setlists = std::move(library.source.setlists);
+    source.books = std::move(library.source.books);
+    library.source = Source();
+    lastSkipped = std::move(library.skipped);
+    return library.status;
+}
+
+int DataLayer::loadSource(const QString& path) { return install(scanSource(path)); }
+
+SetlistPtr DataLayer::getSetlist(const QString& name) const {
+    for (const SetlistPtr& setlist : source.setlists) {
+        if (setlist->name == name) return setlist;
+    }
+    return std::make_shared<Setlist>();
+}
+
+SetlistPtr DataLayer::getBook(const QString& name) const {
+    for (const SetlistPtr& book : source.books) {
+        if (book->name == name) return book;
+    }
+    return std::make_shared<Setlist>();
+}
+
+void DataLayer::saveSetlist(SetlistPtr setlist) {
+    if (source.setlistExists(setlist->name)) {
+        source.updateSetlist(std::move(setlist));
+    } else {
+        source.setlists.append(std::move(setlist));
+    }
+}
+
+bool DataLayer::setlistExists(const QString& name) const { return source.setlistExists(name); }
+
+QStringList DataLayer::getSetlistNames() const { return source.getSetlistNames(); }
+
+QStringList DataLayer::getBookNames() const { return source.getBookNames(); }
+
+namespace data_layer {
+
+qint64 toInt(const QString& text) {
+    const QStringView s = trimmedView(text);
+    qsizetype i = 0;
+    bool negative = false;
+    if (i < s.size() && (s[i] == u'+' || s[i] == u'-')) {
+        negative = s[i] == u'-';
+        ++i;
+    }
+    if (i == s.size()) return 0;
+    if (s.size() - i > 2 && s[i] == u'0' && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        // Hexadecimal spells out all 64 bits, so the top bit may be set and wraps to negative.
+        quint64 value = 0;
+        for (i += 2; i < s.size(); ++i) {
+            const char16_t c = s[i].unicode();
+            int digit;
+            if (c >= u'0' && c <= u'9') {
+                digit = c - u'0';
+            } else if (c >= u'a' && c <= u'f') {
+                digit = c - u'a' + 10;
+            } else if (c >= u'A' && c <= u'F') {
+                digit = c - u'A' + 10;
+            } else {
+                return 0;
+            }
+            if (value > (std::numeric_limits<quint64>::max() >> 4)) return 0;
+            value = value * 16 + quint64(digit);
+        }
+        return qint64(negative ? 0 - value : value);
+    }
+    const quint64 limit =
+        quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    quint64 value = 0;
+    for (; i < s.size(); ++i) {
+        const char16_t c = s[i].unicode();
+        if (c < u'0' || c > u'9') return 0;
+        const quint64 digit = c - u'0';
+        if (value > (limit - digit) / 10) return 0;
+        value = value * 10 + digit;
+    }
+    return qint64(negative ? 0 - value : value);
+}
+
+QStringList _readFile(const QString& path, QString* error) {
+    QStringList lines;
+    QString text;
+    if (!readText(path, &text, error)) return lines;
+    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    return lines;
+}
+
+qint64 durationValue(const QString& text) {
+    const qsizetype colon = text.indexOf(u':');
+    if (colon < 0) return toInt(text);
+    const quint64 minutes = quint64(toInt(text.left(colon)));
+    const quint64 seconds = quint64(toInt(text.mid(colon + 1)));
+    return qint64(minutes * 60 + seconds);  // wraps instead of overflowing on absurd values
+}
+
+qsizetype extensionStart(QStringView name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? dot : -1;
+}
+
+QString withoutExtension(const QString& name) {
+    const qsizetype dot = extensionStart(name);
+    return dot < 0 ? name : name.left(dot);
+}
+
+}  // namespace data_layer

@@ -108,4 +108,11 @@ QStringList _readFile(const QString& path, QString* error = nullptr);
 // Duration directive value in seconds ("3:45" -> 225, "225" -> 225).
 qint64 durationValue(const QString& text);
 
+// Where the extension of a base name starts (its last dot), or -1 when it has none; a dot in
+// front (".cho") does not start an extension.
+qsizetype extensionStart(QStringView name);
+
+// The base name without its last extension ("a.b.cho" -> "a.b").
+QString withoutExtension(const QString& name);
+
 }  // namespace data_layer
