@@ -1,1 +1,133 @@
 #include "services/file_operations.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace file_operations {
+
+namespace {
+
+const QString kSetlistsFolder = QStringLiteral("Setlists");
+
+// The "Setlists" folder of the source, created when missing (only that last level: a source
+// folder that has gone away is an error, not something to rebuild). "" on failure.
+QString setlistsFolder(const QString& sourceFolder, QString* errorText) {
+    const QString folder = QDir(sourceFolder).filePath(kSetlistsFolder);
+    if (QFileInfo(folder).isDir()) return folder;
+    if (!QFileInfo(sourceFolder).isDir()) {
+        if (errorText) {
+            *errorText = QStringLiteral("The source folder %1 does not exist")
+                             .arg(QDir::toNativeSeparators(sourceFolder));
+        }
+        return QString();
+    }
+    if (!QDir(sourceFolder).mkdir(kSetlistsFolder)) {
+        if (errorText) {
+            *errorText = QStringLiteral("The folder %1 could not be created")
+                             .arg(QDir::toNativeSeparators(folder));
+        }
+        return QString();
+    }
+    return folder;
+}
+
+// Writes the whole text or nothing: the old file stays in place until the new one is complete.
+int writeAtomically(const QString& path, const QString& text, QString* errorText) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (errorText) *errorText = file.errorString();
+        return -1;
+    }
+    const QByteArray bytes = text.toUtf8();
+    if (file.write(bytes) != bytes.size()) {
+        if (errorText) *errorText = file.errorString();
+        file.cancelWriting();
+        return -1;
+    }
+    if (!file.commit()) {
+        if (errorText) *errorText = file.errorString();
+        return -1;
+    }
+    return 0;
+}
+
+void appendLines(QString& out, QStringView comment) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < comment.size(); ++i) {
+        const QChar c = comment[i];
+        if (c != u'\n' && c != u'\r') continue;
+        out += u'/';
+        out += comment.sliced(start, i - start);
+        out += u'\n';
+        if (c == u'\r' && i + 1 < comment.size() && comment[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < comment.size()) {
+        out += u'/';
+        out += comment.sliced(start);
+        out += u'\n';
+    }
+}
+
+}  // namespace
+
+bool isSafeSetlistName(const QString& name) {
+    if (name.isEmpty() || name == u"." || name == u"..") return false;
+    for (const QChar c : name) {
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+    }
+    return true;
+}
+
+QString setlistText(const Setlist& setlist) {
+    QString text;
+    for (const SetlistItemPtr& item : setlist.items) {
+        if (item->isSong()) {
+            text += data_layer::withoutExtension(item->fileName);
+            text += u'\n';
+            continue;
+        }
+        if (item->isDivider) {
+            text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
+        } else {
+            text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
+        }
+        appendLines(text, item->comment);
+    }
+    return text;
+}
+
+int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* errorText) {
+    if (sourceFolder.isEmpty()) {
+        if (errorText) *errorText = QStringLiteral("No source folder is set");
+        return -1;
+    }
+    if (!isSafeSetlistName(setlist.name)) {
+        if (errorText) {
+            *errorText =
+                QStringLiteral("The name \"%1\" cannot be used as a file name").arg(setlist.name);
+        }
+        return -1;
+    }
+    const QString folder = setlistsFolder(sourceFolder, errorText);
+    if (folder.isEmpty()) return -1;
+    return writeAtomically(QDir(folder).filePath(setlist.name + QStringLiteral(".txt")),
+                           setlistText(setlist), errorText);
+}
+
+int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText) {
+    if (sourceFolder.isEmpty()) {
+        if (errorText) *errorText = QStringLiteral("No source folder is set");
+        return -1;
+    }
+    if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
+    return writeAtomically(htmlFilePath(sourceFolder), text, errorText);
+}
+
+QString htmlFilePath(const QString& sourceFolder) {
+    if (sourceFolder.isEmpty()) return QString();
+    return QDir(sourceFolder).filePath(kSetlistsFolder + QStringLiteral("/output.html"));
+}
+
+}  // namespace file_operations

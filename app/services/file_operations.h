@@ -22,7 +22,7 @@ QString setlistText(const Setlist& setlist);
 // Writes <sourceFolder>/Setlists/output.html, replacing any older page atomically.
 int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText = nullptr);
 
-// Path of the printable page for the source folder.
+// Path of the printable page for the source folder; "" when no folder is given.
 QString htmlFilePath(const QString& sourceFolder);
 
 }  // namespace file_operations
