@@ -1,0 +1,662 @@
+#include "pages/settings_page/settings_page.h"
+
+#include "main/style.h"
+
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIconEngine>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QTextLayout>
+#include <QToolButton>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+#ifndef CORVELLE_SITE_URL
+#define CORVELLE_SITE_URL "https://corvelle.example.org"
+#endif
+#ifndef CORVELLE_HELP_HOST
+#define CORVELLE_HELP_HOST "https://corvelle.example.org"
+#endif
+#ifndef CORVELLE_DONATE_URL
+#define CORVELLE_DONATE_URL "https://corvelle.example.org/donate"
+#endif
+
+namespace {
+
+const QColor kAccent(0x19, 0x76, 0xD2);
+const QColor kIconGrey(0x61, 0x61, 0x61);
+const QColor kSubtleText(0x75, 0x75, 0x75);
+const int kLeftColumnWidth = 400;
+const int kSourceBoxHeight = 240;
+const int kLogoSize = 192;
+
+// The icon font has filled glyphs only. Stroking a glyph's contours gives the outlined form of
+// the same icon, which is how inactive and "off" states are told apart from active ones.
+class OutlinedIconEngine : public QIconEngine {
+public:
+    OutlinedIconEngine(QString name, QColor color) : name_(std::move(name)), color_(color) {}
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
+        const int size = qMin(rect.width(), rect.height());
+        QFont font(QStringLiteral("Material Icons"));
+        font.setPixelSize(qMax(1, size));
+        font.setStyleStrategy(QFont::NoFontMerging);
+        QPainterPath glyph;
+        glyph.addText(0, 0, font, name_);
+        if (glyph.isEmpty()) return;
+        const QRectF box = glyph.boundingRect();
+        QColor color = color_;
+        if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        // The glyph box is smaller than the em square; keep the icon's own proportions by
+        // centring it at the size the filled icon would have.
+        painter->translate(QRectF(rect).center() - box.center());
+        painter->setPen(QPen(color, qMax(1.0, size / 14.0), Qt::SolidLine, Qt::RoundCap,
+                             Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(glyph);
+        painter->restore();
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
+        QPixmap pm(size);
+        pm.fill(Qt::transparent);
+        QPainter painter(&pm);
+        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
+        return pm;
+    }
+
+    QIconEngine* clone() const override { return new OutlinedIconEngine(name_, color_); }
+
+private:
+    QString name_;
+    QColor color_;
+};
+
+// A label that cuts its text with an ellipsis to whatever width it gets, on one line.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(palette().color(foregroundRole()));
+        const QString shown =
+            fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
+    }
+};
+
+QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+QLabel* groupHeading(const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    QFont font = style::titleFont(11);
+    font.setBold(true);
+    label->setFont(font);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::WindowText, kAccent);
+    label->setPalette(pal);
+    return label;
+}
+
+QPushButton* linkButton(const QString& text, const QString& objectName, QWidget* parent) {
+    auto* button = new QPushButton(text, parent);
+    button->setObjectName(objectName);
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setFont(style::bodyFont(12));
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #1976D2; border: none; padding: 2px 6px; text-decoration: underline; }"
+        "QPushButton:hover { color: #0D47A1; }"));
+    return button;
+}
+
+QString trimmedHost(QString host) {
+    while (host.endsWith(QLatin1Char('/'))) host.chop(1);
+    return host;
+}
+
+}  // namespace
+
+QIcon outlinedMaterialIcon(const QString& name, const QColor& color) {
+    // Where the font's ligatures do not shape, stroking would outline the letters of the name.
+    QFont font(QStringLiteral("Material Icons"));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QTextLayout layout(name, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes().size();
+    if (!style::hasMaterialIcons() || glyphs != 1) {
+        QColor faded = color;
+        faded.setAlphaF(0.5);
+        return style::materialIcon(name, faded);
+    }
+    return QIcon(new OutlinedIconEngine(name, color));
+}
+
+// ---------------------------------------------------------------------------------------------
+// SwitchButton
+
+SwitchButton::SwitchButton(QWidget* parent) : QAbstractButton(parent) {
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize SwitchButton::sizeHint() const { return QSize(44, 26); }
+
+void SwitchButton::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
+    const double radius = track.height() / 2;
+    QColor trackColor = isChecked() ? kAccent : QColor(0xBD, 0xBD, 0xBD);
+    if (!isEnabled()) trackColor.setAlphaF(0.4);
+    p.setPen(Qt::NoPen);
+    p.setBrush(trackColor);
+    p.drawRoundedRect(track, radius, radius);
+
+    const double knob = height() - 6;
+    const double x = isChecked() ? width() - knob - 3 : 3;
+    p.setBrush(QColor(0, 0, 0, 40));
+    p.drawEllipse(QRectF(x, 4, knob, knob));
+    p.setBrush(Qt::white);
+    p.drawEllipse(QRectF(x, 3, knob, knob));
+}
+
+// ---------------------------------------------------------------------------------------------
+// SettingsPage
+
+SettingsPage::SettingsPage(GlobalDataManager& gdm, FolderChooser& folderChooser,
+                           UrlLauncher& urlLauncher, QWidget* parent)
+    : QWidget(parent), gdm_(gdm), folderChooser_(folderChooser), urlLauncher_(urlLauncher) {
+    setObjectName(QStringLiteral("settingsPage"));
+    setAutoFillBackground(true);
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(buildTopBar());
+
+    auto* body = new QHBoxLayout;
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    body->addWidget(buildLeftSide());
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::VLine);
+    line->setFrameShadow(QFrame::Sunken);
+    body->addWidget(line);
+    body->addWidget(buildRightSide(), 1);
+    page->addLayout(body, 1);
+
+    redraw();
+}
+
+QString SettingsPage::siteUrl() { return QStringLiteral(CORVELLE_SITE_URL); }
+
+QString SettingsPage::helpUrl() {
+    return trimmedHost(QStringLiteral(CORVELLE_HELP_HOST)) +
+           QStringLiteral("/help/tools-2/support-tools/corvelle/");
+}
+
+QString SettingsPage::donateUrl() { return QStringLiteral(CORVELLE_DONATE_URL); }
+
+int SettingsPage::sliderPosition(qint64 timeBetween) {
+    const double steps = std::round(double(timeBetween) / 20.0);
+    return int(std::clamp(steps, 0.0, 6.0));
+}
+
+QWidget* SettingsPage::buildTopBar() {
+    auto* bar = new QFrame(this);
+    bar->setObjectName(QStringLiteral("settingsTopBar"));
+    bar->setFixedHeight(56);
+    bar->setStyleSheet(QStringLiteral(
+        "#settingsTopBar { background: palette(window); border-bottom: 1px solid #DDDDDD; }"));
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(8, 0, 16, 0);
+    row->setSpacing(12);
+
+    auto* back = new QToolButton(bar);
+    back->setObjectName(QStringLiteral("backButton"));
+    back->setIcon(style::materialIcon(QStringLiteral("arrow_back")));
+    back->setIconSize(QSize(24, 24));
+    back->setAutoRaise(true);
+    back->setToolTip(tr("Back"));
+    connect(back, &QToolButton::clicked, this, &SettingsPage::closed);
+    row->addWidget(back);
+
+    auto* title = new QLabel(QStringLiteral("Settings"), bar);
+    title->setObjectName(QStringLiteral("settingsTitle"));
+    title->setFont(style::titleFont(16));
+    row->addWidget(title);
+    row->addStretch(1);
+    return bar;
+}
+
+QWidget* SettingsPage::buildLeftSide() {
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("settingsLeftColumn"));
+    scroll->setFixedWidth(kLeftColumnWidth);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    auto* column = new QWidget(scroll);
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(20, 16, 20, 16);
+    layout->setSpacing(10);
+
+    layout->addWidget(groupHeading(QStringLiteral("Display"), column));
+
+    // Time around songs
+    auto* timeRow = new QHBoxLayout;
+    timeRow->setSpacing(14);
+    timeRow->addWidget(iconLabel(style::materialIcon(QStringLiteral("schedule"), kIconGrey), 24,
+                                 column));
+    auto* timeColumn = new QVBoxLayout;
+    timeColumn->setSpacing(2);
+    auto* timeLabel = new QLabel(QStringLiteral("Time around songs"), column);
+    timeLabel->setFont(style::bodyFont(12));
+    timeColumn->addWidget(timeLabel);
+    timeSlider_ = new QSlider(Qt::Horizontal, column);
+    timeSlider_->setObjectName(QStringLiteral("timeBetweenSlider"));
+    timeSlider_->setRange(0, 6);
+    timeSlider_->setSingleStep(1);
+    timeSlider_->setPageStep(1);
+    timeSlider_->setTickPosition(QSlider::TicksBelow);
+    timeSlider_->setTickInterval(1);
+    timeColumn->addWidget(timeSlider_);
+    timeRow->addLayout(timeColumn, 1);
+    timeValue_ = new QLabel(column);
+    timeValue_->setObjectName(QStringLiteral("timeBetweenValue"));
+    timeValue_->setFont(style::titleFont(22));
+    timeValue_->setMinimumWidth(QFontMetrics(timeValue_->font()).horizontalAdvance("000") + 4);
+    timeValue_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    timeRow->addWidget(timeValue_);
+    layout->addLayout(timeRow);
+
+    connect(timeSlider_, &QSlider::valueChanged, this, [this](int position) {
+        gdm_.settings.timeBetween = qint64(position) * 20;
+        redraw();
+    });
+    // The value indicator while dragging: the seconds the position stands for.
+    connect(timeSlider_, &QSlider::sliderMoved, this, [this](int position) {
+        QStyleOptionSlider option;
+        option.initFrom(timeSlider_);
+        option.orientation = Qt::Horizontal;
+        option.minimum = timeSlider_->minimum();
+        option.maximum = timeSlider_->maximum();
+        option.sliderPosition = position;
+        option.sliderValue = position;
+        const QRect handle = timeSlider_->style()->subControlRect(
+            QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, timeSlider_);
+        QToolTip::showText(timeSlider_->mapToGlobal(handle.topLeft() - QPoint(0, 36)),
+                           QString::number(qint64(position) * 20), timeSlider_);
+    });
+
+    // The two switches
+    auto addSwitchRow = [&](const QIcon& icon, const QString& text, const QString& name,
+                            bool Settings::*field) {
+        auto* row = new QHBoxLayout;
+        row->setSpacing(14);
+        row->addWidget(iconLabel(icon, 24, column));
+        auto* label = new QLabel(text, column);
+        label->setFont(style::bodyFont(12));
+        row->addWidget(label, 1);
+        auto* toggle = new SwitchButton(column);
+        toggle->setObjectName(name);
+        toggle->setAccessibleName(text);
+        row->addWidget(toggle);
+        layout->addLayout(row);
+        connect(toggle, &SwitchButton::toggled, this, [this, field](bool on) {
+            gdm_.settings.*field = on;
+            redraw();
+        });
+        return toggle;
+    };
+    colorsSwitch_ =
+        addSwitchRow(outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
+                     QStringLiteral("Show colors on startup"), QStringLiteral("startWithColorsSwitch"),
+                     &Settings::startWithColors);
+    numberingSwitch_ = addSwitchRow(
+        style::materialIcon(QStringLiteral("format_list_numbered"), kIconGrey),
+        QStringLiteral("Reset numbering on dividers"), QStringLiteral("resetNumbersSwitch"),
+        &Settings::resetNumbersPerSection);
+
+    auto* divider = new QFrame(column);
+    divider->setFrameShape(QFrame::HLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout->addSpacing(4);
+    layout->addWidget(divider);
+    layout->addSpacing(4);
+
+    // Sources
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(groupHeading(QStringLiteral("Sources"), column));
+    heading->addStretch(1);
+    auto* add = new QPushButton(QStringLiteral("Add new..."), column);
+    add->setObjectName(QStringLiteral("addSourceButton"));
+    add->setFlat(true);
+    add->setCursor(Qt::PointingHandCursor);
+    add->setAutoDefault(false);
+    add->setStyleSheet(QStringLiteral(
+        "QPushButton { color: #1976D2; border: none; padding: 4px 8px; font-weight: 600; }"
+        "QPushButton:hover { background: #E3F2FD; border-radius: 4px; }"));
+    connect(add, &QPushButton::clicked, this, &SettingsPage::createSource);
+    heading->addWidget(add);
+    layout->addLayout(heading);
+
+    auto* box = new QScrollArea(column);
+    box->setObjectName(QStringLiteral("sourceList"));
+    box->setFixedHeight(kSourceBoxHeight);
+    box->setWidgetResizable(true);
+    box->setFrameShape(QFrame::StyledPanel);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* list = new QWidget(box);
+    list->setObjectName(QStringLiteral("sourceListContent"));
+    rowsLayout_ = new QVBoxLayout(list);
+    rowsLayout_->setContentsMargins(0, 4, 0, 4);
+    rowsLayout_->setSpacing(0);
+    rowsLayout_->addStretch(1);
+    box->setWidget(list);
+    layout->addWidget(box);
+
+    layout->addStretch(1);
+    scroll->setWidget(column);
+    return scroll;
+}
+
+QWidget* SettingsPage::buildSourceRow(const SourceEntry& entry, bool active) {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("sourceRow"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(12, 6, 4, 6);
+    layout->setSpacing(12);
+
+    const QIcon archive = active ? style::materialIcon(QStringLiteral("archive"), kAccent)
+                                 : outlinedMaterialIcon(QStringLiteral("archive"), kIconGrey);
+    auto* icon = iconLabel(archive, 24, row);
+    icon->setObjectName(QStringLiteral("sourceIcon"));
+    icon->setProperty("active", active);
+    layout->addWidget(icon);
+
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(0);
+    auto* title = new ElidedLabel(active ? entry.name + QStringLiteral(" (active)") : entry.name,
+                                  row);
+    title->setObjectName(QStringLiteral("sourceTitle"));
+    QFont titleFont = style::bodyFont(12);
+    titleFont.setBold(active);
+    title->setFont(titleFont);
+    texts->addWidget(title);
+    auto* subtitle = new ElidedLabel(
+        entry.path.isEmpty() ? QStringLiteral("<path not set>") : entry.path, row);
+    subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
+    subtitle->setFont(style::bodyFont(10));
+    QPalette pal = subtitle->palette();
+    pal.setColor(QPalette::WindowText, kSubtleText);
+    subtitle->setPalette(pal);
+    subtitle->setToolTip(entry.path);
+    texts->addWidget(subtitle);
+    layout->addLayout(texts, 1);
+
+    auto* edit = new QToolButton(row);
+    edit->setObjectName(QStringLiteral("editSourceButton"));
+    edit->setIcon(style::materialIcon(QStringLiteral("edit"), kIconGrey));
+    edit->setIconSize(QSize(20, 20));
+    edit->setAutoRaise(true);
+    edit->setToolTip(tr("Edit"));
+    connect(edit, &QToolButton::clicked, this,
+            [this, name = entry.name, path = entry.path] { editSource(name, path); });
+    layout->addWidget(edit);
+
+    auto* remove = new QToolButton(row);
+    remove->setObjectName(QStringLiteral("deleteSourceButton"));
+    remove->setIcon(style::materialIcon(QStringLiteral("delete"), kIconGrey));
+    remove->setIconSize(QSize(20, 20));
+    remove->setAutoRaise(true);
+    remove->setToolTip(tr("Delete"));
+    remove->setEnabled(!active);
+    connect(remove, &QToolButton::clicked, this,
+            [this, name = entry.name] { deleteSource(name); });
+    layout->addWidget(remove);
+    return row;
+}
+
+QWidget* SettingsPage::buildRightSide() {
+    auto* panel = new QWidget(this);
+    panel->setObjectName(QStringLiteral("settingsInfoPanel"));
+    auto* layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(24, 24, 24, 24);
+    layout->setSpacing(6);
+    layout->addStretch(1);
+
+    auto centred = [&](QWidget* widget) { layout->addWidget(widget, 0, Qt::AlignHCenter); };
+
+    auto* logo = new QLabel(panel);
+    logo->setObjectName(QStringLiteral("logo"));
+    const QPixmap picture(QStringLiteral(":/assets/pictures/brantor_256.png"));
+    const qreal ratio = devicePixelRatioF();
+    QPixmap scaled = picture.scaled(QSize(kLogoSize, kLogoSize) * ratio, Qt::KeepAspectRatio,
+                                    Qt::SmoothTransformation);
+    scaled.setDevicePixelRatio(ratio);
+    logo->setPixmap(scaled);
+    centred(logo);
+    layout->addSpacing(8);
+
+    auto* name = new QLabel(QStringLiteral("Corvelle"), panel);
+    name->setObjectName(QStringLiteral("programName"));
+    QFont nameFont = style::titleFont(28);
+    nameFont.setBold(true);
+    name->setFont(nameFont);
+    centred(name);
+
+    auto* version = new QLabel(gdm_.version, panel);
+    version->setObjectName(QStringLiteral("versionLabel"));
+    version->setFont(style::bodyFont(12));
+    centred(version);
+
+    auto* companion = new QLabel(QStringLiteral("A companion program to Tevanto"), panel);
+    companion->setFont(style::bodyFont(12));
+    centred(companion);
+
+    auto* site = linkButton(siteUrl(), QStringLiteral("siteLink"), panel);
+    connect(site, &QPushButton::clicked, this, [this] { launchLink(siteUrl()); });
+    centred(site);
+
+    layout->addSpacing(10);
+    auto* help = new QLabel(QStringLiteral("Instructions and Help:"), panel);
+    help->setFont(style::bodyFont(12));
+    centred(help);
+    auto* helpLink = linkButton(QStringLiteral("Corvelle Help Page"), QStringLiteral("helpLink"),
+                                panel);
+    connect(helpLink, &QPushButton::clicked, this, [this] { launchLink(helpUrl()); });
+    centred(helpLink);
+
+    layout->addSpacing(14);
+    auto* donate = new QPushButton(QStringLiteral("Buy me a coffee"), panel);
+    donate->setObjectName(QStringLiteral("donateButton"));
+    donate->setIcon(style::materialIcon(QStringLiteral("coffee"), Qt::white));
+    donate->setIconSize(QSize(20, 20));
+    donate->setCursor(Qt::PointingHandCursor);
+    donate->setAutoDefault(false);
+    donate->setFont(style::bodyFont(12));
+    donate->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1976D2; color: white; border: none; border-radius: 18px;"
+        " padding: 8px 20px; }"
+        "QPushButton:hover { background: #1565C0; }"
+        "QPushButton:pressed { background: #0D47A1; }"));
+    connect(donate, &QPushButton::clicked, this, [this] { launchLink(donateUrl()); });
+    centred(donate);
+
+    layout->addStretch(1);
+    return panel;
+}
+
+void SettingsPage::redraw() {
+    {
+        const QSignalBlocker blockSlider(timeSlider_);
+        const QSignalBlocker blockColors(colorsSwitch_);
+        const QSignalBlocker blockNumbering(numberingSwitch_);
+        timeSlider_->setValue(sliderPosition(gdm_.settings.timeBetween));
+        timeValue_->setText(QString::number(gdm_.settings.timeBetween));
+        colorsSwitch_->setChecked(gdm_.settings.startWithColors);
+        numberingSwitch_->setChecked(gdm_.settings.resetNumbersPerSection);
+        colorsSwitch_->update();
+        numberingSwitch_->update();
+    }
+
+    // A redraw can come from a button inside one of these rows, so they go once control is back
+    // in the event loop.
+    for (QWidget* row : std::as_const(rows_)) {
+        rowsLayout_->removeWidget(row);
+        row->hide();
+        row->deleteLater();
+    }
+    rows_.clear();
+    const QList<SourceEntry>& sources = gdm_.getSources();
+    for (const SourceEntry& entry : sources) {
+        QWidget* row = buildSourceRow(entry, entry.name == gdm_.settings.currentSource);
+        rowsLayout_->insertWidget(rows_.size(), row);
+        rows_ << row;
+    }
+}
+
+std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, const QString& name,
+                                                       const QString& path) {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("sourceDialog"));
+    dialog.setWindowTitle(title);
+    dialog.setMinimumWidth(440);
+    dialog.setStyleSheet(QStringLiteral(
+        "QLineEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 6px; }"
+        "QLineEdit:focus { border: 2px solid #1976D2; padding: 5px; }"));
+
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->setContentsMargins(24, 20, 24, 16);
+    layout->setSpacing(6);
+
+    auto* heading = new QLabel(title, &dialog);
+    heading->setFont(style::titleFont(15));
+    layout->addWidget(heading);
+    layout->addSpacing(8);
+
+    auto fieldLabel = [&](const QString& text) {
+        auto* label = new QLabel(text, &dialog);
+        label->setFont(style::bodyFont(10));
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, kSubtleText);
+        label->setPalette(pal);
+        return label;
+    };
+
+    layout->addWidget(fieldLabel(QStringLiteral("Name")));
+    auto* nameField = new QLineEdit(name, &dialog);
+    nameField->setObjectName(QStringLiteral("nameField"));
+    layout->addWidget(nameField);
+    layout->addSpacing(6);
+
+    layout->addWidget(fieldLabel(QStringLiteral("Path")));
+    auto* pathRow = new QHBoxLayout;
+    auto* pathField = new QLineEdit(path, &dialog);
+    pathField->setObjectName(QStringLiteral("pathField"));
+    pathRow->addWidget(pathField, 1);
+    auto* choose = new QPushButton(QStringLiteral("..."), &dialog);
+    choose->setObjectName(QStringLiteral("chooseFolderButton"));
+    choose->setAutoDefault(false);
+    choose->setStyleSheet(QStringLiteral(
+        "QPushButton { background: #1976D2; color: white; border: none; border-radius: 4px;"
+        " padding: 6px 14px; }"
+        "QPushButton:hover { background: #1565C0; }"));
+    pathRow->addWidget(choose);
+    layout->addLayout(pathRow);
+    connect(choose, &QPushButton::clicked, &dialog, [this, pathField] {
+        const std::optional<QString> folder = folderChooser_.chooseFolder(pathField->text());
+        if (folder) pathField->setText(*folder);
+    });
+
+    layout->addSpacing(14);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
+    cancel->setObjectName(QStringLiteral("cancelButton"));
+    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+    ok->setObjectName(QStringLiteral("okButton"));
+    // No default button: RETURN in a field must not close the dialog.
+    for (QPushButton* button : {cancel, ok}) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+        buttons->addWidget(button);
+    }
+    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
+    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    layout->addLayout(buttons);
+
+    nameField->setFocus();
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    return SourceEntry{nameField->text(), pathField->text()};
+}
+
+void SettingsPage::createSource() {
+    const std::optional<SourceEntry> entry =
+        getSourceInfo(QStringLiteral("Create new Source"), QString(), QString());
+    if (!entry || entry->name.isEmpty()) return;
+    if (gdm_.sourceExists(entry->name)) {
+        gdm_.updateSource(entry->name, *entry);
+    } else {
+        gdm_.settings.sources.append(*entry);
+    }
+    redraw();
+}
+
+void SettingsPage::editSource(const QString& name, const QString& path) {
+    const std::optional<SourceEntry> entry =
+        getSourceInfo(QStringLiteral("Edit Source properties"), name, path);
+    if (!entry || entry->name.isEmpty()) return;
+    gdm_.updateSource(name, *entry);
+    if (gdm_.settings.currentSource == name) gdm_.settings.currentSource = entry->name;
+    redraw();
+}
+
+void SettingsPage::deleteSource(const QString& name) {
+    gdm_.deleteSource(name);
+    redraw();
+}
+
+QString SettingsPage::launchLink(const QString& address) {
+    const QUrl url(address);
+    if (!urlLauncher_.canLaunch(url)) return QStringLiteral("Could not launch ") + address;
+    urlLauncher_.launch(url);
+    return QString();
+}
+
+void SettingsPage::keyPressEvent(QKeyEvent* event) {
+    event->accept();
+}
