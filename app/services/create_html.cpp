@@ -1,1 +1,203 @@
 #include "services/create_html.h"
+
+#include <QHash>
+
+namespace create_html {
+
+namespace {
+
+// Row class of a song's colour code, looked up in lower case.
+const QHash<QString, QString>& colorMap() {
+    static const QHash<QString, QString> map{
+        {QStringLiteral("y"), QStringLiteral("yelback")},
+        {QStringLiteral("r"), QStringLiteral("redback")},
+        {QStringLiteral("g"), QStringLiteral("grnback")},
+        {QStringLiteral("b"), QStringLiteral("bluback")},
+        {QStringLiteral("c"), QStringLiteral("cynback")},
+        {QStringLiteral("p"), QStringLiteral("purback")},
+    };
+    return map;
+}
+
+QString escape(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+            case '&':
+                out += QLatin1String("&amp;");
+                break;
+            case '<':
+                out += QLatin1String("&lt;");
+                break;
+            case '>':
+                out += QLatin1String("&gt;");
+                break;
+            case '"':
+                out += QLatin1String("&quot;");
+                break;
+            case '\'':
+                out += QLatin1String("&#39;");
+                break;
+            case '/':
+                out += QLatin1String("&#47;");
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+QString twoDigits(qint64 value) {
+    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
+}
+
+const char* const kStyle =
+    "  body {\n"
+    "    color: #000000;\n"
+    "    font-size:10pt;\n"
+    "    background-color:#FFFFFF;\n"
+    "    font-family:Arial, Helvetica, sans-serif;\n"
+    "    }\n"
+    "  p {\n"
+    "    font-size:10pt;\n"
+    "    font-family:Arial, Helvetica, sans-serif;\n"
+    "    }\n"
+    "  h1 {\n"
+    "    font-size:14pt;\n"
+    "    font-family:Arial, Helvetica, sans-serif;\n"
+    "    }\n"
+    "  table {\n"
+    "    font-size:10pt;\n"
+    "    border:1px solid #999999;    border-collapse:collapse;\n"
+    "    padding:5px;\n"
+    "    }\n"
+    "  td {\n"
+    "    padding:5px;\n"
+    "    border:1px solid #999999;\n"
+    "    }\n"
+    "  .divi td {\n"
+    "    background-color:#555555;\n"
+    "    color:#FFFFFF;\n"
+    "    }\n"
+    "  .whtback td {\n"
+    "    background-color:#FFFFFF;\n"
+    "    }\n"
+    "  .redback td {\n"
+    "    background-color:#FFE0E0;\n"
+    "    }\n"
+    "  .grnback td {\n"
+    "    background-color:#E0FFE0;\n"
+    "    }\n"
+    "  .bluback td {\n"
+    "    background-color:#E0E0FF;\n"
+    "    }\n"
+    "  .yelback td {\n"
+    "    background-color:#FFFFc8;\n"
+    "    }\n"
+    "  .cynback td {\n"
+    "    background-color:#C8FFFF;\n"
+    "    }\n"
+    "  .purback td {\n"
+    "    background-color:#FFC8FF;\n"
+    "    }\n"
+    "  .inst td {\n"
+    "    color: #777777;\n"
+    "    }\n"
+    "  .unkn td {\n"
+    "    color: #FF0000;\n"
+    "    }\n"
+    "  td.cent {\n"
+    "    text-align:center;\n"
+    "    }\n";
+
+QString rowClass(const SetlistItem& song, bool showColors) {
+    if (song.color.isEmpty() || !showColors) return QStringLiteral("whtback");
+    return colorMap().value(song.color.toLower(), QStringLiteral("whtback"));
+}
+
+}  // namespace
+
+QString _int2Duration(qint64 seconds, bool forceHours) {
+    const qint64 hours = seconds / 3600;
+    const qint64 rest = seconds - hours * 3600;
+    const qint64 minutes = rest / 60;
+    const qint64 secs = rest - minutes * 60;
+    if (hours != 0 || forceHours) {
+        return QString::number(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') +
+               twoDigits(secs);
+    }
+    return QString::number(minutes) + QLatin1Char(':') + twoDigits(secs);
+}
+
+QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
+                   bool showColors) {
+    QString page;
+    page += QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
+    page += QStringLiteral("<html>\n");
+    page +=
+        QStringLiteral("<head><title>Setlist - ") + escape(title) + QStringLiteral("</title>\n");
+    page += QStringLiteral("<meta charset=\"utf-8\">\n");
+    page += QStringLiteral("<style type=\"text/css\">\n");
+    page += QLatin1String(kStyle);
+    page += QStringLiteral("</style>\n</head>\n<body>\n");
+    page += QStringLiteral("<h1>") + escape(title) + QStringLiteral("</h1>\n");
+    page += QStringLiteral("<table>\n");
+
+    qint64 songCount = 0;
+    qint64 runningTime = 0;
+    qint64 songTime = 0;
+    for (const ListViewItem& row : rows) {
+        if (!row.item) continue;
+        const SetlistItem& item = *row.item;
+        // A row ends without a line feed, so the next "<tr" (or "</table>") follows on the same
+        // line: pages stay byte-identical to the ones printed before.
+        if (item.isDivider) {
+            page += QStringLiteral("<tr class=divi>\n<td></td>\n");
+            page += QStringLiteral("<td>") + escape(item.title) + QStringLiteral("</td>\n");
+            page += QStringLiteral("<td>") + QString::number(row.sectionSongs) +
+                    QStringLiteral(" songs</td>\n");
+            page += QStringLiteral("<td class=\"cent\">") + _int2Duration(row.sectionTime) +
+                    QStringLiteral("</td>\n");
+            page += QStringLiteral("<td></td>\n");
+            page += QStringLiteral("<td class=\"cent\">");
+            if (row.sectionEnergy > 0) page += QString::number(row.sectionEnergy, 'f', 1);
+            page += QStringLiteral("</td>\n</tr>");
+        } else if (item.isInstruction) {
+            page += QStringLiteral("<tr class=inst>\n<td></td>\n");
+            page += QStringLiteral("<td>") + escape(item.title) + QStringLiteral("</td>\n");
+            page += QStringLiteral("<td></td><td></td><td></td>\n</tr>");
+        } else {
+            ++songCount;
+            runningTime += item.duration + timeBetween;
+            songTime += item.duration;
+            page +=
+                QStringLiteral("<tr class=") + rowClass(item, showColors) + QStringLiteral(">\n");
+            page += QStringLiteral("<td class=\"cent\">") +
+                    (row.number ? QString::number(*row.number) : QString()) +
+                    QStringLiteral("</td>\n");
+            page += QStringLiteral("<td>") + escape(item.title) + QStringLiteral("</td>\n");
+            page += QStringLiteral("<td>") + escape(item.artist) + QStringLiteral("</td>\n");
+            page += QStringLiteral("<td class=\"cent\">") + _int2Duration(item.duration) +
+                    QStringLiteral("</td>\n");
+            page += QStringLiteral("<td class=\"cent\">") +
+                    (item.tempo >= 1 ? QString::number(item.tempo) : QString()) +
+                    QStringLiteral("</td>\n");
+            page += QStringLiteral("<td class=\"cent\">") +
+                    (item.energy >= 1 ? QString::number(item.energy) : QString()) +
+                    QStringLiteral("</td>\n</tr>");
+        }
+    }
+
+    page += QStringLiteral("</table>\n");
+    page += QStringLiteral("<p>") + QString::number(songCount) +
+            QStringLiteral(" songs; running time: ") + _int2Duration(runningTime, true) +
+            QLatin1Char(' ');
+    if (timeBetween != 0) {
+        page += QLatin1Char('(') + _int2Duration(songTime, true) + QLatin1Char(')');
+    }
+    return page;
+}
+
+}  // namespace create_html

@@ -8,6 +8,8 @@
 
 #include <QObject>
 
+#include <memory>
+
 class GlobalDataManager : public QObject {
     Q_OBJECT
 public:
@@ -28,8 +30,9 @@ public:
     int loadSource(const QString& name);
     // Loads the named source on a worker thread and installs it on this object's thread, then
     // emits sourceLoaded. When requests overlap, only the newest one is installed, so the library
-    // always holds exactly one folder's content.
+    // always holds exactly one folder's content; a later loadSource also supersedes it.
     void startLoadSource(const QString& name);
+    // Whether the newest startLoadSource request has not been installed yet.
     bool isLoading() const;
     // Files the last installed load skipped because they could not be read.
     const QList<SkippedFile>& skippedFiles() const { return dataLayer.lastSkipped; }
@@ -63,9 +66,16 @@ Q_SIGNALS:
     void sourceLoaded(const QString& name, int status);
 
 private:
-    void finishLoad(quint64 serial, const QString& name, LoadedLibrary library);
+    void finishLoad(quint64 serial, const QString& name, const QString& path,
+                    LoadedLibrary&& library);
 
     PlatformServices platform_;
-    quint64 loadSerial_ = 0;    // serial of the newest requested load
-    quint64 pendingLoads_ = 0;  // loads started and not yet finished
+    quint64 loadSerial_ = 0;       // serial of the newest requested load
+    quint64 installedSerial_ = 0;  // serial of the load whose content the library holds
+
+    // Scans still running on worker threads; the destructor waits for them so that none of
+    // them posts its result to a destroyed object. Shared with the workers so that the last one
+    // can still unlock it after the manager has gone.
+    struct Workers;
+    std::shared_ptr<Workers> workers_;
 };

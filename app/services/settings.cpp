@@ -1,1 +1,177 @@
 #include "services/settings.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QMetaType>
+
+#include <cmath>
+
+namespace {
+
+const QString kTimeBetween = QStringLiteral("timeBetween");
+const QString kStartWithColors = QStringLiteral("startWithColors");
+const QString kResetNumbersPerSection = QStringLiteral("resetNumbersPerSection");
+const QString kCurrentSource = QStringLiteral("currentSource");
+const QString kSources = QStringLiteral("sources");
+const QString kWinX = QStringLiteral("winX");
+const QString kWinY = QStringLiteral("winY");
+const QString kWinWidth = QStringLiteral("winWidth");
+const QString kWinHeight = QStringLiteral("winHeight");
+
+// Text-based stores (the INI backend) hand every scalar back as a string, so each reader accepts
+// the native type and its text form, and anything else is treated as if the key were absent.
+
+bool isIntegral(int typeId) {
+    switch (typeId) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::optional<qint64> readInt(const std::optional<QVariant>& stored) {
+    if (!stored) return std::nullopt;
+    const int type = stored->typeId();
+    bool ok = false;
+    if (isIntegral(type) || type == QMetaType::QString) {
+        const qint64 value = stored->toLongLong(&ok);
+        if (ok) return value;
+    } else if (type == QMetaType::Double || type == QMetaType::Float) {
+        // Some native stores keep every number as a real; a whole one still means seconds.
+        const double value = stored->toDouble();
+        if (std::isfinite(value) && std::trunc(value) == value && std::abs(value) < 9.0e18) {
+            return static_cast<qint64>(value);
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> readBool(const std::optional<QVariant>& stored) {
+    if (!stored) return std::nullopt;
+    if (stored->typeId() == QMetaType::Bool) return stored->toBool();
+    if (stored->typeId() == QMetaType::QString) {
+        const QString text = stored->toString();
+        if (text == QLatin1String("true")) return true;
+        if (text == QLatin1String("false")) return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> readText(const std::optional<QVariant>& stored) {
+    if (!stored || stored->typeId() != QMetaType::QString) return std::nullopt;
+    return stored->toString();
+}
+
+// Non-finite numbers are refused too: the clamps cannot repair a NaN window edge.
+std::optional<double> readDouble(const std::optional<QVariant>& stored) {
+    if (!stored) return std::nullopt;
+    const int type = stored->typeId();
+    if (type == QMetaType::Double || type == QMetaType::Float || isIntegral(type) ||
+        type == QMetaType::QString) {
+        bool ok = false;
+        const double value = stored->toDouble(&ok);
+        if (ok && std::isfinite(value)) return value;
+    }
+    return std::nullopt;
+}
+
+std::optional<QStringList> readTextList(const std::optional<QVariant>& stored) {
+    if (!stored) return std::nullopt;
+    switch (stored->typeId()) {
+        // The INI backend writes an empty list as an invalid value and reads a one-element
+        // list back as a plain string.
+        case QMetaType::UnknownType:
+            return QStringList();
+        case QMetaType::QString:
+            return QStringList{stored->toString()};
+        case QMetaType::QStringList:
+            return stored->toStringList();
+        case QMetaType::QVariantList: {
+            QStringList texts;
+            for (const QVariant& item : stored->toList()) {
+                if (item.typeId() != QMetaType::QString) return std::nullopt;
+                texts << item.toString();
+            }
+            return texts;
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+// A member that is absent or not a string reads as "".
+QString textMember(const QJsonObject& object, const QString& key) {
+    const QJsonValue value = object.value(key);
+    return value.isString() ? value.toString() : QString();
+}
+
+}  // namespace
+
+void Settings::load(const PreferenceStore& store) {
+    if (auto v = readInt(store.value(kTimeBetween))) timeBetween = *v;
+    if (auto v = readBool(store.value(kStartWithColors))) startWithColors = *v;
+    if (auto v = readBool(store.value(kResetNumbersPerSection))) resetNumbersPerSection = *v;
+    if (auto v = readText(store.value(kCurrentSource))) currentSource = *v;
+    // A stored value of an unusable type counts as absent, which keeps the default entry.
+    sources = _readSourcesList(readTextList(store.value(kSources)));
+    if (auto v = readDouble(store.value(kWinX))) winX = *v;
+    if (auto v = readDouble(store.value(kWinY))) winY = *v;
+    if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
+    if (auto v = readDouble(store.value(kWinHeight))) winHeight = *v;
+
+    if (winX < 0) winX = 10.0;
+    if (winY < 0) winY = 10.0;
+    if (winWidth < 800) winWidth = 800.0;
+    if (winHeight < 600) winHeight = 600.0;
+}
+
+void Settings::save(PreferenceStore& store) const {
+    store.setValue(kTimeBetween, QVariant::fromValue<qint64>(timeBetween));
+    store.setValue(kStartWithColors, startWithColors);
+    store.setValue(kResetNumbersPerSection, resetNumbersPerSection);
+    store.setValue(kCurrentSource, currentSource);
+    store.setValue(kSources, _createSourcesList());
+    store.setValue(kWinX, winX);
+    store.setValue(kWinY, winY);
+    store.setValue(kWinWidth, winWidth);
+    store.setValue(kWinHeight, winHeight);
+    store.sync();
+}
+
+QList<SourceEntry> Settings::_readSourcesList(const std::optional<QStringList>& stored) {
+    if (!stored) return {SourceEntry{QStringLiteral("Default"), QString()}};
+    QList<SourceEntry> entries;
+    for (const QString& text : *stored) {
+        QJsonParseError error;
+        const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+        if (error.error != QJsonParseError::NoError || !document.isObject()) continue;
+        const QJsonObject object = document.object();
+        const QString name = textMember(object, QStringLiteral("name"));
+        if (name.isEmpty()) continue;
+        entries.append(SourceEntry{name, textMember(object, QStringLiteral("path"))});
+    }
+    return entries;
+}
+
+QStringList Settings::_createSourcesList() const {
+    QStringList texts;
+    texts.reserve(sources.size());
+    for (const SourceEntry& entry : sources) {
+        // QJsonObject keeps its keys sorted, which puts "name" before "path" as required; the
+        // compact writer leaves non-ASCII characters as they are.
+        QJsonObject object;
+        object.insert(QStringLiteral("name"), entry.name);
+        object.insert(QStringLiteral("path"), entry.path);
+        texts << QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
+    }
+    return texts;
+}
