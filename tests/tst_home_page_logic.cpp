@@ -49,6 +49,7 @@ private slots:
     void usedMarksFollowTheSetlist();
     void sourceSort_data();
     void sourceSort();
+    void sortKeepsEqualKeysInTheirOrder();
     void selectBetween_data();
     void selectBetween();
 };
@@ -227,6 +228,36 @@ void TestHomePageLogic::sourceSort() {
     const int c = order.indexOf("c");
     QCOMPARE(selectedIndexes(m.sourceRows), QList<int>{c});
     QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList{"mango"});
+}
+
+void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
+    // Enough rows that an unstable sort would really move ties around.
+    Workspace ws;
+    HomePageManager& m = ws.manager;
+    QList<SetlistItemPtr> items;
+    for (int i = 0; i < 60; ++i) {
+        items << song(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("same"),
+                      QString(), i % 3, i % 2);
+    }
+    m.sourceRows = rowsFor(items);
+
+    const auto tiesInOrder = [&m](auto key) {
+        for (int i = 1; i < m.sourceRows.size(); ++i) {
+            const SetlistItem& a = *m.sourceRows[i - 1].item;
+            const SetlistItem& b = *m.sourceRows[i].item;
+            if (key(a) == key(b) && a.fileName > b.fileName) return false;
+        }
+        return true;
+    };
+    const auto tempo = [](const SetlistItem& item) { return item.tempo; };
+
+    m.sourceSort(Sort::title);
+    QCOMPARE(fileNames(m.sourceRows), fileNames(rowsFor(items)));
+    m.sourceSort(Sort::tempo);
+    QVERIFY(tiesInOrder(tempo));
+    m.sourceSort(Sort::tempo);
+    QVERIFY(tiesInOrder(tempo));
+    QCOMPARE(m.sourceRows.first().item->tempo, qint64(2));
 }
 
 void TestHomePageLogic::selectBetween_data() {
