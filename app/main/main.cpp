@@ -1,9 +1,119 @@
 #include "main/main.h"
 
+#include "main/qt_platform.h"
+#include "main/style.h"
+#include "pages/home_page/home_page.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
+#include <QApplication>
+#include <QLocale>
 #include <QMainWindow>
+#include <QPalette>
+
+#include <memory>
+
+namespace {
+
+// The platform services live as long as the process: the singletons keep pointers to them and
+// are themselves only released at exit, after this holder's construction order says so.
+struct PlatformHolder {
+    std::unique_ptr<QSettingsPreferenceStore> preferences;
+    std::unique_ptr<BuildAppInfo> appInfo;
+    std::unique_ptr<QtWindowService> window;
+    std::unique_ptr<DesktopUrlLauncher> urlLauncher;
+    std::unique_ptr<DialogFolderChooser> folderChooser;
+
+    PlatformServices services() const {
+        return PlatformServices{preferences.get(), appInfo.get(), window.get(), urlLauncher.get(),
+                                folderChooser.get()};
+    }
+};
+
+PlatformHolder& platformHolder() {
+    static PlatformHolder holder;
+    return holder;
+}
+
+// A light palette built around Material blue, the seed colour of the application's theme.
+QPalette seededPalette() {
+    const QColor seed(0x21, 0x96, 0xF3);  // blue 500
+    const QColor surface(0xFD, 0xFC, 0xFF);
+    const QColor onSurface(0x1A, 0x1C, 0x1E);
+    QPalette palette;
+    palette.setColor(QPalette::Window, surface);
+    palette.setColor(QPalette::WindowText, onSurface);
+    palette.setColor(QPalette::Base, Qt::white);
+    palette.setColor(QPalette::AlternateBase, QColor(0xF0, 0xF4, 0xFA));
+    palette.setColor(QPalette::Text, onSurface);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x74, 0x77, 0x7F));
+    palette.setColor(QPalette::Button, QColor(0xEE, 0xF2, 0xF9));
+    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x5F, 0xAF));
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, seed);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x00, 0x5F, 0xAF));
+    palette.setColor(QPalette::LinkVisited, QColor(0x00, 0x5F, 0xAF));
+    palette.setColor(QPalette::ToolTipBase, QColor(0x2E, 0x31, 0x35));
+    palette.setColor(QPalette::ToolTipText, Qt::white);
+    palette.setColor(QPalette::Light, Qt::white);
+    palette.setColor(QPalette::Midlight, QColor(0xE3, 0xE8, 0xF0));
+    palette.setColor(QPalette::Mid, QColor(0xC4, 0xC6, 0xCF));
+    palette.setColor(QPalette::Dark, QColor(0x8E, 0x90, 0x99));
+    palette.setColor(QPalette::Shadow, QColor(0x00, 0x00, 0x00, 0x60));
+    palette.setColor(QPalette::Disabled, QPalette::Text, QColor(0x1A, 0x1C, 0x1E, 0x61));
+    palette.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x1A, 0x1C, 0x1E, 0x61));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x1A, 0x1C, 0x1E, 0x61));
+    return palette;
+}
+
+}  // namespace
+
+void MyApp::build(QMainWindow& window) {
+    window.setWindowTitle(QStringLiteral("Corvelle"));
+    QApplication::setPalette(seededPalette());
+    style::loadFonts();
+    QApplication::setFont(style::bodyFont());
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+
+    ServiceLocator& registry = ServiceLocator::instance();
+    auto& gdm = registry.get<GlobalDataManager>();
+    auto& hpm = registry.get<HomePageManager>();
+    window.setCentralWidget(new MyHomePage(hpm, gdm, gdm.platform(), &window));
+}
 
 namespace corvelle {
 
-void main(QMainWindow& window) { window.show(); }
+void main(QMainWindow& window) {
+    QCoreApplication::setOrganizationName(QStringLiteral("Corvelle"));
+    QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(CORVELLE_VERSION));
+
+    PlatformHolder& holder = platformHolder();
+    if (!holder.preferences) {
+        holder.preferences = std::make_unique<QSettingsPreferenceStore>();
+        holder.appInfo = std::make_unique<BuildAppInfo>();
+        holder.window = std::make_unique<QtWindowService>(window);
+        holder.urlLauncher = std::make_unique<DesktopUrlLauncher>();
+        holder.folderChooser = std::make_unique<DialogFolderChooser>();
+    }
+    const PlatformServices platform = holder.services();
+
+    setupServices(platform);
+    auto& gdm = ServiceLocator::instance().get<GlobalDataManager>();
+    gdm.initGlobals();
+
+    WindowService& windowService = *platform.window;
+    windowService.ensureInitialized();
+    windowService.setPosition(QPointF(gdm.settings.winX, gdm.settings.winY));
+    windowService.setSize(QSizeF(gdm.settings.winWidth, gdm.settings.winHeight));
+    windowService.setMinimumSize(QSizeF(800, 600));
+    windowService.waitUntilReadyToShow([&windowService] {
+        windowService.show();
+        windowService.focus();
+    });
+
+    MyApp::build(window);
+}
 
 }  // namespace corvelle

@@ -9,3 +9,11 @@ namespace corvelle {
 void main(QMainWindow& window);
 
 }  // namespace corvelle
+
+// The application's look and its home screen: title, colours, fonts and locale.
+class MyApp {
+public:
+    // Applies the title, palette, fonts and locale to the application and the window, and puts
+    // the home screen into the window.
+    static void build(QMainWindow& window);
+};

@@ -1,0 +1,510 @@
+#include "pages/home_page/home_page.h"
+
+#include "main/style.h"
+#include "pages/home_page/song_tables.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// A load that finishes sooner than this shows no progress at all, so quick loads don't flicker.
+constexpr int kProgressDelayMs = 300;
+// How long the note about unreadable files stays up.
+constexpr int kStatusShownMs = 30000;
+
+constexpr int kSideMargin = 8;
+constexpr int kHeadRowHeight = 56;  // list selector and command row, so both headers line up
+constexpr int kFootRowHeight = 22;  // summary line and status line, so both row areas end level
+
+const QColor kHintGrey(0x9E, 0x9E, 0x9E);
+
+// A line of text that does something when clicked.
+class HintLine : public QLabel {
+public:
+    HintLine(const QString& text, std::function<void()> onClick, QWidget* parent)
+        : QLabel(text, parent), onClick_(std::move(onClick)) {
+        setAlignment(Qt::AlignCenter);
+        setCursor(Qt::PointingHandCursor);
+        QFont font = style::bodyFont();
+        font.setItalic(true);
+        setFont(font);
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, kHintGrey);
+        setPalette(pal);
+        setFixedHeight(kFootRowHeight);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onClick_) onClick_();
+        event->accept();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QString selectorIcon(int kind) {
+    if (kind == 0) return QStringLiteral("inventory");
+    if (kind == 1) return QStringLiteral("menu_book");
+    return QStringLiteral("list");
+}
+
+}  // namespace
+
+MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
+                       const PlatformServices& platform, QWidget* parent)
+    : QWidget(parent), hpm(hpm), gdm(gdm), platform(platform) {
+    setObjectName(QStringLiteral("homePage"));
+    setFocusPolicy(Qt::StrongFocus);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    stack_ = new QStackedWidget(this);
+    outer->addWidget(stack_);
+
+    homeScreen_ = new QWidget(stack_);
+    homeScreen_->setObjectName(QStringLiteral("homeScreen"));
+    auto* screen = new QVBoxLayout(homeScreen_);
+    screen->setContentsMargins(0, 0, 0, 0);
+    screen->setSpacing(0);
+    screen->addWidget(buildTopBar());
+
+    body_ = new QWidget(homeScreen_);
+    body_->setObjectName(QStringLiteral("body"));
+    auto* halves = new QHBoxLayout(body_);
+    halves->setContentsMargins(kSideMargin, 0, kSideMargin, kSideMargin);
+    halves->setSpacing(kSideMargin);
+    QWidget* left = buildLeftSide();
+    QWidget* right = buildRightSide();
+    // Both halves ignore what their contents would like, so the stretch alone decides: equal.
+    left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* divider = new QFrame(body_);
+    divider->setObjectName(QStringLiteral("bodyDivider"));
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    halves->addWidget(left, 1);
+    halves->addWidget(divider);
+    halves->addWidget(right, 1);
+    screen->addWidget(body_, 1);
+    stack_->addWidget(homeScreen_);
+
+    progressDelay_ = new QTimer(this);
+    progressDelay_->setSingleShot(true);
+    progressDelay_->setInterval(kProgressDelayMs);
+    connect(progressDelay_, &QTimer::timeout, this, &MyHomePage::showLoadProgress);
+    statusHide_ = new QTimer(this);
+    statusHide_->setSingleShot(true);
+    statusHide_->setInterval(kStatusShownMs);
+    connect(statusHide_, &QTimer::timeout, this, [this] {
+        statusText_->hide();
+        detailsLink_->hide();
+    });
+
+    connectTables();
+    connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+
+    if (platform.window) {
+        platform.window->setCloseRequestHandler([this] { onWindowClose(); });
+        platform.window->setPreventClose(true);
+    }
+
+    redraw();
+}
+
+MyHomePage::~MyHomePage() {
+    if (platform.window) platform.window->setCloseRequestHandler({});
+}
+
+QWidget* MyHomePage::buildTopBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("topBar"));
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, QColor(0xEE, 0xF3, 0xFB));
+    bar->setPalette(pal);
+    bar->setFixedHeight(kHeadRowHeight);
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    auto* drawerButton = new QToolButton(bar);
+    drawerButton->setObjectName(QStringLiteral("drawerButton"));
+    drawerButton->setIcon(style::materialIcon(QStringLiteral("menu")));
+    drawerButton->setIconSize(QSize(24, 24));
+    drawerButton->setAutoRaise(true);
+    drawerButton->setFocusPolicy(Qt::NoFocus);
+    drawerButton->setToolTip(QStringLiteral("Menu"));
+    drawerButton->setFixedSize(40, 40);
+    connect(drawerButton, &QToolButton::clicked, this, [this] { toggleDrawer(); });
+
+    titleLabel_ = new QLabel(bar);
+    titleLabel_->setObjectName(QStringLiteral("setlistTitle"));
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = style::titleFont();
+    titleFont.setPixelSize(20);
+    titleLabel_->setFont(titleFont);
+
+    // A blank the drawer button's size on the right keeps the title centred on the window.
+    auto* balance = new QWidget(bar);
+    balance->setFixedSize(drawerButton->size());
+
+    row->addWidget(drawerButton);
+    row->addWidget(titleLabel_, 1);
+    row->addWidget(balance);
+
+    auto* framed = new QWidget(this);
+    auto* column = new QVBoxLayout(framed);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    auto* line = new QFrame(framed);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    column->addWidget(line);
+    return framed;
+}
+
+QWidget* MyHomePage::buildLeftSide() {
+    auto* side = new QWidget(body_);
+    side->setObjectName(QStringLiteral("leftSide"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto* selectorRow = new QWidget(side);
+    selectorRow->setFixedHeight(kHeadRowHeight);
+    auto* selectorLayout = new QHBoxLayout(selectorRow);
+    selectorLayout->setContentsMargins(0, 0, 0, 0);
+    listSelector_ = new QToolButton(selectorRow);
+    listSelector_->setObjectName(QStringLiteral("listSelector"));
+    listSelector_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    listSelector_->setIconSize(QSize(24, 24));
+    listSelector_->setAutoRaise(true);
+    listSelector_->setFocusPolicy(Qt::NoFocus);
+    listSelector_->setCursor(Qt::PointingHandCursor);
+    QFont selectorFont = style::titleFont();
+    selectorFont.setPixelSize(16);
+    listSelector_->setFont(selectorFont);
+    listSelector_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    listSelector_->setMinimumHeight(40);
+    connect(listSelector_, &QToolButton::clicked, this, &MyHomePage::showListMenu);
+    selectorLayout->addWidget(listSelector_, 0, Qt::AlignCenter);
+    column->addWidget(selectorRow);
+
+    sourceTable_ = new SongTable(TableKind::songs, hpm, gdm, side);
+    sourceTable_->setObjectName(QStringLiteral("sourceTable"));
+    column->addWidget(sourceTable_, 1);
+
+    column->addWidget(new HintLine(
+        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+        [this] { onSourceHintClicked(); }, side));
+
+    // Load progress and notes about the last load; the line keeps its height when empty so both
+    // tables end at the same height.
+    statusLine_ = new QWidget(side);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setFixedHeight(kFootRowHeight);
+    auto* status = new QHBoxLayout(statusLine_);
+    status->setContentsMargins(4, 0, 4, 0);
+    status->setSpacing(8);
+    progressBar_ = new QProgressBar(statusLine_);
+    progressBar_->setObjectName(QStringLiteral("loadProgress"));
+    progressBar_->setRange(0, 0);
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedSize(120, 10);
+    statusText_ = new QLabel(statusLine_);
+    statusText_->setObjectName(QStringLiteral("statusText"));
+    detailsLink_ = new QLabel(QStringLiteral("<a href=\"details\">Details</a>"), statusLine_);
+    detailsLink_->setObjectName(QStringLiteral("skippedDetailsLink"));
+    detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    detailsLink_->setFocusPolicy(Qt::NoFocus);
+    connect(detailsLink_, &QLabel::linkActivated, this, &MyHomePage::showSkippedDetails);
+    status->addWidget(progressBar_);
+    status->addWidget(statusText_);
+    status->addWidget(detailsLink_);
+    status->addStretch(1);
+    progressBar_->hide();
+    statusText_->hide();
+    detailsLink_->hide();
+    column->addWidget(statusLine_);
+    return side;
+}
+
+QWidget* MyHomePage::buildRightSide() {
+    auto* side = new QWidget(body_);
+    side->setObjectName(QStringLiteral("rightSide"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    QWidget* buttons = buildButtons();
+    buttons->setParent(side);
+    buttons->setFixedHeight(kHeadRowHeight);
+    column->addWidget(buttons);
+
+    setlistTable_ = new SongTable(TableKind::setlist, hpm, gdm, side);
+    setlistTable_->setObjectName(QStringLiteral("setlistTable"));
+    column->addWidget(setlistTable_, 1);
+
+    auto* hint = new HintLine(
+        QStringLiteral("--- move songs by dragging, remove with DEL ---"),
+        [this] { onSetlistHintClicked(); }, side);
+    column->addWidget(hint);
+
+    summaryLabel_ = new QLabel(side);
+    summaryLabel_->setObjectName(QStringLiteral("summaryLine"));
+    summaryLabel_->setFont(style::bodyFont());
+    summaryLabel_->setFixedHeight(kFootRowHeight);
+    summaryLabel_->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(summaryLabel_);
+    return side;
+}
+
+void MyHomePage::connectTables() {
+    connect(sourceTable_, &SongTable::rowPressed, this,
+            [this](int row, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton) {
+                    onSourceClick(row, pos, mods);
+                } else if (button == Qt::RightButton) {
+                    onSourceRightClick(row, pos, mods);
+                }
+            });
+    connect(sourceTable_, &SongTable::rowDoubleClicked, this,
+            [this](int, Qt::KeyboardModifiers) { addSelectedToList(); });
+    connect(sourceTable_, &SongTable::headerClicked, this, &MyHomePage::onColumnClicked);
+
+    connect(setlistTable_, &SongTable::rowPressed, this,
+            [this](int row, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton) {
+                    onSetlistClick(row, pos, mods);
+                } else if (button == Qt::RightButton) {
+                    onSetlistRightClick(row, pos, mods);
+                }
+            });
+    connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
+    connect(setlistTable_, &SongTable::rowDropped, this, &MyHomePage::onDragAndDrop);
+}
+
+void MyHomePage::redraw() {
+    titleLabel_->setText(hpm.getSetlistTitle());
+
+    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
+    listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
+                                                        : hpm.sourceListName);
+
+    sourceTable_->refresh();
+    setlistTable_->refresh();
+    summaryLabel_->setText(summaryText());
+
+    takeFocus();
+    Q_EMIT redrawn();
+}
+
+QString MyHomePage::summaryText() const {
+    QString text = QString::number(hpm.songCount) + QStringLiteral(" songs; running time: ") +
+                   int2Duration(hpm.runningTime);
+    if (gdm.settings.timeBetween >= 1) {
+        text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
+    }
+    return text;
+}
+
+void MyHomePage::takeFocus() {
+    // Only while the home screen is in front: a page pushed over it keeps its own focus.
+    if (isVisible() && stack_->currentWidget() == homeScreen_) setFocus(Qt::OtherFocusReason);
+}
+
+void MyHomePage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    takeFocus();
+    if (!postInitScheduled_) {
+        postInitScheduled_ = true;
+        // After the first frame: the window shows the empty model at once, the library follows.
+        QTimer::singleShot(0, this, &MyHomePage::doPostInit);
+    }
+}
+
+void MyHomePage::doPostInit() {
+    startupSourceLoad();
+}
+
+void MyHomePage::startupSourceLoad() {
+    runSourceLoad(gdm.settings.currentSource, [this] {
+        hpm.loadSourceAll();
+        sourceAnchor = -1;
+        calcSourceWidths();
+    });
+}
+
+void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterInstall) {
+    loadPending_ = true;
+    loadingName_ = name;
+    afterInstall_ = std::move(afterInstall);
+    statusHide_->stop();
+    statusText_->hide();
+    detailsLink_->hide();
+    progressDelay_->start();
+    gdm.startLoadSource(name);
+}
+
+void MyHomePage::showLoadProgress() {
+    if (!loadPending_) return;
+    progressBar_->show();
+    statusText_->setText(QStringLiteral("Loading %1...").arg(loadingName_));
+    statusText_->show();
+}
+
+void MyHomePage::onSourceLoaded() {
+    // Only the newest request is ever installed; anything else still running is newer still.
+    if (gdm.isLoading()) return;
+    progressDelay_->stop();
+    progressBar_->hide();
+    statusText_->hide();
+    std::function<void()> after = std::move(afterInstall_);
+    afterInstall_ = nullptr;
+    loadPending_ = false;
+    if (after) after();
+    redraw();
+    showSkippedFiles();
+    Q_EMIT loadFinished();
+}
+
+void MyHomePage::showSkippedFiles() {
+    const qsizetype count = gdm.skippedFiles().size();
+    if (count == 0) return;
+    statusText_->setText(count == 1 ? QStringLiteral("1 file could not be read")
+                                    : QStringLiteral("%1 files could not be read").arg(count));
+    statusText_->show();
+    detailsLink_->show();
+    statusHide_->start();
+}
+
+void MyHomePage::showSkippedDetails() {
+    QDialog dialog(this);
+    dialog.setObjectName(QStringLiteral("skippedFilesDialog"));
+    dialog.setWindowTitle(QStringLiteral("Files not read"));
+    auto* layout = new QVBoxLayout(&dialog);
+    layout->addWidget(new QLabel(QStringLiteral("These files could not be read:"), &dialog));
+    auto* list = new QPlainTextEdit(&dialog);
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList lines;
+    for (const SkippedFile& file : gdm.skippedFiles()) {
+        lines << QStringLiteral("%1: %2").arg(file.path, file.reason);
+    }
+    list->setPlainText(lines.join(QLatin1Char('\n')));
+    layout->addWidget(list);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
+    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    dialog.resize(560, 320);
+    dialog.exec();
+    takeFocus();
+}
+
+void MyHomePage::onWindowClose() {
+    gdm.storeScreenToSettings();
+    gdm.saveSettings();
+    if (!platform.window) return;
+    platform.window->setPreventClose(false);
+    platform.window->close();
+}
+
+void MyHomePage::calcSourceWidths() {
+    sourceTable_->calcWidths();
+}
+
+void MyHomePage::calcSetlistWidths() {
+    setlistTable_->calcWidths();
+}
+
+void MyHomePage::onSourceHintClicked() {
+    hpm.sourceUnselectAll();
+    sourceAnchor = -1;
+    redraw();
+}
+
+void MyHomePage::onSetlistHintClicked() {
+    hpm.songUnselectAll();
+    setlistAnchor = -1;
+    redraw();
+}
+
+QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
+                                    std::function<void()> onTap,
+                                    const std::optional<QString>& value) {
+    QAction* action = menu.addAction(style::materialIcon(icon), text);
+    action->setFont(style::bodyFont());
+    action->setData(value ? *value : text);
+    if (onTap) connect(action, &QAction::triggered, this, [onTap = std::move(onTap)] { onTap(); });
+    return action;
+}
+
+void MyHomePage::buildSourceSelector(QMenu& menu) {
+    for (const SelectorItem& item : hpm.getSelectorList()) {
+        QString icon;
+        QString label;
+        QString value;
+        if (item.name.isEmpty()) {
+            icon = QStringLiteral("inventory");
+            label = QStringLiteral("All Songs");
+        } else if (item.isBook) {
+            icon = QStringLiteral("menu_book");
+            label = item.name;
+            value = QStringLiteral("Book\\") + item.name;
+        } else {
+            icon = QStringLiteral("list");
+            label = item.name;
+            value = item.name;
+        }
+        buildPopupItem(
+            menu, icon, label, [this, value] { onListSelected(value); }, value);
+    }
+}
+
+void MyHomePage::showListMenu() {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("listMenu"));
+    buildSourceSelector(menu);
+    menu.exec(listSelector_->mapToGlobal(QPoint(0, listSelector_->height())));
+    takeFocus();
+}
+
+void MyHomePage::onListSelected(const QString& value) {
+    hpm.loadSource(value);
+    sourceAnchor = -1;
+    calcSourceWidths();
+    redraw();
+}
+
+void MyHomePage::reportFailure(const QString& title, const QString& reason) {
+    QMessageBox box(QMessageBox::Warning, title, reason, QMessageBox::Ok, this);
+    box.setObjectName(QStringLiteral("failureMessage"));
+    box.exec();
+    takeFocus();
+}
+
+void MyHomePage::keyPressEvent(QKeyEvent* event) {
+    if (stack_->currentWidget() != homeScreen_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    onKeyPressed(event);
+}
