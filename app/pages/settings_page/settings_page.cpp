@@ -66,8 +66,8 @@ public:
         // The glyph box is smaller than the em square; keep the icon's own proportions by
         // centring it at the size the filled icon would have.
         painter->translate(QRectF(rect).center() - box.center());
-        painter->setPen(QPen(color, qMax(1.0, size / 14.0), Qt::SolidLine, Qt::RoundCap,
-                             Qt::RoundJoin));
+        painter->setPen(
+            QPen(color, qMax(1.0, size / 14.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         painter->setBrush(Qt::NoBrush);
         painter->drawPath(glyph);
         painter->restore();
@@ -128,9 +128,10 @@ QPushButton* linkButton(const QString& text, const QString& objectName, QWidget*
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(style::bodyFont(12));
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #1976D2; border: none; padding: 2px 6px; text-decoration: underline; }"
-        "QPushButton:hover { color: #0D47A1; }"));
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: #1976D2; border: none; padding: 2px 6px; "
+                       "text-decoration: underline; }"
+                       "QPushButton:hover { color: #0D47A1; }"));
     return button;
 }
 
@@ -169,7 +170,9 @@ SwitchButton::SwitchButton(QWidget* parent) : QAbstractButton(parent) {
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize SwitchButton::sizeHint() const { return QSize(44, 26); }
+QSize SwitchButton::sizeHint() const {
+    return QSize(44, 26);
+}
 
 void SwitchButton::paintEvent(QPaintEvent*) {
     QPainter p(this);
@@ -219,14 +222,18 @@ SettingsPage::SettingsPage(GlobalDataManager& gdm, FolderChooser& folderChooser,
     redraw();
 }
 
-QString SettingsPage::siteUrl() { return QStringLiteral(CORVELLE_SITE_URL); }
+QString SettingsPage::siteUrl() {
+    return QStringLiteral(CORVELLE_SITE_URL);
+}
 
 QString SettingsPage::helpUrl() {
     return trimmedHost(QStringLiteral(CORVELLE_HELP_HOST)) +
            QStringLiteral("/help/tools-2/support-tools/corvelle/");
 }
 
-QString SettingsPage::donateUrl() { return QStringLiteral(CORVELLE_DONATE_URL); }
+QString SettingsPage::donateUrl() {
+    return QStringLiteral(CORVELLE_DONATE_URL);
+}
 
 int SettingsPage::sliderPosition(qint64 timeBetween) {
     const double steps = std::round(double(timeBetween) / 20.0);
@@ -278,8 +285,8 @@ QWidget* SettingsPage::buildLeftSide() {
     // Time around songs
     auto* timeRow = new QHBoxLayout;
     timeRow->setSpacing(14);
-    timeRow->addWidget(iconLabel(style::materialIcon(QStringLiteral("schedule"), kIconGrey), 24,
-                                 column));
+    timeRow->addWidget(
+        iconLabel(style::materialIcon(QStringLiteral("schedule"), kIconGrey), 24, column));
     auto* timeColumn = new QVBoxLayout;
     timeColumn->setSpacing(2);
     auto* timeLabel = new QLabel(QStringLiteral("Time around songs"), column);
@@ -343,12 +350,12 @@ QWidget* SettingsPage::buildLeftSide() {
     };
     colorsSwitch_ =
         addSwitchRow(outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
-                     QStringLiteral("Show colors on startup"), QStringLiteral("startWithColorsSwitch"),
-                     &Settings::startWithColors);
-    numberingSwitch_ = addSwitchRow(
-        style::materialIcon(QStringLiteral("format_list_numbered"), kIconGrey),
-        QStringLiteral("Reset numbering on dividers"), QStringLiteral("resetNumbersSwitch"),
-        &Settings::resetNumbersPerSection);
+                     QStringLiteral("Show colors on startup"),
+                     QStringLiteral("startWithColorsSwitch"), &Settings::startWithColors);
+    numberingSwitch_ =
+        addSwitchRow(style::materialIcon(QStringLiteral("format_list_numbered"), kIconGrey),
+                     QStringLiteral("Reset numbering on dividers"),
+                     QStringLiteral("resetNumbersSwitch"), &Settings::resetNumbersPerSection);
 
     auto* divider = new QFrame(column);
     divider->setFrameShape(QFrame::HLine);
@@ -381,6 +388,7 @@ QWidget* SettingsPage::buildLeftSide() {
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(box);
     list->setObjectName(QStringLiteral("sourceListContent"));
+    list->setStyleSheet(QStringLiteral("#sourceListContent { background: white; }"));
     rowsLayout_ = new QVBoxLayout(list);
     rowsLayout_->setContentsMargins(0, 4, 0, 4);
     rowsLayout_->setSpacing(0);
@@ -409,15 +417,15 @@ QWidget* SettingsPage::buildSourceRow(const SourceEntry& entry, bool active) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* title = new ElidedLabel(active ? entry.name + QStringLiteral(" (active)") : entry.name,
-                                  row);
+    auto* title =
+        new ElidedLabel(active ? entry.name + QStringLiteral(" (active)") : entry.name, row);
     title->setObjectName(QStringLiteral("sourceTitle"));
     QFont titleFont = style::bodyFont(12);
     titleFont.setBold(active);
     title->setFont(titleFont);
     texts->addWidget(title);
-    auto* subtitle = new ElidedLabel(
-        entry.path.isEmpty() ? QStringLiteral("<path not set>") : entry.path, row);
+    auto* subtitle =
+        new ElidedLabel(entry.path.isEmpty() ? QStringLiteral("<path not set>") : entry.path, row);
     subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
     subtitle->setFont(style::bodyFont(10));
     QPalette pal = subtitle->palette();
@@ -444,8 +452,7 @@ QWidget* SettingsPage::buildSourceRow(const SourceEntry& entry, bool active) {
     remove->setAutoRaise(true);
     remove->setToolTip(tr("Delete"));
     remove->setEnabled(!active);
-    connect(remove, &QToolButton::clicked, this,
-            [this, name = entry.name] { deleteSource(name); });
+    connect(remove, &QToolButton::clicked, this, [this, name = entry.name] { deleteSource(name); });
     layout->addWidget(remove);
     return row;
 }
@@ -495,8 +502,8 @@ QWidget* SettingsPage::buildRightSide() {
     auto* help = new QLabel(QStringLiteral("Instructions and Help:"), panel);
     help->setFont(style::bodyFont(12));
     centred(help);
-    auto* helpLink = linkButton(QStringLiteral("Corvelle Help Page"), QStringLiteral("helpLink"),
-                                panel);
+    auto* helpLink =
+        linkButton(QStringLiteral("Corvelle Help Page"), QStringLiteral("helpLink"), panel);
     connect(helpLink, &QPushButton::clicked, this, [this] { launchLink(helpUrl()); });
     centred(helpLink);
 
@@ -555,9 +562,9 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
     dialog.setObjectName(QStringLiteral("sourceDialog"));
     dialog.setWindowTitle(title);
     dialog.setMinimumWidth(440);
-    dialog.setStyleSheet(QStringLiteral(
-        "QLineEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 6px; }"
-        "QLineEdit:focus { border: 2px solid #1976D2; padding: 5px; }"));
+    dialog.setStyleSheet(
+        QStringLiteral("QLineEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 6px; }"
+                       "QLineEdit:focus { border: 2px solid #1976D2; padding: 5px; }"));
 
     auto* layout = new QVBoxLayout(&dialog);
     layout->setContentsMargins(24, 20, 24, 16);

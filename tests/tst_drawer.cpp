@@ -1,0 +1,316 @@
+// The navigation drawer over the real main window: its entries follow the state, its actions
+// switch and refresh sources, and the return from the settings page brings the changed settings
+// into the working setlist.
+
+#include "main/style.h"
+#include "pages/home_page/drawer.h"
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/home_page_logic.h"
+#include "pages/settings_page/settings_page.h"
+#include "services/global_data.h"
+#include "support/test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray song(const QString& title, const QString& duration) {
+    return QStringLiteral("{title: %1}\n{artist: Someone}\n{duration: %2}\n[G]Words\n")
+        .arg(title, duration)
+        .toUtf8();
+}
+
+// Runs `step` on the modal dialog once it is open; closes it if the step left it open.
+void onDialog(std::function<void(QDialog*)> step, int attempts = 200) {
+    QTimer::singleShot(0, [step = std::move(step), attempts]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (attempts > 0) onDialog(std::move(step), attempts - 1);
+            return;
+        }
+        step(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+QStringList labelsOf(const NavigationDrawer& drawer) {
+    QStringList labels;
+    for (QAbstractButton* entry : drawer.entries()) labels << entry->text();
+    return labels;
+}
+
+QStringList headingsOf(const NavigationDrawer& drawer) {
+    QStringList headings;
+    for (QLabel* label : drawer.findChildren<QLabel*>(QStringLiteral("drawerHeading"))) {
+        if (label->isVisibleTo(&drawer)) headings << label->text();
+    }
+    return headings;
+}
+
+QStringList songTitles(const HomePageManager& hpm) {
+    QStringList titles;
+    for (const ListViewItem& row : hpm.sourceRows) titles << row.item->title;
+    return titles;
+}
+
+}  // namespace
+
+class TestDrawer : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<HomePageManager> hpm;
+    std::unique_ptr<MyHomePage> page;
+
+    // Two sources: "Default" (Alpha 3:00, Beta 4:00, stored setlist Gig) and "Gigs" (Gamma).
+    void startPage(const QList<SourceEntry>& sources, const QString& current) {
+        gdm->settings.sources = sources;
+        gdm->settings.currentSource = current;
+        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
+        page->resize(1000, 700);
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        page->show();
+        QVERIFY(loaded.wait(5000));
+    }
+
+    void startDefaultPage() {
+        startPage({{"Default", folder->filePath("one")}, {"Gigs", folder->filePath("two")}},
+                  "Default");
+    }
+
+    NavigationDrawer* openDrawer() {
+        page->toggleDrawer();
+        return page->drawer;
+    }
+
+    // Taps a drawer entry and waits for the load it starts, if any.
+    void tapAndWait(const QString& label) {
+        NavigationDrawer* drawer = openDrawer();
+        QAbstractButton* entry = drawer->entry(label);
+        QVERIFY2(entry, qPrintable(label));
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QTest::mouseClick(entry, Qt::LeftButton);
+        QVERIFY(!drawer->isOpen());
+        QVERIFY(loaded.wait(5000));
+    }
+
+    void addSongToSetlist(int row) {
+        hpm->sourceSelect(row);
+        page->addSelectedToList();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { style::loadFonts(); }
+
+    void init() {
+        folder = std::make_unique<TempFolder>();
+        folder->write("one/Alpha.cho", song("Alpha", "3:00"));
+        folder->write("one/Beta.cho", song("Beta", "4:00"));
+        folder->write("one/Setlists/Gig.txt", "Alpha\n");
+        folder->write("two/Gamma.cho", song("Gamma", "2:00"));
+        platform = std::make_unique<FakePlatform>();
+        gdm = std::make_unique<GlobalDataManager>(platform->services());
+        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+    }
+
+    void cleanup() {
+        page.reset();
+        hpm.reset();
+        gdm.reset();
+        platform.reset();
+        folder.reset();
+    }
+
+    void entriesFollowTheState_data() {
+        QTest::addColumn<bool>("showColors");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("colours on, stored order kept")
+            << true << QStringList{"Zed", "Default", "alpha"} << "Default"
+            << QStringList{"Settings", "Hide Colors",      "Refresh Data",
+                           "Zed",      "Default (active)", "alpha"};
+        QTest::newRow("colours off")
+            << false << QStringList{"Default"} << "Default"
+            << QStringList{"Settings", "Show Colors", "Refresh Data", "Default (active)"};
+        QTest::newRow("no sources") << true << QStringList{} << "Default"
+                                    << QStringList{"Settings", "Hide Colors", "Refresh Data"};
+        QTest::newRow("current source not listed")
+            << true << QStringList{"One", "Two"} << "Gone"
+            << QStringList{"Settings", "Hide Colors", "Refresh Data", "One", "Two"};
+    }
+    void entriesFollowTheState() {
+        QFETCH(bool, showColors);
+        QFETCH(QStringList, sources);
+        QFETCH(QString, current);
+        QFETCH(QStringList, labels);
+        QList<SourceEntry> entries;
+        for (const QString& name : sources) entries << SourceEntry{name, QString()};
+        startPage(entries, current);
+        gdm->showColors = showColors;
+
+        NavigationDrawer* drawer = openDrawer();
+        QVERIFY(drawer && drawer->isOpen());
+        QCOMPARE(labelsOf(*drawer), labels);
+        QCOMPARE(headingsOf(*drawer), (QStringList{"MANAGE", "SOURCES"}));
+    }
+
+    void colourToggleFlipsTheSwitchOnly() {
+        startDefaultPage();
+        const QVariant storedBefore = platform->preferences.values.value("startWithColors");
+        gdm->showColors = true;
+
+        openDrawer();
+        QTest::mouseClick(page->drawer->entry("Hide Colors"), Qt::LeftButton);
+        QVERIFY(!gdm->showColors);
+        QVERIFY(!page->drawer->isOpen());
+        QCOMPARE(labelsOf(*openDrawer()).at(1), QStringLiteral("Show Colors"));
+        QTest::mouseClick(page->drawer->entry("Show Colors"), Qt::LeftButton);
+        QVERIFY(gdm->showColors);
+        QVERIFY(gdm->settings.startWithColors);
+        QCOMPARE(platform->preferences.values.value("startWithColors"), storedBefore);
+    }
+
+    void switchingSourceClearsTheSetlist_data() {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("another source") << "Gigs"
+                                        << "Gigs" << QStringList{"Gamma"};
+        QTest::newRow("the active source") << "Default (active)"
+                                           << "Default" << QStringList{"Alpha", "Beta"};
+    }
+    void switchingSourceClearsTheSetlist() {
+        QFETCH(QString, entry);
+        QFETCH(QString, current);
+        QFETCH(QStringList, titles);
+        startDefaultPage();
+        page->loadSetlist("Gig");
+        addSongToSetlist(1);
+        page->sourceAnchor = 1;
+        QVERIFY(hpm->setlistChanged);
+
+        tapAndWait(entry);
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QCOMPARE(hpm->setlistName, QString());
+        QVERIFY(!hpm->setlistChanged);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QCOMPARE(gdm->settings.currentSource, current);
+        QCOMPARE(songTitles(*hpm), titles);
+        QCOMPARE(page->sourceAnchor, -1);
+        for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.used);
+    }
+
+    void refreshKeepsTheSetlistAndItsMark() {
+        startDefaultPage();
+        page->loadSetlist("Gig");
+        addSongToSetlist(1);
+        const QString title = page->titleLabel()->text();
+        QVERIFY(title.endsWith(QStringLiteral(" •")));
+        hpm->sourceSelect(0);
+        folder->write("one/Aardvark.cho", song("Aardvark", "1:00"));
+
+        tapAndWait("Refresh Data");
+        QCOMPARE(songTitles(*hpm), (QStringList{"Aardvark", "Alpha", "Beta"}));
+        QCOMPARE(hpm->setlistRows.size(), 2);
+        QVERIFY(hpm->setlistChanged);
+        QCOMPARE(page->titleLabel()->text(), title);
+        // The setlist's songs are marked again in the reloaded table; nothing stays selected.
+        QVERIFY(!hpm->sourceRows.at(0).used);
+        QVERIFY(hpm->sourceRows.at(1).used);
+        QVERIFY(hpm->sourceRows.at(2).used);
+        for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.selected);
+    }
+
+    void returnFromSettingsUpdatesTheRunningTime() {
+        gdm->settings.timeBetween = 0;
+        startDefaultPage();
+        addSongToSetlist(0);
+        hpm->sourceUnselectAll();
+        addSongToSetlist(1);
+        hpm->songSelect(0);
+        QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 7:00"));
+
+        openDrawer();
+        QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QVERIFY(settings);
+        QCOMPARE(page->pageStack()->currentWidget(), settings);
+        settings->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"))->setValue(3);
+
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        QCOMPARE(page->pageStack()->currentWidget(), page->homeScreen());
+        QCOMPARE(platform->preferences.values.value("timeBetween").toLongLong(), 60);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
+        QCOMPARE(hpm->setlistRows.size(), 2);
+        QVERIFY(!hpm->setlistRows.at(0).selected);
+        QCOMPARE(page->setlistAnchor, -1);
+    }
+
+    void sourcesAddedInSettingsAppearSortedInTheDrawer() {
+        startPage({{"a", folder->filePath("two")}, {"D", folder->filePath("one")}}, "D");
+        QCOMPARE(labelsOf(*openDrawer()).mid(3), (QStringList{"a", "D (active)"}));
+
+        QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QVERIFY(settings);
+        onDialog([](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText("B");
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("addSourceButton")),
+                          Qt::LeftButton);
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(labelsOf(*openDrawer()).mid(3), (QStringList{"B", "D (active)", "a"}));
+    }
+
+    void closingWithoutAnAction_data() {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("click on the scrim") << false;
+        QTest::newRow("escape") << true;
+    }
+    void closingWithoutAnAction() {
+        QFETCH(bool, byEscape);
+        startDefaultPage();
+        addSongToSetlist(0);
+        hpm->songSelect(0);
+        NavigationDrawer* drawer = openDrawer();
+        // Keys meant for the drawer never reach the setlist underneath.
+        QTest::keyClick(drawer, Qt::Key_Delete);
+        QCOMPARE(hpm->setlistRows.size(), 1);
+        if (byEscape) {
+            QTest::keyClick(drawer, Qt::Key_Escape);
+        } else {
+            QTest::mouseClick(drawer, Qt::LeftButton, {},
+                              QPoint(drawer->width() - 10, drawer->height() / 2));
+        }
+        QVERIFY(!drawer->isOpen());
+        QCOMPARE(hpm->setlistRows.size(), 1);
+        QVERIFY(hpm->setlistRows.at(0).selected);
+    }
+};
+
+QTEST_MAIN(TestDrawer)
+#include "tst_drawer.moc"

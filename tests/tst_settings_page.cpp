@@ -1,0 +1,382 @@
+// The settings page: the time-around-songs slider and the two switches write the Settings record,
+// the source list follows the add / edit / delete rules, the source dialog drives the folder
+// chooser, and the links go to the launcher.
+
+#include "main/style.h"
+#include "pages/settings_page/settings_page.h"
+#include "services/global_data.h"
+#include "support/test_support.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+// Runs `step` on the modal dialog once it is open; closes it if the step left it open, so a
+// failing check never leaves the test waiting on a dialog.
+void onDialog(std::function<void(QDialog*)> step, int attempts = 200) {
+    QTimer::singleShot(0, [step = std::move(step), attempts]() mutable {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            if (attempts > 0) onDialog(std::move(step), attempts - 1);
+            return;
+        }
+        step(dialog);
+        if (dialog->isVisible()) dialog->reject();
+    });
+}
+
+// Fills the source dialog and presses one of its buttons.
+void answerSourceDialog(const QString& name, const QString& path, const char* button,
+                        QString* seenTitle = nullptr) {
+    onDialog([=](QDialog* dialog) {
+        if (seenTitle) *seenTitle = dialog->windowTitle();
+        auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
+        auto* pathField = dialog->findChild<QLineEdit*>(QStringLiteral("pathField"));
+        if (!nameField || !pathField) return;
+        nameField->setText(name);
+        pathField->setText(path);
+        if (auto* b = dialog->findChild<QPushButton*>(QLatin1String(button))) b->click();
+    });
+}
+
+struct RowView {
+    QString title;
+    QString subtitle;
+    bool binEnabled;
+};
+
+QList<RowView> rowsOf(const SettingsPage& page) {
+    QList<RowView> rows;
+    for (QWidget* row : page.sourceRows()) {
+        rows << RowView{
+            row->findChild<QLabel*>(QStringLiteral("sourceTitle"))->text(),
+            row->findChild<QLabel*>(QStringLiteral("sourceSubtitle"))->text(),
+            row->findChild<QAbstractButton*>(QStringLiteral("deleteSourceButton"))->isEnabled()};
+    }
+    return rows;
+}
+
+QStringList titlesOf(const SettingsPage& page) {
+    QStringList titles;
+    for (const RowView& row : rowsOf(page)) titles << row.title;
+    return titles;
+}
+
+QAbstractButton* rowButton(const SettingsPage& page, int row, const char* name) {
+    return page.sourceRows().at(row)->findChild<QAbstractButton*>(QLatin1String(name));
+}
+
+}  // namespace
+
+class TestSettingsPage : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<SettingsPage> page;
+
+    // Sources as (name, path) pairs; the first named `active` becomes current.
+    void makePage(const QList<SourceEntry>& sources, const QString& active) {
+        gdm->settings.sources = sources;
+        gdm->settings.currentSource = active;
+        page = std::make_unique<SettingsPage>(*gdm, platform->folderChooser, platform->urlLauncher);
+        page->resize(1000, 700);
+        page->show();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { style::loadFonts(); }
+
+    void init() {
+        platform = std::make_unique<FakePlatform>();
+        gdm = std::make_unique<GlobalDataManager>(platform->services());
+        gdm->version = QStringLiteral("1.4.0 b12");
+    }
+
+    void cleanup() {
+        page.reset();
+        gdm.reset();
+        platform.reset();
+    }
+
+    void sliderStoresSeconds_data() {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("leftmost") << 0 << qint64(0);
+        QTest::newRow("second") << 1 << qint64(20);
+        QTest::newRow("fourth") << 3 << qint64(60);
+        QTest::newRow("rightmost") << 6 << qint64(120);
+    }
+    void sliderStoresSeconds() {
+        QFETCH(int, position);
+        QFETCH(qint64, seconds);
+        gdm->settings.timeBetween = 100;
+        makePage({{"Default", ""}}, "Default");
+        auto* slider = page->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"));
+        QVERIFY(slider);
+        QCOMPARE(slider->minimum(), 0);
+        QCOMPARE(slider->maximum(), 6);
+        slider->setValue(position);
+        QCOMPARE(gdm->settings.timeBetween, seconds);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeBetweenValue"))->text(),
+                 QString::number(seconds));
+    }
+
+    void sliderShowsStoredValue_data() {
+        QTest::addColumn<qint64>("stored");
+        QTest::addColumn<int>("position");
+        QTest::newRow("zero") << qint64(0) << 0;
+        QTest::newRow("sixty") << qint64(60) << 3;
+        QTest::newRow("between steps") << qint64(45) << 2;
+        QTest::newRow("beyond the end") << qint64(500) << 6;
+        QTest::newRow("negative") << qint64(-20) << 0;
+    }
+    void sliderShowsStoredValue() {
+        QFETCH(qint64, stored);
+        QFETCH(int, position);
+        gdm->settings.timeBetween = stored;
+        makePage({{"Default", ""}}, "Default");
+        QCOMPARE(page->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"))->value(), position);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeBetweenValue"))->text(),
+                 QString::number(stored));
+        // Showing a value must not rewrite it.
+        QCOMPARE(gdm->settings.timeBetween, stored);
+    }
+
+    void switchesStoreTheirField_data() {
+        QTest::addColumn<QString>("switchName");
+        QTest::addColumn<bool>("colors");
+        QTest::newRow("show colors on startup") << "startWithColorsSwitch" << true;
+        QTest::newRow("reset numbering") << "resetNumbersSwitch" << false;
+    }
+    void switchesStoreTheirField() {
+        QFETCH(QString, switchName);
+        QFETCH(bool, colors);
+        gdm->settings.startWithColors = true;
+        gdm->settings.resetNumbersPerSection = false;
+        makePage({{"Default", ""}}, "Default");
+        auto field = [&] {
+            return colors ? gdm->settings.startWithColors : gdm->settings.resetNumbersPerSection;
+        };
+        auto* toggle = page->findChild<QAbstractButton*>(switchName);
+        QVERIFY(toggle);
+        const bool before = field();
+        QCOMPARE(toggle->isChecked(), before);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(field(), !before);
+        QCOMPARE(toggle->isChecked(), !before);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(field(), before);
+        // Each switch writes only its own field.
+        QCOMPARE(colors ? gdm->settings.resetNumbersPerSection : gdm->settings.startWithColors,
+                 !colors);
+    }
+
+    void sourcesShownByCharacterCode() {
+        makePage({{"a", "/music/a"}, {"D", ""}}, "a");
+        QCOMPARE(titlesOf(*page), (QStringList{"D", "a (active)"}));
+        QCOMPARE(rowsOf(*page).at(0).subtitle, QStringLiteral("<path not set>"));
+        QCOMPARE(rowsOf(*page).at(1).subtitle, QStringLiteral("/music/a"));
+
+        QString title;
+        answerSourceDialog("B", "/music/b", "okButton", &title);
+        QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("addSourceButton")),
+                          Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Create new Source"));
+        QCOMPARE(titlesOf(*page), (QStringList{"B", "D", "a (active)"}));
+        // The shared list itself is in that order, so the drawer and the store see it too.
+        QCOMPARE(gdm->settings.sources.first(), (SourceEntry{"B", "/music/b"}));
+    }
+
+    void addingAnExistingNameReplacesItsPath() {
+        makePage({{"Band", "/old"}, {"Default", ""}}, "Default");
+        answerSourceDialog("Band", "/new", "okButton");
+        page->createSource();
+        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Band", "/new"}, {"Default", ""}}));
+        QCOMPARE(page->sourceRows().size(), 2);
+    }
+
+    void renamingTheActiveSourceKeepsItActive() {
+        makePage({{"Default", "/songs"}, {"Other", ""}}, "Default");
+        QString title;
+        answerSourceDialog("Band", "/songs", "okButton", &title);
+        QTest::mouseClick(rowButton(*page, 0, "editSourceButton"), Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Edit Source properties"));
+        QCOMPARE(gdm->settings.currentSource, QStringLiteral("Band"));
+        QCOMPARE(titlesOf(*page), (QStringList{"Band (active)", "Other"}));
+        QVERIFY(!rowsOf(*page).at(0).binEnabled);
+    }
+
+    void editDialogStartsWithTheRow() {
+        makePage({{"Default", "/songs"}}, "Default");
+        QString name, path;
+        onDialog([&](QDialog* dialog) {
+            name = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->text();
+            path = dialog->findChild<QLineEdit*>(QStringLiteral("pathField"))->text();
+            dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+        });
+        page->editSource("Default", "/songs");
+        QCOMPARE(name, QStringLiteral("Default"));
+        QCOMPARE(path, QStringLiteral("/songs"));
+    }
+
+    void binRemovesTheFirstOfTwoEqualNames_data() {
+        QTest::addColumn<int>("row");
+        QTest::newRow("bin of the first row") << 0;
+        QTest::newRow("bin of the second row") << 1;
+    }
+    void binRemovesTheFirstOfTwoEqualNames() {
+        QFETCH(int, row);
+        makePage({{"Live", "/first"}, {"Studio", "/second"}, {"Zed", ""}}, "Zed");
+        // Editing may give a source the name of another one.
+        answerSourceDialog("Live", "/second", "okButton");
+        page->editSource("Studio", "/second");
+        QCOMPARE(titlesOf(*page), (QStringList{"Live", "Live", "Zed (active)"}));
+
+        QTest::mouseClick(rowButton(*page, row, "deleteSourceButton"), Qt::LeftButton);
+        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Live", "/second"}, {"Zed", ""}}));
+        QCOMPARE(rowsOf(*page).at(0).subtitle, QStringLiteral("/second"));
+    }
+
+    void binIsDisabledOnTheActiveRowOnly() {
+        makePage({{"A", ""}, {"B", ""}, {"C", ""}}, "B");
+        const QList<RowView> rows = rowsOf(*page);
+        QCOMPARE(rows.size(), 3);
+        QVERIFY(rows.at(0).binEnabled);
+        QVERIFY(!rows.at(1).binEnabled);
+        QVERIFY(rows.at(2).binEnabled);
+        QTest::mouseClick(rowButton(*page, 1, "deleteSourceButton"), Qt::LeftButton);
+        QCOMPARE(gdm->settings.sources.size(), 3);
+    }
+
+    void dialogWithoutANameChangesNothing_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("add, empty name") << false << "okButton";
+        QTest::newRow("edit, empty name") << true << "okButton";
+        QTest::newRow("add, cancelled") << false << "cancelButton";
+        QTest::newRow("edit, cancelled") << true << "cancelButton";
+    }
+    void dialogWithoutANameChangesNothing() {
+        QFETCH(bool, editing);
+        QFETCH(QString, button);
+        const QList<SourceEntry> sources{{"Default", "/songs"}, {"Gigs", "/gigs"}};
+        makePage(sources, "Default");
+        // The cancelled cases carry a name, so only the button decides.
+        const QString name = button == QLatin1String("okButton") ? QString() : "Other";
+        answerSourceDialog(name, "/elsewhere", button.toLatin1().constData());
+        if (editing) {
+            page->editSource("Default", "/songs");
+        } else {
+            page->createSource();
+        }
+        QCOMPARE(gdm->settings.sources, sources);
+        QCOMPARE(gdm->settings.currentSource, QStringLiteral("Default"));
+    }
+
+    void returnInAFieldKeepsTheDialogOpen() {
+        makePage({{"Default", ""}}, "Default");
+        bool stillOpen = false;
+        onDialog([&](QDialog* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
+            QCOMPARE(dialog->focusWidget(), name);
+            name->setText(QStringLiteral("New"));
+            QTest::keyClick(name, Qt::Key_Return);
+            QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("pathField")),
+                            Qt::Key_Enter);
+            stillOpen = dialog->isVisible();
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        page->createSource();
+        QVERIFY(stillOpen);
+        QVERIFY(gdm->sourceExists(QStringLiteral("New")));
+    }
+
+    void folderChooserFillsThePath_data() {
+        QTest::addColumn<QString>("typedPath");
+        QTest::addColumn<bool>("picks");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::newRow("empty field, folder picked") << "" << true << "/picked";
+        QTest::newRow("typed folder, folder picked") << "/music" << true << "/picked";
+        QTest::newRow("typed folder, cancelled") << "/music" << false << "/music";
+        QTest::newRow("empty field, cancelled") << "" << false << "";
+    }
+    void folderChooserFillsThePath() {
+        QFETCH(QString, typedPath);
+        QFETCH(bool, picks);
+        QFETCH(QString, expectedPath);
+        makePage({{"Default", ""}}, "Default");
+        if (picks) platform->folderChooser.answer = QStringLiteral("/picked");
+        onDialog([&](QDialog* dialog) {
+            dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText("Band");
+            dialog->findChild<QLineEdit*>(QStringLiteral("pathField"))->setText(typedPath);
+            dialog->findChild<QPushButton*>(QStringLiteral("chooseFolderButton"))->click();
+            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+        });
+        page->createSource();
+        QCOMPARE(platform->folderChooser.startFolders, QStringList{typedPath});
+        QVERIFY(gdm->sourceExists(QStringLiteral("Band")));
+        QCOMPARE(gdm->sourcePath(QStringLiteral("Band")), expectedPath);
+    }
+
+    void linksOpenTheirAddress_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("launchable");
+        const QString help = QStringLiteral(CORVELLE_TEST_HELP_HOST) +
+                             QStringLiteral("/help/tools-2/support-tools/corvelle/");
+        QTest::newRow("site") << "siteLink" << QString(CORVELLE_TEST_SITE_URL) << true;
+        QTest::newRow("help") << "helpLink" << help << true;
+        QTest::newRow("donate") << "donateButton" << QString(CORVELLE_TEST_DONATE_URL) << true;
+        QTest::newRow("site, cannot launch")
+            << "siteLink" << QString(CORVELLE_TEST_SITE_URL) << false;
+        QTest::newRow("donate, cannot launch")
+            << "donateButton" << QString(CORVELLE_TEST_DONATE_URL) << false;
+    }
+    void linksOpenTheirAddress() {
+        QFETCH(QString, button);
+        QFETCH(QString, url);
+        QFETCH(bool, launchable);
+        platform->urlLauncher.launchable = launchable;
+        makePage({{"Default", ""}}, "Default");
+        auto* link = page->findChild<QAbstractButton*>(button);
+        QVERIFY(link);
+        QTest::mouseClick(link, Qt::LeftButton);
+        QCOMPARE(platform->urlLauncher.launched,
+                 launchable ? QList<QUrl>{QUrl(url)} : QList<QUrl>{});
+        QCOMPARE(page->launchLink(url),
+                 launchable ? QString() : QStringLiteral("Could not launch ") + url);
+    }
+
+    void informationPanelTexts() {
+        makePage({{"Default", ""}}, "Default");
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
+                 QStringLiteral("1.4.0 b12"));
+        QCOMPARE(page->findChild<QAbstractButton*>(QStringLiteral("siteLink"))->text(),
+                 QStringLiteral(CORVELLE_TEST_SITE_URL));
+        QVERIFY(!page->findChild<QLabel*>(QStringLiteral("logo"))->pixmap().isNull());
+    }
+
+    void backArrowClosesThePage() {
+        makePage({{"Default", ""}}, "Default");
+        QSignalSpy closed(page.get(), &SettingsPage::closed);
+        QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        QCOMPARE(closed.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestSettingsPage)
+#include "tst_settings_page.moc"
