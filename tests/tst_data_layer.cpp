@@ -220,6 +220,13 @@ void TestDataLayer::directives_data() {
     QTest::newRow("malformed bytes elsewhere")
         << "s.cho" << QByteArray("\xFF\xFE la\n{energy: 0x5}\n{title: Caf\xE9}\n")
         << QStringLiteral("Caf\uFFFD") << "" << qint64(0) << "" << qint64(0) << qint64(5) << none;
+    QTest::newRow("near misses and other directives")
+        << "s.cho"
+        << QByteArray("{comment: x}\n{title:}\n{titles: y}\n{: z}\n{start_of_chorus}\n{key:G}\n")
+        << "s" << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
+    QTest::newRow("colon inside the value") << "s.cho" << QByteArray("{title::x}\n{book: a:b}\n")
+                                            << ":x" << "" << qint64(0) << "" << qint64(0)
+                                            << qint64(0) << QStringList{"a:b"};
     QTest::newRow("value with braces")
         << "s.cho" << QByteArray("{title: a} {b}\n") << "a} {b" << "" << qint64(0) << ""
         << qint64(0) << qint64(0) << none;

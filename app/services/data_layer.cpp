@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 #include <limits>
 #include <thread>
 #include <vector>
@@ -122,21 +123,56 @@ const std::vector<DirectivePattern>& directivePatterns() {
     return patterns;
 }
 
+void apply(const DirectivePattern& p, const QString& value, SongFields& fields) {
+    switch (p.kind) {
+        case Directive::Title: fields.title = value; break;
+        case Directive::Artist: fields.artist = value; break;
+        case Directive::Duration: fields.duration = data_layer::durationValue(value); break;
+        case Directive::Color: fields.color = value; break;
+        case Directive::Tempo: fields.tempo = data_layer::toInt(value); break;
+        case Directive::Energy: fields.energy = data_layer::toInt(value); break;
+        case Directive::Book: fields.books.append(value); break;
+    }
+}
+
+// The pattern whose key the braced line starts with, -1 for none, -2 when only the patterns
+// themselves can tell (a key outside ASCII may still match under Unicode case folding).
+int patternForKey(QStringView line) {
+    const qsizetype colon = line.indexOf(u':', 1);
+    if (colon < 0) return -1;
+    const QStringView key = line.sliced(1, colon - 1);
+    if (key.isEmpty() || key.size() > 8) return -1;
+    char lower[9] = {};
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 0x80) return -2;
+        lower[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    static const struct {
+        const char* key;
+        int pattern;
+    } keys[] = {{"title", 0},    {"t", 0},     {"artist", 1}, {"subtitle", 1},
+                {"st", 1},       {"duration", 2}, {"color", 3},  {"tempo", 4},
+                {"energy", 5},   {"book", 6}};
+    for (const auto& k : keys) {
+        if (std::strcmp(k.key, lower) == 0) return k.pattern;
+    }
+    return -1;
+}
+
 void applyDirective(QStringView line, SongFields& fields) {
-    for (const DirectivePattern& p : directivePatterns()) {
-        const QRegularExpressionMatch m = p.pattern.match(line);
-        if (!m.hasMatch()) continue;
-        const QString value = m.captured(1);
-        switch (p.kind) {
-            case Directive::Title: fields.title = value; break;
-            case Directive::Artist: fields.artist = value; break;
-            case Directive::Duration: fields.duration = data_layer::durationValue(value); break;
-            case Directive::Color: fields.color = value; break;
-            case Directive::Tempo: fields.tempo = data_layer::toInt(value); break;
-            case Directive::Energy: fields.energy = data_layer::toInt(value); break;
-            case Directive::Book: fields.books.append(value); break;
+    const std::vector<DirectivePattern>& patterns = directivePatterns();
+    const int only = patternForKey(line);
+    if (only == -1) return;
+    // The keys exclude each other, so at most one pattern matches; knowing the key spares
+    // running the others.
+    for (std::size_t i = only >= 0 ? std::size_t(only) : 0; i < patterns.size(); ++i) {
+        const QRegularExpressionMatch m = patterns[i].pattern.match(line);
+        if (m.hasMatch()) {
+            apply(patterns[i], m.captured(1), fields);
+            return;
         }
-        return;  // the keys exclude each other, so no later pattern can match
+        if (only >= 0) return;
     }
 }
 
