@@ -1,0 +1,46 @@
+// Measures a source load: corvelle-bench-load DIR [RUNS]
+// Loads DIR RUNS times (default 5) through DataLayer::loadSource and prints one line,
+// "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load.
+
+#include "services/data_layer.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QString>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    if (runs < 1) {
+        std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
+        return 2;
+    }
+
+    DataLayer data;
+    std::vector<double> times;
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer timer;
+        timer.start();
+        const int status = data.loadSource(dir);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        if (status != 0) {
+            std::fprintf(stderr, "cannot load %s\n", argv[1]);
+            return 1;
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const double median = runs % 2 ? times[runs / 2] : (times[runs / 2 - 1] + times[runs / 2]) / 2;
+    std::printf("%lld songs %lld books %lld setlists %.1f ms\n",
+                static_cast<long long>(data.source.allSongs->items.size()),
+                static_cast<long long>(data.source.books.size()),
+                static_cast<long long>(data.source.setlists.size()), median);
+    return 0;
+}
