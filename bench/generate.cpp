@@ -80,7 +80,8 @@ public:
             if (v == 0 || below(2)) {
                 lines << "{start_of_chorus}";
                 for (int l = 0; l < 4; ++l) lines << lyricLine();
-                lines << "{end_of_chorus}" << "";
+                lines << "{end_of_chorus}"
+                      << "";
             }
         }
         QByteArray text = bom ? QByteArray("\xEF\xBB\xBF") : QByteArray();
@@ -95,7 +96,8 @@ private:
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "cannot write %s: %s\n", qPrintable(path),
                      qPrintable(file.errorString()));
         return false;
@@ -128,9 +130,8 @@ int main(int argc, char** argv) {
         // Some names arrive decomposed, the way some file systems hand them out.
         if (i % 50 == 7) base.prepend(QStringLiteral("Cafe\u0301 "));
         const QString file = base + QLatin1String(gen.pick(kExtensions));
-        if (!writeFile(dir + u'/' + file,
-                       gen.songText(title + " " + QByteArray::number(i), i % 20 == 3,
-                                    i % 25 == 5))) {
+        if (!writeFile(dir + u'/' + file, gen.songText(title + " " + QByteArray::number(i),
+                                                       i % 20 == 3, i % 25 == 5))) {
             return 1;
         }
         baseNames.push_back(base.normalized(QString::NormalizationForm_C));

@@ -26,7 +26,9 @@ QStringList titles(const QList<SetlistItemPtr>& items) {
     return out;
 }
 
-QByteArray song(const QByteArray& title) { return "{title: " + title + "}\n[G]la la\n"; }
+QByteArray song(const QByteArray& title) {
+    return "{title: " + title + "}\n[G]la la\n";
+}
 
 // Whether chmod 0 really keeps this process out (it does not for root).
 bool permissionsBlock(const QString& path) {
@@ -142,10 +144,11 @@ void TestDataLayer::readFile_data() {
     QTest::newRow("no final break") << QByteArray("a\nb") << QStringList{"a", "b"};
     QTest::newRow("windows") << QByteArray("a\r\nb\r\n") << QStringList{"a", "b"};
     QTest::newRow("old mac") << QByteArray("a\rb\r") << QStringList{"a", "b"};
-    QTest::newRow("inner empty lines") << QByteArray("a\n\n\r\n\rb") << QStringList{"a", "", "", "", "b"};
+    QTest::newRow("inner empty lines")
+        << QByteArray("a\n\n\r\n\rb") << QStringList{"a", "", "", "", "b"};
     QTest::newRow("lone break") << QByteArray("\n") << QStringList{""};
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx\n") << QStringList{"x"};
-    QTest::newRow("malformed") << QByteArray("a\xFF" "b\n")
+    QTest::newRow("malformed") << QByteArray("a\xFF\x62\n")
                                << QStringList{QStringLiteral("a\uFFFDb")};
     QTest::newRow("utf-8") << QByteArray("Caf\xC3\xA9") << QStringList{QStringLiteral("Caf\u00E9")};
 }
@@ -179,57 +182,59 @@ void TestDataLayer::directives_data() {
     QTest::addColumn<QStringList>("books");
 
     const QStringList none;
-    QTest::newRow("no directives") << "Angie.pro" << QByteArray("[Am]Angie\n") << "Angie" << ""
-                                   << qint64(0) << "" << qint64(0) << qint64(0) << none;
+    QTest::newRow("no directives") << "Angie.pro" << QByteArray("[Am]Angie\n") << "Angie"
+                                   << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("all directives")
         << "s.cho"
-        << QByteArray("{title: Yesterday}\n{artist: The Band}\n{duration: 4:05}\n{color: R}\n"
-                      "{tempo: 96}\n{energy: 3}\n{book: Rock}\n")
-        << "Yesterday" << "The Band" << qint64(245) << "R" << qint64(96) << qint64(3)
-        << QStringList{"Rock"};
+        << QByteArray(
+               "{title: Yesterday}\n{artist: The Band}\n{duration: 4:05}\n{color: R}\n"
+               "{tempo: 96}\n{energy: 3}\n{book: Rock}\n")
+        << "Yesterday"
+        << "The Band" << qint64(245) << "R" << qint64(96) << qint64(3) << QStringList{"Rock"};
     QTest::newRow("keys in any case, short forms")
-        << "s.cho" << QByteArray("{T:Yesterday}\n{ST: Someone}\n{DURATION:200}\n")
-        << "Yesterday" << "Someone" << qint64(200) << "" << qint64(0) << qint64(0) << none;
+        << "s.cho" << QByteArray("{T:Yesterday}\n{ST: Someone}\n{DURATION:200}\n") << "Yesterday"
+        << "Someone" << qint64(200) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("subtitle is the artist")
-        << "s.cho" << QByteArray("{subtitle: Someone}\n") << "s" << "Someone" << qint64(0) << ""
-        << qint64(0) << qint64(0) << none;
+        << "s.cho" << QByteArray("{subtitle: Someone}\n") << "s"
+        << "Someone" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("blank after the brace does not match")
-        << "s.cho" << QByteArray("{ title: X }\n") << "s" << "" << qint64(0) << "" << qint64(0)
-        << qint64(0) << none;
+        << "s.cho" << QByteArray("{ title: X }\n") << "s"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("later lines override, also with bad values")
-        << "s.cho" << QByteArray("{tempo: 120}\n{title: A}\n{tempo: fast}\n{title: B}\n")
-        << "B" << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
+        << "s.cho" << QByteArray("{tempo: 120}\n{title: A}\n{tempo: fast}\n{title: B}\n") << "B"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("books repeat and are case-sensitive")
-        << "s.cho" << QByteArray("{book: Rock}\n{book: rock}\n{book: Rock}\n") << "s" << ""
-        << qint64(0) << "" << qint64(0) << qint64(0) << QStringList{"Rock", "rock", "Rock"};
+        << "s.cho" << QByteArray("{book: Rock}\n{book: rock}\n{book: Rock}\n") << "s"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << QStringList{"Rock", "rock", "Rock"};
     QTest::newRow("blank-only title stands as one space")
-        << "s.cho" << QByteArray("{title:   }\n") << " " << "" << qint64(0) << "" << qint64(0)
-        << qint64(0) << none;
+        << "s.cho" << QByteArray("{title:   }\n") << " "
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("only the last extension goes")
-        << "a.b.cho" << QByteArray("") << "a.b" << "" << qint64(0) << "" << qint64(0) << qint64(0)
-        << none;
+        << "a.b.cho" << QByteArray("") << "a.b"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("trimmed line and value")
         << "s.cho" << QByteArray("  \t{artist:\xC2\xA0 Nina \xC2\xA0}  \r\n{title:Lazy  Bones }")
-        << "Lazy  Bones" << "Nina" << qint64(0) << "" << qint64(0) << qint64(0) << none;
+        << "Lazy  Bones"
+        << "Nina" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("byte-order mark before the first directive")
-        << "s.cho" << QByteArray("\xEF\xBB\xBF{title: Marked}\n") << "Marked" << "" << qint64(0)
-        << "" << qint64(0) << qint64(0) << none;
+        << "s.cho" << QByteArray("\xEF\xBB\xBF{title: Marked}\n") << "Marked"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("directive inside lyrics is no directive")
-        << "s.cho" << QByteArray("[G]la {title: X}\n{title: X} la\n") << "s" << "" << qint64(0)
-        << "" << qint64(0) << qint64(0) << none;
+        << "s.cho" << QByteArray("[G]la {title: X}\n{title: X} la\n") << "s"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
     QTest::newRow("malformed bytes elsewhere")
         << "s.cho" << QByteArray("\xFF\xFE la\n{energy: 0x5}\n{title: Caf\xE9}\n")
         << QStringLiteral("Caf\uFFFD") << "" << qint64(0) << "" << qint64(0) << qint64(5) << none;
     QTest::newRow("near misses and other directives")
         << "s.cho"
         << QByteArray("{comment: x}\n{title:}\n{titles: y}\n{: z}\n{start_of_chorus}\n{key:G}\n")
-        << "s" << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
-    QTest::newRow("colon inside the value") << "s.cho" << QByteArray("{title::x}\n{book: a:b}\n")
-                                            << ":x" << "" << qint64(0) << "" << qint64(0)
-                                            << qint64(0) << QStringList{"a:b"};
-    QTest::newRow("value with braces")
-        << "s.cho" << QByteArray("{title: a} {b}\n") << "a} {b" << "" << qint64(0) << ""
-        << qint64(0) << qint64(0) << none;
+        << "s"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
+    QTest::newRow("colon inside the value")
+        << "s.cho" << QByteArray("{title::x}\n{book: a:b}\n") << ":x"
+        << "" << qint64(0) << "" << qint64(0) << qint64(0) << QStringList{"a:b"};
+    QTest::newRow("value with braces") << "s.cho" << QByteArray("{title: a} {b}\n") << "a} {b"
+                                       << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
 }
 
 void TestDataLayer::directives() {
@@ -265,8 +270,8 @@ void TestDataLayer::directives() {
 
 void TestDataLayer::songFileSelection() {
     TempFolder folder;
-    for (const char* name : {"Song.CHO", "notes.md", ".cho", ".hidden.cho", "b.ChoPro",
-                             "c.txt", "d.pro", "e.pro.bak", "f."}) {
+    for (const char* name : {"Song.CHO", "notes.md", ".cho", ".hidden.cho", "b.ChoPro", "c.txt",
+                             "d.pro", "e.pro.bak", "f."}) {
         folder.write(QString::fromUtf8(name), "x\n");
     }
     folder.write(QStringLiteral("sub.cho/inner.cho"), "x\n");
@@ -283,8 +288,8 @@ void TestDataLayer::songFileSelection() {
         names << item->fileName;
     }
     names.sort();
-    QCOMPARE(names, (QStringList{".hidden.cho", "Song.CHO", "b.ChoPro", "c.txt", "d.pro",
-                                 "linked.cho"}));
+    QCOMPARE(names,
+             (QStringList{".hidden.cho", "Song.CHO", "b.ChoPro", "c.txt", "d.pro", "linked.cho"}));
     QVERIFY(data.lastSkipped.isEmpty());
 }
 
@@ -423,8 +428,7 @@ void TestDataLayer::setlistReader_data() {
 
     QTest::newRow("written form")
         << QByteArray("Angie\n--- Encore ---\n/Short break\n/Lights down\n- Thank the crew -\n")
-        << QStringList{"S:Angie.pro", "D:Encore|Short break\nLights down\n",
-                       "I:Thank the crew|"};
+        << QStringList{"S:Angie.pro", "D:Encore|Short break\nLights down\n", "I:Thank the crew|"};
     QTest::newRow("divider with empty title") << QByteArray("---  ---\n") << QStringList{"D:|"};
     QTest::newRow("too short for a divider")
         << QByteArray("--- ---\n") << QStringList{"I:--- ---|"};
@@ -502,8 +506,7 @@ void TestDataLayer::setlistFileNames() {
                               .size() == 2;
     DataLayer data;
     QCOMPARE(data.loadSource(folder.path()), 0);
-    QCOMPARE(data.getSetlistNames(),
-             (QStringList{QStringLiteral("Caf\u00E9"), "Gig", "Gig.late"}));
+    QCOMPARE(data.getSetlistNames(), (QStringList{QStringLiteral("Caf\u00E9"), "Gig", "Gig.late"}));
     QCOMPARE(describe(data.getSetlist(QStringLiteral("Gig"))->items), QStringList{"I:Gig.TXT|"});
     QStringList cafe = describe(data.getSetlist(QStringLiteral("Caf\u00E9"))->items);
     cafe.sort();
@@ -514,8 +517,8 @@ void TestDataLayer::prefixLookupMatchesLinearRule() {
     // Every prefix of every name, against the plain rule: exact base name first, else the
     // first song in title order whose file name begins with the line.
     TempFolder folder;
-    const QStringList names{"ab.cho", "abc.cho", "abc.pro", "abd.txt", "b.cho", "ba.cho",
-                            "bab.cho", "a b.cho", "Ab.cho", "zz.pro", "a.cho", "ab c.cho"};
+    const QStringList names{"ab.cho",  "abc.cho", "abc.pro", "abd.txt", "b.cho", "ba.cho",
+                            "bab.cho", "a b.cho", "Ab.cho",  "zz.pro",  "a.cho", "ab c.cho"};
     const QStringList songTitles{"m", "c", "x", "a", "k", "b", "d", "z", "y", "a", "q", "e"};
     for (qsizetype i = 0; i < names.size(); ++i) {
         folder.write(names[i], "{title: " + songTitles[i].toUtf8() + "}\n");

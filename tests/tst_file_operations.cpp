@@ -32,8 +32,7 @@ int write(Writer writer, const QString& folder, QString* errorText) {
         return file_operations::saveHTMLFile(folder, QStringLiteral("<p>new"), errorText);
     }
     return file_operations::saveSetlist(
-        folder, makeSetlist(QStringLiteral("Gig"), {songItem(QStringLiteral("a.cho"))}),
-        errorText);
+        folder, makeSetlist(QStringLiteral("Gig"), {songItem(QStringLiteral("a.cho"))}), errorText);
 }
 
 QString target(Writer writer) {
@@ -78,18 +77,15 @@ void TestFileOperations::setlistText_data() {
     QTest::newRow("divider with empty title")
         << QList<SetlistItemPtr>{SetlistItem::nonSong("", "", true)} << "---  ---\n";
     QTest::newRow("only the last extension goes")
-        << QList<SetlistItemPtr>{songItem("a.b.cho"), songItem(".hidden.cho")}
-        << "a.b\n.hidden\n";
+        << QList<SetlistItemPtr>{songItem("a.b.cho"), songItem(".hidden.cho")} << "a.b\n.hidden\n";
     QTest::newRow("comment breaks of every kind, no final break")
         << QList<SetlistItemPtr>{SetlistItem::nonSong("Talk", "a\r\nb\rc\n\nd", false)}
         << "- Talk -\n/a\n/b\n/c\n/\n/d\n";
-    QTest::newRow("song comments are not written")
-        << QList<SetlistItemPtr>{[] {
-               SetlistItemPtr s = songItem("x.cho");
-               s->comment = "not stored\n";
-               return s;
-           }()}
-        << "x\n";
+    QTest::newRow("song comments are not written") << QList<SetlistItemPtr>{[] {
+        SetlistItemPtr s = songItem("x.cho");
+        s->comment = "not stored\n";
+        return s;
+    }()} << "x\n";
 }
 
 void TestFileOperations::setlistText() {
@@ -115,8 +111,8 @@ void TestFileOperations::roundTrip() {
     QCOMPARE(data.loadSource(folder.path()), 0);
     QStringList read;
     for (const SetlistItemPtr& item : data.getSetlist("Gig.late")->items) read << describe(item);
-    QCOMPARE(read, (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n",
-                                "S:Angie.pro", "I:Thank - the crew|"}));
+    QCOMPARE(read, (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n", "S:Angie.pro",
+                                "I:Thank - the crew|"}));
 }
 
 void TestFileOperations::savesIntoNewSetlistsFolder_data() {
@@ -134,8 +130,8 @@ void TestFileOperations::savesIntoNewSetlistsFolder() {
     QCOMPARE(folder.read(target(writer)),
              writer == Writer::Page ? QByteArray("<p>new") : QByteArray("a\n"));
     // Only the file itself: no temporary leftovers.
-    QCOMPARE(QDir(folder.filePath("Setlists")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot |
-                                                         QDir::Hidden)
+    QCOMPARE(QDir(folder.filePath("Setlists"))
+                 .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden)
                  .size(),
              1);
 }

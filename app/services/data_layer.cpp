@@ -19,7 +19,9 @@ namespace {
 
 // White space as users type it, plus the byte-order mark that editors leave at the start of
 // a line pasted from another file.
-bool isTrimSpace(QChar c) { return c.isSpace() || c.unicode() == 0xFEFF; }
+bool isTrimSpace(QChar c) {
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
 
 QStringView trimmedView(QStringView text) {
     qsizetype begin = 0;
@@ -63,7 +65,9 @@ bool readText(const QString& path, QString* text, QString* error) {
     return true;
 }
 
-QString nfc(const QString& name) { return name.normalized(QString::NormalizationForm_C); }
+QString nfc(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
+}
 
 bool isSongExtension(QStringView name) {
     const qsizetype dot = data_layer::extensionStart(name);
@@ -102,10 +106,9 @@ QRegularExpression directivePattern(const char* keys) {
     // "White space" here is the same set the line is trimmed by, so a value never keeps a
     // no-break space or a stray byte-order mark at either end.
     const QString space = QStringLiteral("[\\s\\x{85}\\x{FEFF}]");
-    QRegularExpression re(QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$")
-                              .arg(QLatin1String(keys), space),
-                          QRegularExpression::CaseInsensitiveOption |
-                              QRegularExpression::UseUnicodePropertiesOption);
+    QRegularExpression re(
+        QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$").arg(QLatin1String(keys), space),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
     re.optimize();
     return re;
 }
@@ -125,13 +128,27 @@ const std::vector<DirectivePattern>& directivePatterns() {
 
 void apply(const DirectivePattern& p, const QString& value, SongFields& fields) {
     switch (p.kind) {
-        case Directive::Title: fields.title = value; break;
-        case Directive::Artist: fields.artist = value; break;
-        case Directive::Duration: fields.duration = data_layer::durationValue(value); break;
-        case Directive::Color: fields.color = value; break;
-        case Directive::Tempo: fields.tempo = data_layer::toInt(value); break;
-        case Directive::Energy: fields.energy = data_layer::toInt(value); break;
-        case Directive::Book: fields.books.append(value); break;
+        case Directive::Title:
+            fields.title = value;
+            break;
+        case Directive::Artist:
+            fields.artist = value;
+            break;
+        case Directive::Duration:
+            fields.duration = data_layer::durationValue(value);
+            break;
+        case Directive::Color:
+            fields.color = value;
+            break;
+        case Directive::Tempo:
+            fields.tempo = data_layer::toInt(value);
+            break;
+        case Directive::Energy:
+            fields.energy = data_layer::toInt(value);
+            break;
+        case Directive::Book:
+            fields.books.append(value);
+            break;
     }
 }
 
@@ -151,9 +168,8 @@ int patternForKey(QStringView line) {
     static const struct {
         const char* key;
         int pattern;
-    } keys[] = {{"title", 0},    {"t", 0},     {"artist", 1}, {"subtitle", 1},
-                {"st", 1},       {"duration", 2}, {"color", 3},  {"tempo", 4},
-                {"energy", 5},   {"book", 6}};
+    } keys[] = {{"title", 0},    {"t", 0},     {"artist", 1}, {"subtitle", 1}, {"st", 1},
+                {"duration", 2}, {"color", 3}, {"tempo", 4},  {"energy", 5},   {"book", 6}};
     for (const auto& k : keys) {
         if (std::strcmp(k.key, lower) == 0) return k.pattern;
     }
@@ -221,9 +237,8 @@ constexpr qsizetype kParallelThreshold = 64;
 std::vector<SongResult> readSongs(const std::vector<Candidate>& candidates) {
     std::vector<SongResult> results(candidates.size());
     const qsizetype count = qsizetype(candidates.size());
-    const int threads = count < kParallelThreshold
-                            ? 1
-                            : std::clamp(QThread::idealThreadCount(), 1, 4);
+    const int threads =
+        count < kParallelThreshold ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
     if (threads == 1) {
         for (qsizetype i = 0; i < count; ++i) results[i] = readSong(candidates[i]);
         return results;
@@ -241,10 +256,9 @@ std::vector<SongResult> readSongs(const std::vector<Candidate>& candidates) {
 }
 
 void sortByTitle(QList<SetlistItemPtr>& items) {
-    std::stable_sort(items.begin(), items.end(),
-                     [](const SetlistItemPtr& a, const SetlistItemPtr& b) {
-                         return a->title < b->title;
-                     });
+    std::stable_sort(
+        items.begin(), items.end(),
+        [](const SetlistItemPtr& a, const SetlistItemPtr& b) { return a->title < b->title; });
 }
 
 // Finds the song a setlist line names. An exact match of the file name without its extension
@@ -272,9 +286,9 @@ private:
         // The file names that begin with the line sit together in code-unit order, starting
         // where the line itself would go.
         const auto nameAt = [this](int pos) -> const QString& { return songs_[pos]->fileName; };
-        const auto first = std::lower_bound(
-            byFileName_.begin(), byFileName_.end(), line,
-            [&](int pos, const QString& text) { return nameAt(pos) < text; });
+        const auto first =
+            std::lower_bound(byFileName_.begin(), byFileName_.end(), line,
+                             [&](int pos, const QString& text) { return nameAt(pos) < text; });
         const auto last = std::partition_point(
             first, byFileName_.end(), [&](int pos) { return nameAt(pos).startsWith(line); });
         if (first == last) return nullptr;
@@ -285,8 +299,9 @@ private:
         const int n = int(songs_.size());
         byFileName_.resize(n);
         for (int i = 0; i < n; ++i) byFileName_[i] = i;
-        std::stable_sort(byFileName_.begin(), byFileName_.end(),
-                         [this](int a, int b) { return songs_[a]->fileName < songs_[b]->fileName; });
+        std::stable_sort(byFileName_.begin(), byFileName_.end(), [this](int a, int b) {
+            return songs_[a]->fileName < songs_[b]->fileName;
+        });
         // Sparse table of minima: level k holds the smallest title position of every run of
         // 2^k neighbours, so any range's minimum takes two look-ups.
         minima_.push_back(byFileName_);
@@ -328,8 +343,8 @@ QString instructionTitle(const QString& line) {
     return m.hasMatch() ? m.captured(1) : line;
 }
 
-void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
-                 Source& source, QHash<QString, SetlistPtr>& byName) {
+void readSetlist(const QStringList& lines, const QString& name, SongIndex& index, Source& source,
+                 QHash<QString, SetlistPtr>& byName) {
     auto add = [&](SetlistItemPtr item) {
         SetlistPtr& setlist = byName[name];
         if (!setlist) {
@@ -368,7 +383,9 @@ QStringList listFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
 }
 
-bool isListableFolder(const QFileInfo& info) { return info.isDir() && info.isReadable(); }
+bool isListableFolder(const QFileInfo& info) {
+    return info.isDir() && info.isReadable();
+}
 
 void scanSetlists(const QString& path, LoadedLibrary& library) {
     const QString folder = path + QStringLiteral("/Setlists");
@@ -410,8 +427,7 @@ SetlistItemPtr SetlistItem::song(const QString& fileName, const QString& title,
     return item;
 }
 
-SetlistItemPtr SetlistItem::nonSong(const QString& title, const QString& comment,
-                                    bool isDivider) {
+SetlistItemPtr SetlistItem::nonSong(const QString& title, const QString& comment, bool isDivider) {
     auto item = std::make_shared<SetlistItem>();
     item->title = title;
     item->comment = comment;
@@ -478,9 +494,13 @@ QStringList sortedNames(const QList<SetlistPtr>& lists) {
 }
 }  // namespace
 
-QStringList Source::getSetlistNames() const { return sortedNames(setlists); }
+QStringList Source::getSetlistNames() const {
+    return sortedNames(setlists);
+}
 
-QStringList Source::getBookNames() const { return sortedNames(books); }
+QStringList Source::getBookNames() const {
+    return sortedNames(books);
+}
 
 LoadedLibrary DataLayer::scanSource(const QString& path) {
     LoadedLibrary library;
@@ -536,7 +556,9 @@ int DataLayer::install(LoadedLibrary&& library) {
     return library.status;
 }
 
-int DataLayer::loadSource(const QString& path) { return install(scanSource(path)); }
+int DataLayer::loadSource(const QString& path) {
+    return install(scanSource(path));
+}
 
 SetlistPtr DataLayer::getSetlist(const QString& name) const {
     for (const SetlistPtr& setlist : source.setlists) {
@@ -560,11 +582,17 @@ void DataLayer::saveSetlist(SetlistPtr setlist) {
     }
 }
 
-bool DataLayer::setlistExists(const QString& name) const { return source.setlistExists(name); }
+bool DataLayer::setlistExists(const QString& name) const {
+    return source.setlistExists(name);
+}
 
-QStringList DataLayer::getSetlistNames() const { return source.getSetlistNames(); }
+QStringList DataLayer::getSetlistNames() const {
+    return source.getSetlistNames();
+}
 
-QStringList DataLayer::getBookNames() const { return source.getBookNames(); }
+QStringList DataLayer::getBookNames() const {
+    return source.getBookNames();
+}
 
 namespace data_layer {
 
@@ -597,8 +625,7 @@ qint64 toInt(const QString& text) {
         }
         return qint64(negative ? 0 - value : value);
     }
-    const quint64 limit =
-        quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
+    const quint64 limit = quint64(std::numeric_limits<qint64>::max()) + (negative ? 1 : 0);
     quint64 value = 0;
     for (; i < s.size(); ++i) {
         const char16_t c = s[i].unicode();
