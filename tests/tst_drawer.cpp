@@ -287,21 +287,27 @@ private Q_SLOTS:
     }
 
     void closingWithoutAnAction_data() {
-        QTest::addColumn<bool>("byEscape");
-        QTest::newRow("click on the scrim") << false;
-        QTest::newRow("escape") << true;
+        QTest::addColumn<QString>("closeBy");
+        QTest::addColumn<bool>("redrawWhileOpen");
+        QTest::newRow("click on the scrim") << "scrim" << false;
+        QTest::newRow("escape") << "escape" << false;
+        QTest::newRow("escape after a redraw underneath") << "escape" << true;
     }
     void closingWithoutAnAction() {
-        QFETCH(bool, byEscape);
+        QFETCH(QString, closeBy);
+        QFETCH(bool, redrawWhileOpen);
         startDefaultPage();
         addSongToSetlist(0);
         hpm->songSelect(0);
         NavigationDrawer* drawer = openDrawer();
-        // Keys meant for the drawer never reach the setlist underneath.
-        QTest::keyClick(drawer, Qt::Key_Delete);
+        // A finished load redraws the window, which takes the keyboard focus back.
+        if (redrawWhileOpen) page->redraw();
+        QWidget* keyTarget = redrawWhileOpen ? static_cast<QWidget*>(page.get()) : drawer;
+        // Keys pressed while the drawer is open never reach the setlist underneath.
+        QTest::keyClick(keyTarget, Qt::Key_Delete);
         QCOMPARE(hpm->setlistRows.size(), 1);
-        if (byEscape) {
-            QTest::keyClick(drawer, Qt::Key_Escape);
+        if (closeBy == QLatin1String("escape")) {
+            QTest::keyClick(keyTarget, Qt::Key_Escape);
         } else {
             QTest::mouseClick(drawer, Qt::LeftButton, {},
                               QPoint(drawer->width() - 10, drawer->height() / 2));

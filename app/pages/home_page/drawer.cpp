@@ -90,7 +90,11 @@ NavigationDrawer::NavigationDrawer(QWidget* area) : QWidget(area), area_(area) {
         if (!open_) hide();
     });
 
-    area_->installEventFilter(this);
+    // Keys go to whichever of these holds the focus; while the drawer is open none of them may
+    // act on a key (a redraw underneath can take the focus back from the drawer).
+    for (QWidget* widget = area_; widget; widget = widget->parentWidget()) {
+        widget->installEventFilter(this);
+    }
 }
 
 int NavigationDrawer::panelWidth() {
@@ -180,6 +184,10 @@ void NavigationDrawer::closeDrawer() {
 }
 
 bool NavigationDrawer::eventFilter(QObject* watched, QEvent* event) {
+    if (open_ && event->type() == QEvent::KeyPress) {
+        if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) closeDrawer();
+        return true;
+    }
     if (watched == area_ && event->type() == QEvent::Resize && isVisible()) {
         setGeometry(area_->rect());
         QRect panel = panel_->geometry();
