@@ -1,0 +1,58 @@
+#pragma once
+
+// Helpers for driving the real screens in GUI tests: answering the menus and modal dialogs that
+// the code under test opens and waits on, and pressing table rows.
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <functional>
+
+class QMenu;
+class QWidget;
+class SongTable;
+
+// Answers pop-up menus and modal dialogs from inside their event loops. Steps run in order, each
+// on the next menu or dialog that opens with the expected objectName; whatever opens when no step
+// expects it is closed and recorded. Stops with the object's lifetime.
+class UiScript : public QObject {
+public:
+    UiScript();
+    ~UiScript() override;
+
+    // `act` must close the widget (choose an entry, click a button).
+    UiScript& expect(const QString& objectName, std::function<void(QWidget*)> act);
+
+    bool finished() const { return steps_.isEmpty(); }
+    // objectName (or window title when it has none) of every menu and dialog that opened.
+    QStringList seen;
+
+private:
+    struct Step {
+        QString objectName;
+        std::function<void(QWidget*)> act;
+    };
+    void poll();
+
+    QList<Step> steps_;
+    QTimer timer_;
+    QPointer<QWidget> busy_;  // being answered by a step
+};
+
+// Chooses the entry of an open menu by its label, the way a user does: a click on it.
+void chooseMenuEntry(QMenu* menu, const QString& label);
+// Labels of the menu's entries; a separator shows as "-".
+QStringList menuLabels(const QMenu* menu);
+// Clicks the push button with this objectName inside `dialog`.
+void clickButton(QWidget* dialog, const QString& objectName);
+
+// A press (and release) of `button` on a row of the table, as the user makes it.
+void pressRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+              Qt::MouseButton button = Qt::LeftButton);
+void doubleClickRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+QPoint rowCentre(SongTable* table, int row);
