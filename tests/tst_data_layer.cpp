@@ -150,6 +150,10 @@ void TestDataLayer::readFile_data() {
     QTest::newRow("byte-order mark") << QByteArray("\xEF\xBB\xBFx\n") << QStringList{"x"};
     QTest::newRow("malformed") << QByteArray("a\xFF\x62\n")
                                << QStringList{QStringLiteral("a\uFFFDb")};
+    QTest::newRow("exactly 16 KiB") << QByteArray(16383, 'a') + '\n'
+                                    << QStringList{QString(16383, u'a')};
+    QTest::newRow("long file") << QByteArray("0123456789\n").repeated(4000)
+                               << QStringList(4000, QStringLiteral("0123456789"));
     QTest::newRow("utf-8") << QByteArray("Caf\xC3\xA9") << QStringList{QStringLiteral("Caf\u00E9")};
 }
 
@@ -332,7 +336,7 @@ void TestDataLayer::titleOrderAndBooks() {
 }
 
 void TestDataLayer::equalTitlesKeepListingOrder() {
-    // Enough files to spread the reads over threads; the result must still follow the listing.
+    // Songs of equal title stay in the order the folder lists them, in the library and books.
     TempFolder folder;
     for (int i = 0; i < 300; ++i) {
         folder.write(QStringLiteral("s%1.cho").arg(i),

@@ -6,13 +6,10 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QThread>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <limits>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -48,18 +45,30 @@ void forEachLine(QStringView text, Visit&& visit) {
     if (start < size) visit(text.sliced(start));
 }
 
-bool readText(const QString& path, QString* text, QString* error) {
+// `buffer` is scratch space that callers reading many files keep between calls.
+bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
         if (error) *error = file.errorString();
         return false;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        if (error) *error = file.errorString();
-        return false;
+    // Reading until the end instead of asking for the size first saves system calls, which
+    // are most of the cost of loading many small files. A file read returns less than asked
+    // only at its end.
+    if (buffer.size() < 16 * 1024) buffer.resize(16 * 1024);
+    qsizetype used = 0;
+    for (;;) {
+        const qint64 wanted = buffer.size() - used;
+        const qint64 got = file.read(buffer.data() + used, wanted);
+        if (got < 0) {
+            if (error) *error = file.errorString();
+            return false;
+        }
+        used += got;
+        if (got < wanted) break;
+        buffer.resize(buffer.size() * 2);
     }
-    QByteArrayView view(bytes);
+    QByteArrayView view(buffer.constData(), used);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     *text = QString::fromUtf8(view);
     return true;
@@ -218,10 +227,10 @@ struct Candidate {
     QString fileName;  // normalised
 };
 
-SongResult readSong(const Candidate& candidate) {
+SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     SongResult result;
     QString text;
-    if (!readText(candidate.path, &text, &result.error)) return result;
+    if (!readText(candidate.path, buffer, &text, &result.error)) return result;
     SongFields fields;
     scanDirectives(text, fields);
     if (fields.title.isEmpty()) fields.title = data_layer::withoutExtension(candidate.fileName);
@@ -229,30 +238,6 @@ SongResult readSong(const Candidate& candidate) {
                                     fields.duration, fields.energy, fields.tempo);
     result.books = std::move(fields.books);
     return result;
-}
-
-// Below this many files a second thread costs more than it saves.
-constexpr qsizetype kParallelThreshold = 64;
-
-std::vector<SongResult> readSongs(const std::vector<Candidate>& candidates) {
-    std::vector<SongResult> results(candidates.size());
-    const qsizetype count = qsizetype(candidates.size());
-    const int threads =
-        count < kParallelThreshold ? 1 : std::clamp(QThread::idealThreadCount(), 1, 4);
-    if (threads == 1) {
-        for (qsizetype i = 0; i < count; ++i) results[i] = readSong(candidates[i]);
-        return results;
-    }
-    // Each result lands in its listing slot, so the outcome equals a sequential read.
-    std::atomic<qsizetype> next{0};
-    auto work = [&] {
-        for (qsizetype i = next++; i < count; i = next++) results[i] = readSong(candidates[i]);
-    };
-    std::vector<std::thread> helpers;
-    for (int t = 1; t < threads; ++t) helpers.emplace_back(work);
-    work();
-    for (std::thread& helper : helpers) helper.join();
-    return results;
 }
 
 void sortByTitle(QList<SetlistItemPtr>& items) {
@@ -513,7 +498,12 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
         if (!isSongExtension(fileName)) continue;
         candidates.push_back({path + u'/' + listed, std::move(fileName)});
     }
-    std::vector<SongResult> results = readSongs(candidates);
+    // One thread reads the files: spreading the reads over two cores measured no faster, as
+    // the time goes into opening and reading files rather than into parsing them.
+    std::vector<SongResult> results;
+    results.reserve(candidates.size());
+    QByteArray buffer;
+    for (const Candidate& candidate : candidates) results.push_back(readSong(candidate, buffer));
 
     // Songs and books are collected in listing order and sorted once at the end; the stable
     // sort leaves songs of equal title in that order.
@@ -640,7 +630,8 @@ qint64 toInt(const QString& text) {
 QStringList _readFile(const QString& path, QString* error) {
     QStringList lines;
     QString text;
-    if (!readText(path, &text, error)) return lines;
+    QByteArray buffer;
+    if (!readText(path, buffer, &text, error)) return lines;
     forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
