@@ -244,8 +244,9 @@ QWidget* SettingsPage::buildTopBar() {
     auto* bar = new QFrame(this);
     bar->setObjectName(QStringLiteral("settingsTopBar"));
     bar->setFixedHeight(56);
+    // The same band as the main window's top bar, so the page reads as part of the window.
     bar->setStyleSheet(QStringLiteral(
-        "#settingsTopBar { background: palette(window); border-bottom: 1px solid #DDDDDD; }"));
+        "#settingsTopBar { background: #EEF3FB; border-bottom: 1px solid #D6DEEA; }"));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(12);
@@ -261,7 +262,9 @@ QWidget* SettingsPage::buildTopBar() {
 
     auto* title = new QLabel(QStringLiteral("Settings"), bar);
     title->setObjectName(QStringLiteral("settingsTitle"));
-    title->setFont(style::titleFont(16));
+    QFont titleFont = style::titleFont();
+    titleFont.setPixelSize(20);
+    title->setFont(titleFont);
     row->addWidget(title);
     row->addStretch(1);
     return bar;
@@ -388,6 +391,7 @@ QWidget* SettingsPage::buildLeftSide() {
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(box);
     list->setObjectName(QStringLiteral("sourceListContent"));
+    list->setAttribute(Qt::WA_StyledBackground);
     list->setStyleSheet(QStringLiteral("#sourceListContent { background: white; }"));
     rowsLayout_ = new QVBoxLayout(list);
     rowsLayout_->setContentsMargins(0, 4, 0, 4);
