@@ -215,7 +215,7 @@ void scanDirectives(QStringView text, SongFields& fields) {
     });
 }
 
-// One song file as read by a worker.
+// One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
     QStringList books;
@@ -498,22 +498,18 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
         if (!isSongExtension(fileName)) continue;
         candidates.push_back({path + u'/' + listed, std::move(fileName)});
     }
-    // One thread reads the files: spreading the reads over two cores measured no faster, as
-    // the time goes into opening and reading files rather than into parsing them.
-    std::vector<SongResult> results;
-    results.reserve(candidates.size());
-    QByteArray buffer;
-    for (const Candidate& candidate : candidates) results.push_back(readSong(candidate, buffer));
-
     // Songs and books are collected in listing order and sorted once at the end; the stable
-    // sort leaves songs of equal title in that order.
+    // sort leaves songs of equal title in that order. The files are read on this one thread:
+    // spreading them over two cores measured no faster, the time going into opening and
+    // reading files rather than into scanning them.
     Source& source = library.source;
     QHash<QString, SetlistPtr> books;
-    source.allSongs->items.reserve(qsizetype(results.size()));
-    for (std::size_t i = 0; i < results.size(); ++i) {
-        SongResult& result = results[i];
+    source.allSongs->items.reserve(qsizetype(candidates.size()));
+    QByteArray buffer;
+    for (const Candidate& candidate : candidates) {
+        SongResult result = readSong(candidate, buffer);
         if (!result.item) {
-            library.skipped.append({candidates[i].path, result.error});
+            library.skipped.append({candidate.path, result.error});
             continue;
         }
         source.allSongs->items.append(result.item);
@@ -527,7 +523,6 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
             book->items.append(result.item);
         }
     }
-    results.clear();
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
 
