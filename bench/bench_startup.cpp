@@ -1,0 +1,110 @@
+// Time from start-up to a populated main window:
+//   corvelle-bench-startup DIR [RUNS]
+// Each run builds the managers and the main window over the folder DIR, shows it, waits for the
+// start-up load and paints the filled tables. Prints the first run (fonts and disk cache cold
+// for this process) and the median of the runs. Run offscreen (QT_QPA_PLATFORM=offscreen).
+
+#include "main/style.h"
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/song_tables.h"
+#include "services/global_data.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QHash>
+#include <QTableView>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class MemoryStore : public PreferenceStore {
+public:
+    std::optional<QVariant> value(const QString& key) const override {
+        auto it = values_.find(key);
+        if (it == values_.end()) return std::nullopt;
+        return *it;
+    }
+    void setValue(const QString& key, const QVariant& value) override { values_[key] = value; }
+
+private:
+    QHash<QString, QVariant> values_;
+};
+
+class NoLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl&) const override { return false; }
+    bool launch(const QUrl&) override { return false; }
+};
+
+struct Timing {
+    double shown = 0;      // window constructed and shown, empty model painted
+    double populated = 0;  // library installed, tables filled and painted
+    int songs = 0;
+};
+
+Timing runOnce(const QString& folder) {
+    MemoryStore store;
+    BuildAppInfo appInfo;
+    NoLauncher launcher;
+    const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};
+
+    QElapsedTimer clock;
+    clock.start();
+    style::loadFonts();
+    GlobalDataManager gdm(platform);
+    gdm.initGlobals();
+    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
+    gdm.settings.currentSource = QStringLiteral("Bench");
+    HomePageManager hpm(gdm, launcher);
+    MyHomePage page(hpm, gdm, platform);
+    page.resize(1280, 800);
+
+    QEventLoop loop;
+    QObject::connect(&page, &MyHomePage::loadFinished, &loop, &QEventLoop::quit);
+    page.show();
+    page.repaint();
+    Timing timing;
+    timing.shown = clock.nsecsElapsed() / 1e6;
+    loop.exec();
+    page.repaint();
+    timing.populated = clock.nsecsElapsed() / 1e6;
+    timing.songs = int(hpm.sourceRows.size());
+    return timing;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 7;
+
+    std::vector<Timing> timings;
+    for (int i = 0; i < runs; ++i) timings.push_back(runOnce(folder));
+
+    const Timing first = timings.front();
+    std::vector<double> shown;
+    std::vector<double> populated;
+    for (const Timing& t : timings) {
+        shown.push_back(t.shown);
+        populated.push_back(t.populated);
+    }
+    const auto median = [](std::vector<double> values) {
+        std::sort(values.begin(), values.end());
+        return values[values.size() / 2];
+    };
+    std::printf("songs: %d\n", first.songs);
+    std::printf("first run:  window shown %.1f ms, populated %.1f ms\n", first.shown,
+                first.populated);
+    std::printf("median of %d: window shown %.1f ms, populated %.1f ms\n", runs, median(shown),
+                median(populated));
+    return 0;
+}
