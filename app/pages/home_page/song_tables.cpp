@@ -3,6 +3,7 @@
 #include "main/style.h"
 
 #include <QApplication>
+#include <QCache>
 #include <QDrag>
 #include <QDragMoveEvent>
 #include <QDropEvent>
@@ -13,11 +14,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSet>
+#include <QStaticText>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 QString int2Duration(qint64 seconds) {
     const qint64 h = seconds / 3600;
@@ -48,6 +52,8 @@ constexpr int kEnergyWidth = 55;
 constexpr int kNumberWidth = 35;
 constexpr qreal kMinMeasuredWidth = 100;
 constexpr qreal kMeasurePadding = 25;
+// How much kerning may widen a text beyond the sum of its characters' advances, as a fraction.
+constexpr qreal kBoundSlack = 0.05;
 // Cell text is drawn this far from a left-aligned cell's edge; part of the measuring padding.
 constexpr int kTextInset = 6;
 // The cells' text size, in logical pixels on every platform, so a row of 22 always fits it.
@@ -104,25 +110,106 @@ int alignmentOf(Column column) {
     return Qt::AlignCenter;
 }
 
+}  // namespace
+
+// Laying out a text costs tens of microseconds, too much to do for every title of a large library
+// whenever the list changes. The sum of a text's character
+// advances, plus what kerning may add (kBoundSlack), bounds its laid-out width from above, and is
+// cheap: texts whose bound settles the question are never laid out.
+class TextWidths {
+public:
+    explicit TextWidths(const QFont& font) : metrics_(font), advances_(kTableSize, kUnknown) {
+        for (char16_t c = 0; c < kTableSize; ++c) {
+            // Latin, Greek and Cyrillic letters and the common punctuation (dashes, curly quotes).
+            const bool simple = (c >= 0x20 && c < 0x300) || (c >= 0x370 && c < 0x530) ||
+                                (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x2060);
+            if (!simple) advances_[c] = kComplex;
+        }
+    }
+
+    // An upper bound of the text's width, or -1 for texts in scripts whose shaping may widen them.
+    qreal bound(const QString& text) {
+        qreal sum = 0;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u >= kTableSize) return -1;
+            qreal advance = advances_[u];
+            if (advance < 0) {
+                if (advance == kComplex) return -1;
+                advance = advances_[u] = metrics_.horizontalAdvance(c);
+            }
+            sum += advance;
+        }
+        return sum * (1 + kBoundSlack) + 1;
+    }
+
+    qreal width(const QString& text) const { return metrics_.horizontalAdvance(text); }
+
+private:
+    static constexpr char16_t kTableSize = 0x2060;
+    static constexpr qreal kUnknown = -1;
+    static constexpr qreal kComplex = -2;
+
+    QFontMetricsF metrics_;
+    std::vector<qreal> advances_;
+};
+
+namespace {
+
+// Laid-out cell texts. Durations, tempos, energies and artists repeat all over a table, and
+// scrolling shows the same texts again, so most cells are drawn without shaping their text anew.
+class CellTexts {
+public:
+    explicit CellTexts(const QFont& font) : font_(font) { texts_.setMaxCost(4096); }
+
+    const QStaticText& get(const QString& text) {
+        if (const QStaticText* cached = texts_.object(text)) return *cached;
+        auto* laidOut = new QStaticText(text);
+        laidOut->setTextFormat(Qt::PlainText);
+        laidOut->prepare(QTransform(), font_);
+        texts_.insert(text, laidOut);
+        return *laidOut;
+    }
+
+private:
+    QFont font_;
+    QCache<QString, QStaticText> texts_;
+};
+
 // One cell: background, a grey line along the right and bottom edges, one line of text cut off
-// with an ellipsis.
+// with an ellipsis. The painter's font is the font of `texts` when they are given.
 void paintCell(QPainter* painter, const QRect& rect, const QString& text, int alignment,
-               const QColor& background, const QColor& foreground, bool bottomBorder) {
+               const QColor& background, const QColor& foreground, bool bottomBorder,
+               CellTexts* texts = nullptr) {
     painter->fillRect(rect, background);
     painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), kGrey400);
     if (bottomBorder) painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGrey400);
 
     const QRect textRect = rect.adjusted(kTextInset, 0, -kTextInset, bottomBorder ? -1 : 0);
     if (text.isEmpty() || textRect.width() <= 0) return;
-    const QString shown =
-        painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
     painter->setPen(foreground);
-    painter->drawText(textRect, alignment | Qt::TextSingleLine, shown);
+    if (!texts) {
+        const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight,
+                                                                textRect.width(), Qt::TextSingleLine);
+        painter->drawText(textRect, alignment | Qt::TextSingleLine, shown);
+        return;
+    }
+    const QStaticText* shown = &texts->get(text);
+    if (shown->size().width() > textRect.width()) {
+        shown = &texts->get(painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width(),
+                                                              Qt::TextSingleLine));
+    }
+    const QSizeF size = shown->size();
+    const qreal x = (alignment & Qt::AlignLeft) ? textRect.left()
+                                                : textRect.left() + (textRect.width() - size.width()) / 2;
+    const qreal y = textRect.top() + (textRect.height() - size.height()) / 2;
+    painter->drawStaticText(QPointF(qRound(x), qRound(y)), *shown);
 }
 
 class CellDelegate : public QStyledItemDelegate {
 public:
-    CellDelegate(const QFont& font, QObject* parent) : QStyledItemDelegate(parent), font_(font) {}
+    CellDelegate(const QFont& font, QObject* parent)
+        : QStyledItemDelegate(parent), font_(font), texts_(font) {}
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -131,7 +218,7 @@ public:
         paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
                   index.data(Qt::TextAlignmentRole).toInt(),
                   index.data(Qt::BackgroundRole).value<QColor>(),
-                  index.data(Qt::ForegroundRole).value<QColor>(), true);
+                  index.data(Qt::ForegroundRole).value<QColor>(), true, &texts_);
         painter->restore();
     }
 
@@ -141,6 +228,7 @@ public:
 
 private:
     QFont font_;
+    mutable CellTexts texts_;
 };
 
 // Header cells drawn like the row cells (bold, no bottom line), over a line that opens the frame
@@ -495,6 +583,7 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
     : QWidget(parent), kind_(kind) {
     style::loadFonts();
     cellFont_ = makeCellFont(false);
+    widths_ = std::make_shared<TextWidths>(cellFont_);
 
     model_ = new SongTableModel(kind, hpm, gdm, this);
     hpm_ = &hpm;
@@ -586,18 +675,50 @@ void SongTable::calcWidths() {
 
 QFont SongTable::cellFont() const { return cellFont_; }
 
+SongTable::~SongTable() = default;
+
+// Texts are laid out widest bound first, until no bound can beat the widest width found: the
+// result is that of laying out every text.
 double SongTable::measure(const QStringList& texts) const {
-    // Libraries repeat artists a lot; each distinct text is laid out once.
-    const QFontMetricsF metrics(cellFont_);
-    QSet<QString> seen;
-    seen.reserve(texts.size());
+    struct Candidate {
+        qreal bound;
+        qsizetype index;
+    };
+    std::vector<Candidate> candidates;
+    candidates.reserve(texts.size());
+    QSet<QString> laidOut;  // libraries repeat artists a lot
     qreal widest = kMinMeasuredWidth;
-    for (const QString& text : texts) {
+    const auto layOut = [&](const QString& text) {
+        const qsizetype before = laidOut.size();
+        laidOut.insert(text);
+        if (laidOut.size() == before) return;
+        widest = qMax(widest, widths_->width(text) + kMeasurePadding);
+    };
+
+    qsizetype top = -1;
+    for (qsizetype i = 0; i < texts.size(); ++i) {
+        const QString& text = texts.at(i);
         if (text.isEmpty()) continue;
-        const qsizetype before = seen.size();
-        seen.insert(text);
-        if (seen.size() == before) continue;
-        widest = qMax(widest, metrics.horizontalAdvance(text) + kMeasurePadding);
+        const qreal bound = widths_->bound(text);
+        if (bound < 0) {
+            layOut(text);
+            continue;
+        }
+        if (bound + kMeasurePadding <= widest) continue;
+        candidates.push_back({bound, i});
+        if (top < 0 || bound > candidates[top].bound) top = qsizetype(candidates.size()) - 1;
+    }
+    if (candidates.empty()) return widest;
+
+    // The text of the widest bound is usually close to the widest; it leaves few to sort.
+    layOut(texts.at(candidates[top].index));
+    std::erase_if(candidates,
+                  [&](const Candidate& c) { return c.bound + kMeasurePadding <= widest; });
+    std::sort(candidates.begin(), candidates.end(),
+              [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
+    for (const Candidate& candidate : candidates) {
+        if (candidate.bound + kMeasurePadding <= widest) break;
+        layOut(texts.at(candidate.index));
     }
     return widest;
 }

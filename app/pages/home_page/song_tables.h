@@ -13,7 +13,10 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <memory>
+
 class QTableView;
+class TextWidths;
 
 // "0:00", "1:05", "59:59", "1:00:00".
 QString int2Duration(qint64 seconds);
@@ -62,6 +65,7 @@ class SongTable : public QWidget {
 public:
     SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm,
               QWidget* parent = nullptr);
+    ~SongTable() override;
 
     SongTableModel* model() const { return model_; }
     QTableView* view() const { return view_; }
@@ -99,6 +103,7 @@ private:
     SongTableModel* model_ = nullptr;
     QTableView* view_ = nullptr;
     QFont cellFont_;
+    std::shared_ptr<TextWidths> widths_;
     double titleWidth_ = 100;
     double artistWidth_ = 100;
 };

@@ -1,0 +1,214 @@
+// Times the table work behind the main window's most frequent actions on a large library:
+// a header sort, switching the song table to a book and back, and adding 100 songs to the
+// setlist. Each should fit into one frame (16 ms).
+//
+//   corvelle-bench-tables [DIR]
+//
+// With DIR, the songs of that folder are used (its books too); without, a library of 10,000
+// songs is generated in memory. Run with QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "main/style.h"
+#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/song_tables.h"
+#include "services/global_data.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QRandomGenerator>
+#include <QTableView>
+#include <QTextStream>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 15;
+constexpr int kGeneratedSongs = 10000;
+
+class NoUrlLauncher : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl&) const override { return false; }
+    bool launch(const QUrl&) override { return false; }
+};
+
+// Titles and artists of realistic length and variety; artists repeat as they do in real
+// libraries. Every tenth song also goes into the book "X".
+void generateLibrary(Source& source) {
+    static const char* const words[] = {
+        "Love",  "Night",   "Blue",   "River",  "Heart",    "Moon",    "Road",  "Summer",
+        "Rain",  "Fire",    "Dancing", "Home",  "Midnight", "Golden",  "Train", "Whisky",
+        "Girl",  "Morning", "Lonely", "Angel",  "Highway",  "Thunder", "Sweet", "Wild"};
+    QRandomGenerator random(42);
+    const auto word = [&] { return QString::fromLatin1(words[random.bounded(24)]); };
+    QStringList artists;
+    for (int i = 0; i < 800; ++i) {
+        artists << QStringLiteral("The %1 %2s").arg(word(), word());
+    }
+    const QStringList colors{"", "", "", "r", "g", "b", "y", "c", "p"};
+
+    auto book = std::make_shared<Setlist>();
+    book->name = QStringLiteral("X");
+    QList<SetlistItemPtr>& all = source.allSongs->items;
+    for (int i = 0; i < kGeneratedSongs; ++i) {
+        QString title = word();
+        for (int w = random.bounded(1, 6); w > 0; --w) title += QLatin1Char(' ') + word();
+        title += QStringLiteral(" %1").arg(i);
+        auto song = SetlistItem::song(QStringLiteral("song%1.cho").arg(i), title,
+                                      artists[random.bounded(artists.size())],
+                                      colors[random.bounded(colors.size())],
+                                      random.bounded(120, 420), random.bounded(0, 10),
+                                      random.bounded(0, 180));
+        all.append(song);
+        if (i % 10 == 0) book->items.append(song);
+    }
+    const auto byTitle = [](const SetlistItemPtr& a, const SetlistItemPtr& b) {
+        return a->title < b->title;
+    };
+    std::stable_sort(all.begin(), all.end(), byTitle);
+    std::stable_sort(book->items.begin(), book->items.end(), byTitle);
+    source.books.append(book);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// CPU time of this thread in ms: on a busy machine the wall time also counts waiting for a core.
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+struct Timing {
+    double wall;
+    double cpu;
+};
+
+// Runs prepare (untimed) and then step (timed) kRuns times; the medians in milliseconds.
+Timing measure(const std::function<void(int)>& prepare, const std::function<void(int)>& step) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int run = 0; run < kRuns; ++run) {
+        prepare(run);
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        step(run);
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    return {median(wall), median(cpu)};
+}
+
+QString format(const char* operation, Timing t) {
+    return QStringLiteral("%1: %2 ms (CPU %3 ms)")
+        .arg(QLatin1String(operation), QString::number(t.wall, 'f', 2),
+             QString::number(t.cpu, 'f', 2));
+}
+
+// One turn of the event loop: the views take in the reset and paint what is in view, as the
+// next frame would.
+void nextFrame() { QCoreApplication::processEvents(); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    style::loadFonts();
+    QTextStream out(stdout);
+
+    GlobalDataManager gdm{PlatformServices()};
+    NoUrlLauncher launcher;
+    HomePageManager hpm(gdm, launcher);
+
+    QString book = QStringLiteral("X");
+    if (argc > 1) {
+        if (gdm.dataLayer.loadSource(QString::fromLocal8Bit(argv[1])) != 0) {
+            out << "Cannot read the folder " << argv[1] << Qt::endl;
+            return 1;
+        }
+        const QStringList books = gdm.dataLayer.getBookNames();
+        book = books.isEmpty() ? QString() : books.first();
+    } else {
+        generateLibrary(gdm.dataLayer.source);
+    }
+    hpm.loadSourceAll();
+
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* songs = new SongTable(TableKind::songs, hpm, gdm);
+    auto* setlist = new SongTable(TableKind::setlist, hpm, gdm);
+    layout->addWidget(songs);
+    layout->addWidget(setlist);
+    window.resize(1280, 800);
+    window.show();
+    songs->calcWidths();
+    songs->refresh();
+    app.processEvents();
+
+    out << "songs: " << hpm.sourceRows.size() << ", book \"" << book
+        << "\": " << gdm.getBook(book)->items.size() << "; median of " << kRuns << " runs"
+        << Qt::endl;
+
+    const Sort sorts[] = {Sort::title, Sort::artist, Sort::tempo, Sort::energy};
+    const Timing sort = measure([](int) {},
+                                [&](int run) {
+                                    hpm.sourceSort(sorts[run % 4]);
+                                    songs->refresh();
+                                    nextFrame();
+                                });
+    out << format("header sort", sort) << Qt::endl;
+
+    const Timing toBook = measure([&](int) { hpm.loadSource(QString()); songs->refresh(); },
+                                  [&](int) {
+                                      hpm.loadSource(QStringLiteral("Book\\") + book);
+                                      songs->refresh();
+                                      songs->calcWidths();
+                                      nextFrame();
+                                  });
+    out << format("switch to a book", toBook) << Qt::endl;
+
+    const Timing toAll = measure(
+        [&](int) {
+            hpm.loadSource(QStringLiteral("Book\\") + book);
+            songs->refresh();
+        },
+        [&](int) {
+            hpm.loadSource(QString());
+            songs->refresh();
+            songs->calcWidths();
+            nextFrame();
+        });
+    out << format("switch back to all songs", toAll) << Qt::endl;
+
+    const int step = std::max<qsizetype>(1, hpm.sourceRows.size() / 100);
+    const Timing add = measure(
+        [&](int) {
+            hpm.setlistRows.clear();
+            hpm.sourceUnselectAll();
+            hpm.checkUsed();
+            setlist->refresh();
+        },
+        [&](int) {
+            for (int i = 0, n = 0; i < hpm.sourceRows.size() && n < 100; i += step, ++n) {
+                hpm.sourceSelect(i);
+            }
+            hpm.addSelectedToList();
+            hpm.checkUsed();
+            songs->refresh();
+            setlist->refresh();
+            setlist->calcWidths();
+            nextFrame();
+        });
+    out << format("add 100 selected songs", add) << Qt::endl;
+
+    const Timing measureAll = measure([](int) {}, [&](int) { songs->calcWidths(); });
+    out << format("measure the song table's columns", measureAll) << Qt::endl;
+    return 0;
+}
