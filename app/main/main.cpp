@@ -48,7 +48,7 @@ QPalette seededPalette() {
     palette.setColor(QPalette::Text, onSurface);
     palette.setColor(QPalette::PlaceholderText, QColor(0x74, 0x77, 0x7F));
     palette.setColor(QPalette::Button, QColor(0xEE, 0xF2, 0xF9));
-    palette.setColor(QPalette::ButtonText, QColor(0x00, 0x5F, 0xAF));
+    palette.setColor(QPalette::ButtonText, onSurface);
     palette.setColor(QPalette::BrightText, Qt::white);
     palette.setColor(QPalette::Highlight, seed);
     palette.setColor(QPalette::HighlightedText, Qt::white);
