@@ -39,9 +39,9 @@ public:
 // libraries. Every tenth song also goes into the book "X".
 void generateLibrary(Source& source) {
     static const char* const words[] = {
-        "Love",  "Night",   "Blue",   "River",  "Heart",    "Moon",    "Road",  "Summer",
-        "Rain",  "Fire",    "Dancing", "Home",  "Midnight", "Golden",  "Train", "Whisky",
-        "Girl",  "Morning", "Lonely", "Angel",  "Highway",  "Thunder", "Sweet", "Wild"};
+        "Love", "Night",   "Blue",    "River", "Heart",    "Moon",    "Road",  "Summer",
+        "Rain", "Fire",    "Dancing", "Home",  "Midnight", "Golden",  "Train", "Whisky",
+        "Girl", "Morning", "Lonely",  "Angel", "Highway",  "Thunder", "Sweet", "Wild"};
     QRandomGenerator random(42);
     const auto word = [&] { return QString::fromLatin1(words[random.bounded(24)]); };
     QStringList artists;
@@ -57,11 +57,10 @@ void generateLibrary(Source& source) {
         QString title = word();
         for (int w = random.bounded(1, 6); w > 0; --w) title += QLatin1Char(' ') + word();
         title += QStringLiteral(" %1").arg(i);
-        auto song = SetlistItem::song(QStringLiteral("song%1.cho").arg(i), title,
-                                      artists[random.bounded(artists.size())],
-                                      colors[random.bounded(colors.size())],
-                                      random.bounded(120, 420), random.bounded(0, 10),
-                                      random.bounded(0, 180));
+        auto song = SetlistItem::song(
+            QStringLiteral("song%1.cho").arg(i), title, artists[random.bounded(artists.size())],
+            colors[random.bounded(colors.size())], random.bounded(120, 420), random.bounded(0, 10),
+            random.bounded(0, 180));
         all.append(song);
         if (i % 10 == 0) book->items.append(song);
     }
@@ -114,7 +113,9 @@ QString format(const char* operation, Timing t) {
 
 // One turn of the event loop: the views take in the reset and paint what is in view, as the
 // next frame would.
-void nextFrame() { QCoreApplication::processEvents(); }
+void nextFrame() {
+    QCoreApplication::processEvents();
+}
 
 }  // namespace
 
@@ -165,13 +166,17 @@ int main(int argc, char** argv) {
                                 });
     out << format("header sort", sort) << Qt::endl;
 
-    const Timing toBook = measure([&](int) { hpm.loadSource(QString()); songs->refresh(); },
-                                  [&](int) {
-                                      hpm.loadSource(QStringLiteral("Book\\") + book);
-                                      songs->refresh();
-                                      songs->calcWidths();
-                                      nextFrame();
-                                  });
+    const Timing toBook = measure(
+        [&](int) {
+            hpm.loadSource(QString());
+            songs->refresh();
+        },
+        [&](int) {
+            hpm.loadSource(QStringLiteral("Book\\") + book);
+            songs->refresh();
+            songs->calcWidths();
+            nextFrame();
+        });
     out << format("switch to a book", toBook) << Qt::endl;
 
     const Timing toAll = measure(

@@ -31,9 +31,8 @@ const QColor green100(0xFFC8E6C9);
 ListViewItem songRow(const QString& title, const QString& artist = QString(),
                      const QString& color = QString(), qint64 duration = 0, qint64 tempo = 0,
                      qint64 energy = 0) {
-    return ListViewItem(
-        SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color, duration, energy,
-                          tempo));
+    return ListViewItem(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
+                                          duration, energy, tempo));
 }
 
 ListViewItem nonSongRow(const QString& title, bool divider) {
@@ -130,8 +129,8 @@ private Q_SLOTS:
             << setlist << song << "g" << true << false << false << 1 << green100 << black;
         QTest::newRow("divider") << setlist << Entry::divider << "" << true << false << false << 1
                                  << grey700 << white;
-        QTest::newRow("selected divider") << setlist << Entry::divider << "" << true << false
-                                          << true << 2 << blue500 << white;
+        QTest::newRow("selected divider")
+            << setlist << Entry::divider << "" << true << false << true << 2 << blue500 << white;
         QTest::newRow("instruction") << setlist << Entry::instruction << "" << true << false
                                      << false << 1 << white << grey500;
         QTest::newRow("selected instruction") << setlist << Entry::instruction << "" << true
@@ -153,9 +152,9 @@ private Q_SLOTS:
         QFETCH(QColor, background);
         QFETCH(QColor, text);
 
-        ListViewItem row = entry == Entry::song ? songRow(QStringLiteral("Song"), {}, code)
-                                                : nonSongRow(QStringLiteral("Note"),
-                                                             entry == Entry::divider);
+        ListViewItem row = entry == Entry::song
+                               ? songRow(QStringLiteral("Song"), {}, code)
+                               : nonSongRow(QStringLiteral("Note"), entry == Entry::divider);
         row.item->color = code;
         row.used = used;
         row.selected = selected;
@@ -176,9 +175,8 @@ private Q_SLOTS:
 
         for (TableKind kind : {TableKind::songs, TableKind::setlist}) {
             const char* name = kind == TableKind::songs ? "songs" : "setlist";
-            QTest::addRow("%s: all zero", name)
-                << kind << qint64(0) << qint64(0) << qint64(0)
-                << QStringList{"Title", "Artist", "", "", ""};
+            QTest::addRow("%s: all zero", name) << kind << qint64(0) << qint64(0) << qint64(0)
+                                                << QStringList{"Title", "Artist", "", "", ""};
             QTest::addRow("%s: all set", name)
                 << kind << qint64(4000) << qint64(120) << qint64(7)
                 << QStringList{"Title", "Artist", "1:06:40", "120", "7"};
@@ -195,8 +193,8 @@ private Q_SLOTS:
         QFETCH(qint64, energy);
         QFETCH(QStringList, texts);
 
-        rows(kind).append(
-            songRow(QStringLiteral("Title"), QStringLiteral("Artist"), {}, duration, tempo, energy));
+        rows(kind).append(songRow(QStringLiteral("Title"), QStringLiteral("Artist"), {}, duration,
+                                  tempo, energy));
         SongTableModel model(kind, *hpm_, *gdm_);
         const int first = kind == TableKind::setlist ? 1 : 0;
         QStringList shown;
@@ -220,8 +218,9 @@ private Q_SLOTS:
 
         QTest::newRow("empty section") << Entry::divider << 0 << 0 << qint64(0) << 0.0
                                        << QStringList{" ", "Set 1", "0 songs", "0:00", "", ""};
-        QTest::newRow("energies 3 and 4") << Entry::divider << 0 << 2 << qint64(420) << 3.5
-                                          << QStringList{" ", "Set 1", "2 songs", "7:00", "", "3.5"};
+        QTest::newRow("energies 3 and 4")
+            << Entry::divider << 0 << 2 << qint64(420) << 3.5
+            << QStringList{" ", "Set 1", "2 songs", "7:00", "", "3.5"};
         QTest::newRow("whole energy keeps its decimal")
             << Entry::divider << 0 << 1 << qint64(3600) << 4.0
             << QStringList{" ", "Set 1", "1 songs", "1:00:00", "", "4.0"};
@@ -250,7 +249,8 @@ private Q_SLOTS:
 
         SongTableModel model(TableKind::setlist, *hpm_, *gdm_);
         QStringList shown;
-        for (int column = 0; column < model.columnCount(); ++column) shown << cell(model, 0, column);
+        for (int column = 0; column < model.columnCount(); ++column)
+            shown << cell(model, 0, column);
         QCOMPARE(shown, texts);
     }
 
@@ -301,9 +301,11 @@ private Q_SLOTS:
         // Texts in scripts that shaping joins or reorders, curly quotes and dashes.
         QTest::newRow("other scripts and punctuation")
             << TableKind::songs
-            << QStringList{"Don\u2019t Stop \u2013 Live", "\u0928\u092e\u0938\u094d\u0924\u0947 "
+            << QStringList{"Don\u2019t Stop \u2013 Live",
+                           "\u0928\u092e\u0938\u094d\u0924\u0947 "
                            "\u0926\u0941\u0928\u093f\u092f\u093e \u092c\u0939\u0941\u0924",
-                           "\u0645\u0631\u062d\u0628\u0627 \u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
+                           "\u0645\u0631\u062d\u0628\u0627 "
+                           "\u0628\u0627\u0644\u0639\u0627\u0644\u0645 "
                            "\u0627\u0644\u0643\u0628\u064a\u0631"}
             << QStringList{"AVAVAVAVAVAVAV", "Tu Ty Te Ta To", "e\u0301e\u0301e\u0301e\u0301"};
     }
@@ -376,6 +378,11 @@ private Q_SLOTS:
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         table.calcWidths();
+        // Redrawing from the model keeps the widths.
+        hpm_->sourceRows.append(songRow(QStringLiteral("Two")));
+        hpm_->setlistRows.append(songRow(QStringLiteral("Two")));
+        table.refresh();
+        QCoreApplication::processEvents();
 
         const bool setlist = kind == TableKind::setlist;
         const int first = setlist ? 1 : 0;
@@ -396,7 +403,8 @@ private Q_SLOTS:
             QCOMPARE(titleColumn + artistColumn, 0);
         }
         QList<int> fixed;
-        for (int c = first + 2; c < view->model()->columnCount(); ++c) fixed << view->columnWidth(c);
+        for (int c = first + 2; c < view->model()->columnCount(); ++c)
+            fixed << view->columnWidth(c);
         QCOMPARE(fixed, (QList<int>{65, 55, 55}));
         if (setlist) QCOMPARE(view->columnWidth(0), 35);
 
@@ -433,8 +441,8 @@ private Q_SLOTS:
             hpm_->setlistRows.append(songRow(QString::fromLatin1(title)));
         }
         SongTableModel model(TableKind::setlist, *hpm_, *gdm_);
-        QVERIFY(model.flags(model.index(from, 1)).testFlags(Qt::ItemIsDragEnabled |
-                                                            Qt::ItemIsDropEnabled));
+        QVERIFY(model.flags(model.index(from, 1))
+                    .testFlags(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
         QSignalSpy dropped(&model, &SongTableModel::rowDropped);
 
         std::unique_ptr<QMimeData> data(model.mimeData({model.index(from, 2)}));
@@ -492,8 +500,9 @@ private Q_SLOTS:
         connect(&table, &SongTable::headerClicked, this, [&](Sort s) { requests << s; });
 
         QHeaderView* header = table.view()->horizontalHeader();
-        const QPoint centre(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
-                            header->height() / 2);
+        const QPoint centre(
+            header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
         if (request < 0) {
             QVERIFY(requests.isEmpty());
@@ -510,10 +519,10 @@ private Q_SLOTS:
         QTest::newRow("plain") << TableKind::songs << Qt::LeftButton << Qt::KeyboardModifiers();
         QTest::newRow("shift") << TableKind::songs << Qt::LeftButton
                                << Qt::KeyboardModifiers(Qt::ShiftModifier);
-        QTest::newRow("secondary") << TableKind::songs << Qt::RightButton
-                                   << Qt::KeyboardModifiers();
-        QTest::newRow("setlist, command") << TableKind::setlist << Qt::LeftButton
-                                          << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("secondary")
+            << TableKind::songs << Qt::RightButton << Qt::KeyboardModifiers();
+        QTest::newRow("setlist, command")
+            << TableKind::setlist << Qt::LeftButton << Qt::KeyboardModifiers(Qt::ControlModifier);
         QTest::newRow("setlist, shift and alt")
             << TableKind::setlist << Qt::LeftButton
             << Qt::KeyboardModifiers(Qt::ShiftModifier | Qt::AltModifier);
@@ -572,15 +581,17 @@ private Q_SLOTS:
     }
 
     void rowDoubleClick() {
-        hpm_->setlistRows = {songRow(QStringLiteral("One")), nonSongRow(QStringLiteral("Set"), true)};
+        hpm_->setlistRows = {songRow(QStringLiteral("One")),
+                             nonSongRow(QStringLiteral("Set"), true)};
         SongTable table(TableKind::setlist, *hpm_, *gdm_);
         table.resize(700, 200);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QList<QPair<int, Qt::KeyboardModifiers>> doubleClicks;
         QList<int> pressed;
-        connect(&table, &SongTable::rowDoubleClicked, this,
-                [&](int row, Qt::KeyboardModifiers m) { doubleClicks.append({row, m}); });
+        connect(&table, &SongTable::rowDoubleClicked, this, [&](int row, Qt::KeyboardModifiers m) {
+            doubleClicks.append({row, m});
+        });
         connect(&table, &SongTable::rowPressed, this,
                 [&](int row, QPoint, Qt::MouseButton, Qt::KeyboardModifiers) { pressed << row; });
 

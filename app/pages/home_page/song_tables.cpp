@@ -12,7 +12,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollBar>
 #include <QSet>
 #include <QStaticText>
 #include <QStyledItemDelegate>
@@ -94,7 +93,9 @@ QColor codeColor(const QString& code) {
     }
 }
 
-QString positiveNumber(qint64 value) { return value >= 1 ? QString::number(value) : QString(); }
+QString positiveNumber(qint64 value) {
+    return value >= 1 ? QString::number(value) : QString();
+}
 
 QFont makeCellFont(bool bold) {
     QFont font = style::bodyFont();
@@ -113,9 +114,9 @@ int alignmentOf(Column column) {
 }  // namespace
 
 // Laying out a text costs tens of microseconds, too much to do for every title of a large library
-// whenever the list changes. The sum of a text's character
-// advances, plus what kerning may add (kBoundSlack), bounds its laid-out width from above, and is
-// cheap: texts whose bound settles the question are never laid out.
+// whenever the list changes. The sum of a text's character advances, plus what kerning may add
+// (kBoundSlack), bounds its laid-out width from above and is cheap: texts whose bound settles the
+// question are never laid out.
 class TextWidths {
 public:
     explicit TextWidths(const QFont& font) : metrics_(font), advances_(kTableSize, kUnknown) {
@@ -183,25 +184,28 @@ void paintCell(QPainter* painter, const QRect& rect, const QString& text, int al
                CellTexts* texts = nullptr) {
     painter->fillRect(rect, background);
     painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), kGrey400);
-    if (bottomBorder) painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGrey400);
+    if (bottomBorder) {
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGrey400);
+    }
 
     const QRect textRect = rect.adjusted(kTextInset, 0, -kTextInset, bottomBorder ? -1 : 0);
     if (text.isEmpty() || textRect.width() <= 0) return;
     painter->setPen(foreground);
     if (!texts) {
-        const QString shown = painter->fontMetrics().elidedText(text, Qt::ElideRight,
-                                                                textRect.width(), Qt::TextSingleLine);
+        const QString shown = painter->fontMetrics().elidedText(
+            text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
         painter->drawText(textRect, alignment | Qt::TextSingleLine, shown);
         return;
     }
     const QStaticText* shown = &texts->get(text);
     if (shown->size().width() > textRect.width()) {
-        shown = &texts->get(painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width(),
-                                                              Qt::TextSingleLine));
+        shown = &texts->get(painter->fontMetrics().elidedText(
+            text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine));
     }
     const QSizeF size = shown->size();
-    const qreal x = (alignment & Qt::AlignLeft) ? textRect.left()
-                                                : textRect.left() + (textRect.width() - size.width()) / 2;
+    const qreal x = (alignment & Qt::AlignLeft)
+                        ? textRect.left()
+                        : textRect.left() + (textRect.width() - size.width()) / 2;
     const qreal y = textRect.top() + (textRect.height() - size.height()) / 2;
     painter->drawStaticText(QPointF(qRound(x), qRound(y)), *shown);
 }
@@ -332,8 +336,8 @@ protected:
             event->ignore();
             return;
         }
-        // The base class scrolls near the edges; the gap marker is ours, because its own indicator
-        // frames whole rows while a drop always lands between two rows.
+        // The base class scrolls near the edges; the gap marker is ours, because the stock
+        // indicator frames whole rows while a drop always lands between two rows.
         QTableView::dragMoveEvent(event);
         event->acceptProposedAction();
         showGap(gapAt(event->position().toPoint()));
@@ -366,7 +370,7 @@ protected:
         const int rows = model()->rowCount();
         const int y = gap_ < rows ? rowViewportPosition(gap_)
                                   : (rows > 0 ? rowViewportPosition(rows - 1) + kRowHeight : 0);
-        painter.fillRect(QRect(0, qMax(0, y - 1), viewport()->width(), 2), kBlue500);
+        painter.fillRect(QRect(0, qMax(0, y - 1), horizontalHeader()->length(), 2), kBlue500);
     }
 
 private:
@@ -542,7 +546,9 @@ Qt::DropActions SongTableModel::supportedDropActions() const {
     return kind_ == TableKind::setlist ? Qt::MoveAction : Qt::IgnoreAction;
 }
 
-QStringList SongTableModel::mimeTypes() const { return {kRowMimeType}; }
+QStringList SongTableModel::mimeTypes() const {
+    return {kRowMimeType};
+}
 
 QMimeData* SongTableModel::mimeData(const QModelIndexList& indexes) const {
     if (kind_ != TableKind::setlist || indexes.isEmpty() || !indexes.first().isValid()) {
@@ -583,10 +589,10 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
     : QWidget(parent), kind_(kind) {
     style::loadFonts();
     cellFont_ = makeCellFont(false);
-    widths_ = std::make_shared<TextWidths>(cellFont_);
+    widths_ = std::make_unique<TextWidths>(cellFont_);
 
-    model_ = new SongTableModel(kind, hpm, gdm, this);
     hpm_ = &hpm;
+    model_ = new SongTableModel(kind, hpm, gdm, this);
 
     auto* view = new SongTableView(this);
     view_ = view;
@@ -613,6 +619,7 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
 
     QHeaderView* header = view->horizontalHeader();
     header->setSectionsClickable(kind == TableKind::songs);
+    header->setFocusPolicy(Qt::NoFocus);
     for (int column = 0; column < model_->columnCount(); ++column) {
         header->resizeSection(column, kMinMeasuredWidth);
     }
@@ -623,7 +630,9 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
         view->viewport()->setAcceptDrops(true);
         view->setDragDropMode(QAbstractItemView::DragDrop);
         view->setDefaultDropAction(Qt::MoveAction);
-        view->setDropIndicatorShown(true);
+        // The view draws its own marker in the gap a drop lands in; the stock one would frame
+        // the row under the pointer as well.
+        view->setDropIndicatorShown(false);
     } else {
         view->setDragDropMode(QAbstractItemView::NoDragDrop);
     }
@@ -664,7 +673,9 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
     fitColumns();
 }
 
-void SongTable::refresh() { model_->refresh(); }
+void SongTable::refresh() {
+    model_->refresh();
+}
 
 void SongTable::calcWidths() {
     const bool setlist = kind_ == TableKind::setlist;
@@ -673,7 +684,9 @@ void SongTable::calcWidths() {
     fitColumns();
 }
 
-QFont SongTable::cellFont() const { return cellFont_; }
+QFont SongTable::cellFont() const {
+    return cellFont_;
+}
 
 SongTable::~SongTable() = default;
 

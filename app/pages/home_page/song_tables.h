@@ -40,8 +40,8 @@ public:
     Qt::DropActions supportedDropActions() const override;
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
-    // A row dropped into the gap `row` (or on a row) reports rowDropped(from, gap); the model itself
-    // does not move anything: the window calls HomePageManager::moveItem and refreshes.
+    // A row dropped into the gap `row` (or on a row) reports rowDropped(from, gap); the model
+    // itself does not move anything: the window calls HomePageManager::moveItem and refreshes.
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
@@ -81,6 +81,8 @@ public:
 
 Q_SIGNALS:
     // Any mouse button pressed on a row, as it goes down. windowPos is in window coordinates.
+    // Both presses of a double click report it; rowDoubleClicked follows the second one (primary
+    // button only).
     void rowPressed(int row, QPoint windowPos, Qt::MouseButton button,
                     Qt::KeyboardModifiers modifiers);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
@@ -103,7 +105,7 @@ private:
     SongTableModel* model_ = nullptr;
     QTableView* view_ = nullptr;
     QFont cellFont_;
-    std::shared_ptr<TextWidths> widths_;
+    std::unique_ptr<TextWidths> widths_;
     double titleWidth_ = 100;
     double artistWidth_ = 100;
 };
