@@ -547,6 +547,43 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
     }
 
+    // Save and Print on the loaded "Gig" after a change, with and without a source folder.
+    void saveAndPrintReport_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("folderKnown");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QString>("titleAfter");
+        QTest::addColumn<int>("pagesOpened");
+        QTest::newRow("save") << "saveButton" << true << QStringList{} << "Gig" << 0;
+        QTest::newRow("save without a folder")
+            << "saveButton" << false << QStringList{"failureMessage"} << "Gig \u2022" << 0;
+        QTest::newRow("print") << "printButton" << true << QStringList{} << "Gig \u2022" << 1;
+        QTest::newRow("print without a folder")
+            << "printButton" << false << QStringList{"failureMessage"} << "Gig \u2022" << 0;
+    }
+
+    void saveAndPrintReport() {
+        QFETCH(QString, button);
+        QFETCH(bool, folderKnown);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QString, titleAfter);
+        QFETCH(int, pagesOpened);
+        start();
+        page->loadSetlist(QStringLiteral("Gig"));
+        pressRow(page->sourceTable(), 4);
+        page->addSelectedToList();
+        if (!folderKnown) gdm->currentSourcePath.clear();
+
+        UiScript script;  // closes the message, if any
+        QTest::mouseClick(page->findChild<QToolButton*>(button), Qt::LeftButton);
+        QCOMPARE(script.seen, dialogs);
+        QCOMPARE(page->titleLabel()->text(), titleAfter);
+        QCOMPARE(int(platform->urlLauncher.launched.size()), pagesOpened);
+        if (pagesOpened > 0) {
+            QVERIFY(platform->urlLauncher.launched[0].toLocalFile().endsWith("output.html"));
+        }
+    }
+
     void loadMenuAndClear() {
         start();
         UiScript script;

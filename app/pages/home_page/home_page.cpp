@@ -228,7 +228,7 @@ QWidget* MyHomePage::buildLeftSide() {
     progressBar_->setObjectName(QStringLiteral("loadProgress"));
     progressBar_->setRange(0, 0);
     progressBar_->setTextVisible(false);
-    progressBar_->setFixedSize(120, 10);
+    progressBar_->setFixedSize(120, 6);
     statusText_ = new QLabel(statusLine_);
     statusText_->setObjectName(QStringLiteral("statusText"));
     detailsLink_ = new QLabel(QStringLiteral("<a href=\"details\">Details</a>"), statusLine_);
