@@ -217,7 +217,10 @@ void TestSettings::readSourcesList_data() {
         << QList<SourceEntry>{};
     QTest::newRow("path not a string")
         << true << QStringList{R"({"name":"P","path":["/a"]})", R"({"name":"Q","path":false})"}
-        << QList<SourceEntry>{{"P", ""}, {"Q", ""}};
+        << QList<SourceEntry>{};
+    QTest::newRow("other member not a string")
+        << true << QStringList{R"({"name":"R","path":"/r","n":1})", R"({"name":"S","x":"y"})"}
+        << QList<SourceEntry>{{"S", ""}};
 }
 
 void TestSettings::readSourcesList() {

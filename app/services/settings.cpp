@@ -5,6 +5,7 @@
 #include <QJsonValue>
 #include <QMetaType>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,10 +109,11 @@ std::optional<QStringList> readTextList(const std::optional<QVariant>& stored) {
     }
 }
 
-// A member that is absent or not a string reads as "".
-QString textMember(const QJsonObject& object, const QString& key) {
-    const QJsonValue value = object.value(key);
-    return value.isString() ? value.toString() : QString();
+// Only texts that _createSourcesList could have written are taken: an object whose members are
+// all strings. Anything else was not written by Corvelle and is safer dropped than guessed at.
+bool isTextObject(const QJsonObject& object) {
+    return std::all_of(object.begin(), object.end(),
+                       [](const auto& value) { return value.isString(); });
 }
 
 }  // namespace
@@ -155,9 +157,11 @@ QList<SourceEntry> Settings::_readSourcesList(const std::optional<QStringList>& 
         const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
         if (error.error != QJsonParseError::NoError || !document.isObject()) continue;
         const QJsonObject object = document.object();
-        const QString name = textMember(object, QStringLiteral("name"));
+        if (!isTextObject(object)) continue;
+        // An absent member reads as "".
+        const QString name = object.value(QStringLiteral("name")).toString();
         if (name.isEmpty()) continue;
-        entries.append(SourceEntry{name, textMember(object, QStringLiteral("path"))});
+        entries.append(SourceEntry{name, object.value(QStringLiteral("path")).toString()});
     }
     return entries;
 }
