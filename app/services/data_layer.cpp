@@ -28,23 +28,6 @@ QStringView trimmedView(QStringView text) {
     return text.sliced(begin, end - begin);
 }
 
-// Calls visit(line) for every line of the text; "\n", "\r" and "\r\n" all end a line, and a
-// break at the very end does not start another one.
-template <typename Visit>
-void forEachLine(QStringView text, Visit&& visit) {
-    const QChar* data = text.data();
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = data[i].unicode();
-        if (c != u'\n' && c != u'\r') continue;
-        visit(text.sliced(start, i - start));
-        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < size) visit(text.sliced(start));
-}
-
 // `buffer` is scratch space that callers reading many files keep between calls.
 bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
     QFile file(path);
@@ -202,7 +185,7 @@ void applyDirective(QStringView line, SongFields& fields) {
 }
 
 void scanDirectives(QStringView text, SongFields& fields) {
-    forEachLine(text, [&fields](QStringView line) {
+    data_layer::forEachLine(text, [&fields](QStringView line) {
         // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
         // finding that out without building a trimmed copy keeps the scan cheap.
         qsizetype begin = 0;
@@ -245,6 +228,52 @@ void sortByTitle(QList<SetlistItemPtr>& items) {
         items.begin(), items.end(),
         [](const SetlistItemPtr& a, const SetlistItemPtr& b) { return a->title < b->title; });
 }
+
+SetlistPtr newSetlist(const QString& name) {
+    auto setlist = std::make_shared<Setlist>();
+    setlist->name = name;
+    return setlist;
+}
+
+// The first list of this name, or null.
+SetlistPtr findNamed(const QList<SetlistPtr>& lists, const QString& name) {
+    for (const SetlistPtr& list : lists) {
+        if (list->name == name) return list;
+    }
+    return nullptr;
+}
+
+// Appends the item to the first list of this name; a name not seen before starts a new list at
+// the end.
+Setlist& appendToNamed(QList<SetlistPtr>& lists, const QString& name, SetlistItemPtr item) {
+    SetlistPtr list = findNamed(lists, name);
+    if (!list) {
+        list = newSetlist(name);
+        lists.append(list);
+    }
+    list->items.append(std::move(item));
+    return *list;
+}
+
+// appendToNamed for a scan that fills many lists: finds each list by a hash instead of walking
+// them all.
+class NamedLists {
+public:
+    explicit NamedLists(QList<SetlistPtr>& lists) : lists_(lists) {}
+
+    void append(const QString& name, SetlistItemPtr item) {
+        SetlistPtr& list = byName_[name];
+        if (!list) {
+            list = newSetlist(name);
+            lists_.append(list);
+        }
+        list->items.append(std::move(item));
+    }
+
+private:
+    QList<SetlistPtr>& lists_;
+    QHash<QString, SetlistPtr> byName_;
+};
 
 // Finds the song a setlist line names. An exact match of the file name without its extension
 // wins; otherwise the first song in title order whose file name begins with the line.
@@ -328,24 +357,15 @@ QString instructionTitle(const QString& line) {
     return m.hasMatch() ? m.captured(1) : line;
 }
 
-void readSetlist(const QStringList& lines, const QString& name, SongIndex& index, Source& source,
-                 QHash<QString, SetlistPtr>& byName) {
-    auto add = [&](SetlistItemPtr item) {
-        SetlistPtr& setlist = byName[name];
-        if (!setlist) {
-            setlist = std::make_shared<Setlist>();
-            setlist->name = name;
-            source.setlists.append(setlist);
-        }
-        setlist->items.append(std::move(item));
-    };
+void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
+                 NamedLists& setlists) {
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = trimmedView(lines[i]).toString();
         // Blank lines carry nothing; written files never hold them, and hand-edited ones
         // should not pull in a random song.
         if (line.isEmpty() || line.front() == u'/') continue;
         if (SetlistItemPtr song = index.find(line)) {
-            add(std::move(song));
+            setlists.append(name, std::move(song));
             continue;
         }
         QString title;
@@ -359,7 +379,7 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
             comment += u'\n';
             ++i;
         }
-        add(SetlistItem::nonSong(title, comment, divider));
+        setlists.append(name, SetlistItem::nonSong(title, comment, divider));
     }
 }
 
@@ -381,7 +401,7 @@ void scanSetlists(const QString& path, LoadedLibrary& library) {
         return;
     }
     SongIndex index(library.source.allSongs->items);
-    QHash<QString, SetlistPtr> byName;
+    NamedLists setlists(library.source.setlists);
     for (const QString& listed : listFiles(folder)) {
         const QString name = nfc(listed);
         if (!isSetlistExtension(name)) continue;
@@ -392,7 +412,7 @@ void scanSetlists(const QString& path, LoadedLibrary& library) {
             library.skipped.append({filePath, error});
             continue;
         }
-        readSetlist(lines, data_layer::withoutExtension(name), index, library.source, byName);
+        readSetlist(lines, data_layer::withoutExtension(name), index, setlists);
     }
 }
 
@@ -429,35 +449,15 @@ void Source::addSong(SetlistItemPtr item) {
 }
 
 void Source::addToBook(const QString& bookName, SetlistItemPtr item) {
-    for (const SetlistPtr& book : books) {
-        if (book->name == bookName) {
-            book->items.append(std::move(item));
-            sortByTitle(book->items);
-            return;
-        }
-    }
-    auto book = std::make_shared<Setlist>();
-    book->name = bookName;
-    book->items.append(std::move(item));
-    books.append(std::move(book));
+    sortByTitle(appendToNamed(books, bookName, std::move(item)).items);
 }
 
 void Source::addToSetlist(const QString& setlistName, SetlistItemPtr item) {
-    for (const SetlistPtr& setlist : setlists) {
-        if (setlist->name == setlistName) {
-            setlist->items.append(std::move(item));
-            return;
-        }
-    }
-    auto setlist = std::make_shared<Setlist>();
-    setlist->name = setlistName;
-    setlist->items.append(std::move(item));
-    setlists.append(std::move(setlist));
+    appendToNamed(setlists, setlistName, std::move(item));
 }
 
 bool Source::setlistExists(const QString& name) const {
-    return std::any_of(setlists.begin(), setlists.end(),
-                       [&name](const SetlistPtr& s) { return s->name == name; });
+    return findNamed(setlists, name) != nullptr;
 }
 
 void Source::updateSetlist(SetlistPtr setlist) {
@@ -503,7 +503,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
     // spreading them over two cores measured no faster, the time going into opening and
     // reading files rather than into scanning them.
     Source& source = library.source;
-    QHash<QString, SetlistPtr> books;
+    NamedLists books(source.books);
     source.allSongs->items.reserve(qsizetype(candidates.size()));
     QByteArray buffer;
     for (const Candidate& candidate : candidates) {
@@ -514,13 +514,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
         }
         source.allSongs->items.append(result.item);
         for (const QString& bookName : std::as_const(result.books)) {
-            SetlistPtr& book = books[bookName];
-            if (!book) {
-                book = std::make_shared<Setlist>();
-                book->name = bookName;
-                source.books.append(book);
-            }
-            book->items.append(result.item);
+            books.append(bookName, result.item);
         }
     }
     sortByTitle(source.allSongs->items);
@@ -536,7 +530,6 @@ int DataLayer::install(LoadedLibrary&& library) {
     source.allSongs = std::move(library.source.allSongs);
     source.setlists = std::move(library.source.setlists);
     source.books = std::move(library.source.books);
-    library.source = Source();
     lastSkipped = std::move(library.skipped);
     return library.status;
 }
@@ -546,17 +539,13 @@ int DataLayer::loadSource(const QString& path) {
 }
 
 SetlistPtr DataLayer::getSetlist(const QString& name) const {
-    for (const SetlistPtr& setlist : source.setlists) {
-        if (setlist->name == name) return setlist;
-    }
-    return std::make_shared<Setlist>();
+    SetlistPtr setlist = findNamed(source.setlists, name);
+    return setlist ? setlist : std::make_shared<Setlist>();
 }
 
 SetlistPtr DataLayer::getBook(const QString& name) const {
-    for (const SetlistPtr& book : source.books) {
-        if (book->name == name) return book;
-    }
-    return std::make_shared<Setlist>();
+    SetlistPtr book = findNamed(source.books, name);
+    return book ? book : std::make_shared<Setlist>();
 }
 
 void DataLayer::saveSetlist(SetlistPtr setlist) {
@@ -627,7 +616,7 @@ QStringList _readFile(const QString& path, QString* error) {
     QString text;
     QByteArray buffer;
     if (!readText(path, buffer, &text, error)) return lines;
-    forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    data_layer::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <memory>
 
@@ -97,6 +98,23 @@ public:
 };
 
 namespace data_layer {
+
+// Calls visit(line) for every line of the text; "\n", "\r" and "\r\n" all end a line, and a
+// break at the very end does not start another one.
+template <typename Visit>
+void forEachLine(QStringView text, Visit&& visit) {
+    const QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r') continue;
+        visit(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) visit(text.sliced(start));
+}
 
 // The integer value of the text, or 0 when it does not parse.
 qint64 toInt(const QString& text);

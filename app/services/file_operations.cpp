@@ -52,22 +52,12 @@ int writeAtomically(const QString& path, const QString& text, QString* errorText
     return 0;
 }
 
-void appendLines(QString& out, QStringView comment) {
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < comment.size(); ++i) {
-        const QChar c = comment[i];
-        if (c != u'\n' && c != u'\r') continue;
+void appendCommentLines(QString& out, QStringView comment) {
+    data_layer::forEachLine(comment, [&out](QStringView line) {
         out += u'/';
-        out += comment.sliced(start, i - start);
+        out += line;
         out += u'\n';
-        if (c == u'\r' && i + 1 < comment.size() && comment[i + 1] == u'\n') ++i;
-        start = i + 1;
-    }
-    if (start < comment.size()) {
-        out += u'/';
-        out += comment.sliced(start);
-        out += u'\n';
-    }
+    });
 }
 
 }  // namespace
@@ -93,7 +83,7 @@ QString setlistText(const Setlist& setlist) {
         } else {
             text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
         }
-        appendLines(text, item->comment);
+        appendCommentLines(text, item->comment);
     }
     return text;
 }
