@@ -42,27 +42,23 @@ void unselectAll(QList<ListViewItem>& rows) {
     for (ListViewItem& row : rows) row.selected = false;
 }
 
-QStringList titlesOf(const QList<ListViewItem>& rows) {
-    QStringList titles;
-    titles.reserve(rows.size());
-    for (const ListViewItem& row : rows) titles.append(row.item->title);
-    return titles;
-}
-
-QStringList artistsOf(const QList<ListViewItem>& rows) {
-    QStringList artists;
-    artists.reserve(rows.size());
-    for (const ListViewItem& row : rows) artists.append(row.item->artist);
-    return artists;
+QStringList textsOf(const QList<ListViewItem>& rows, QString SetlistItem::*field) {
+    QStringList texts;
+    texts.reserve(rows.size());
+    for (const ListViewItem& row : rows) texts.append((*row.item).*field);
+    return texts;
 }
 
 // Stable, so that rows with equal keys stay where the previous order put them and repeated
 // header clicks never shuffle the table.
-template <class Less>
-void stableSortRows(QList<ListViewItem>& rows, Less less) {
-    std::stable_sort(
-        rows.begin(), rows.end(),
-        [&less](const ListViewItem& a, const ListViewItem& b) { return less(*a.item, *b.item); });
+template <class Key>
+void sortRows(QList<ListViewItem>& rows, Key SetlistItem::*key, bool descending) {
+    std::stable_sort(rows.begin(), rows.end(),
+                     [key, descending](const ListViewItem& a, const ListViewItem& b) {
+                         const Key& left = (*a.item).*key;
+                         const Key& right = (*b.item).*key;
+                         return descending ? right < left : left < right;
+                     });
 }
 
 }  // namespace
@@ -125,42 +121,21 @@ void HomePageManager::checkUsed() {
 void HomePageManager::sourceSort(Sort request) {
     switch (request) {
         case Sort::title:
-            stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
-                return a.title < b.title;
-            });
+            sortRows(sourceRows, &SetlistItem::title, false);
             currentSort = Sort::title;
             break;
         case Sort::artist:
-            stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
-                return a.artist < b.artist;
-            });
+            sortRows(sourceRows, &SetlistItem::artist, false);
             currentSort = Sort::artist;
             break;
         case Sort::tempo:
-            if (currentSort == Sort::tempoInc) {
-                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
-                    return a.tempo > b.tempo;
-                });
-                currentSort = Sort::tempoDec;
-            } else {
-                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
-                    return a.tempo < b.tempo;
-                });
-                currentSort = Sort::tempoInc;
-            }
+            // Only a second tempo request in a row turns the order round.
+            currentSort = currentSort == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
+            sortRows(sourceRows, &SetlistItem::tempo, currentSort == Sort::tempoDec);
             break;
         case Sort::energy:
-            if (currentSort == Sort::energyInc) {
-                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
-                    return a.energy > b.energy;
-                });
-                currentSort = Sort::energyDec;
-            } else {
-                stableSortRows(sourceRows, [](const SetlistItem& a, const SetlistItem& b) {
-                    return a.energy < b.energy;
-                });
-                currentSort = Sort::energyInc;
-            }
+            currentSort = currentSort == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
+            sortRows(sourceRows, &SetlistItem::energy, currentSort == Sort::energyDec);
             break;
         default:
             // States are not requests; the loaded order comes back only by loading the list.
@@ -203,19 +178,19 @@ void HomePageManager::songUnselectAll() {
 }
 
 QStringList HomePageManager::getSourceTitles() const {
-    return titlesOf(sourceRows);
+    return textsOf(sourceRows, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSourceArtists() const {
-    return artistsOf(sourceRows);
+    return textsOf(sourceRows, &SetlistItem::artist);
 }
 
 QStringList HomePageManager::getSetlistTitles() const {
-    return titlesOf(setlistRows);
+    return textsOf(setlistRows, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSetlistArtists() const {
-    return artistsOf(setlistRows);
+    return textsOf(setlistRows, &SetlistItem::artist);
 }
 
 // ---- Working setlist --------------------------------------------------------------------------
