@@ -117,6 +117,19 @@ QString rowClass(const SetlistItem& song, bool showColors) {
     return colorMap().value(song.color.toLower(), QStringLiteral("whtback"));
 }
 
+QString cell(const QString& content) {
+    return QStringLiteral("<td>") + content + QStringLiteral("</td>\n");
+}
+
+QString centredCell(const QString& content) {
+    return QStringLiteral("<td class=\"cent\">") + content + QStringLiteral("</td>\n");
+}
+
+// Tempo and energy below 1 mean "not given" and leave the cell empty.
+QString positiveNumber(qint64 value) {
+    return value >= 1 ? QString::number(value) : QString();
+}
+
 }  // namespace
 
 QString _int2Duration(qint64 seconds, bool forceHours) {
@@ -149,45 +162,35 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     qint64 runningTime = 0;
     qint64 songTime = 0;
     for (const ListViewItem& row : rows) {
-        if (!row.item) continue;
         const SetlistItem& item = *row.item;
         // A row ends without a line feed, so the next "<tr" (or "</table>") follows on the same
         // line: pages stay byte-identical to the ones printed before.
         if (item.isDivider) {
             page += QStringLiteral("<tr class=divi>\n<td></td>\n");
-            page += QStringLiteral("<td>") + escape(item.title) + QStringLiteral("</td>\n");
-            page += QStringLiteral("<td>") + QString::number(row.sectionSongs) +
-                    QStringLiteral(" songs</td>\n");
-            page += QStringLiteral("<td class=\"cent\">") + _int2Duration(row.sectionTime) +
-                    QStringLiteral("</td>\n");
+            page += cell(escape(item.title));
+            page += cell(QString::number(row.sectionSongs) + QStringLiteral(" songs"));
+            page += centredCell(_int2Duration(row.sectionTime));
             page += QStringLiteral("<td></td>\n");
-            page += QStringLiteral("<td class=\"cent\">");
-            if (row.sectionEnergy > 0) page += QString::number(row.sectionEnergy, 'f', 1);
-            page += QStringLiteral("</td>\n</tr>");
+            page += centredCell(row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 1)
+                                                      : QString());
         } else if (item.isInstruction) {
             page += QStringLiteral("<tr class=inst>\n<td></td>\n");
-            page += QStringLiteral("<td>") + escape(item.title) + QStringLiteral("</td>\n");
-            page += QStringLiteral("<td></td><td></td><td></td>\n</tr>");
+            page += cell(escape(item.title));
+            page += QStringLiteral("<td></td><td></td><td></td>\n");
         } else {
             ++songCount;
             runningTime += item.duration + timeBetween;
             songTime += item.duration;
             page +=
                 QStringLiteral("<tr class=") + rowClass(item, showColors) + QStringLiteral(">\n");
-            page += QStringLiteral("<td class=\"cent\">") +
-                    (row.number ? QString::number(*row.number) : QString()) +
-                    QStringLiteral("</td>\n");
-            page += QStringLiteral("<td>") + escape(item.title) + QStringLiteral("</td>\n");
-            page += QStringLiteral("<td>") + escape(item.artist) + QStringLiteral("</td>\n");
-            page += QStringLiteral("<td class=\"cent\">") + _int2Duration(item.duration) +
-                    QStringLiteral("</td>\n");
-            page += QStringLiteral("<td class=\"cent\">") +
-                    (item.tempo >= 1 ? QString::number(item.tempo) : QString()) +
-                    QStringLiteral("</td>\n");
-            page += QStringLiteral("<td class=\"cent\">") +
-                    (item.energy >= 1 ? QString::number(item.energy) : QString()) +
-                    QStringLiteral("</td>\n</tr>");
+            page += centredCell(row.number ? QString::number(*row.number) : QString());
+            page += cell(escape(item.title));
+            page += cell(escape(item.artist));
+            page += centredCell(_int2Duration(item.duration));
+            page += centredCell(positiveNumber(item.tempo));
+            page += centredCell(positiveNumber(item.energy));
         }
+        page += QStringLiteral("</tr>");
     }
 
     page += QStringLiteral("</table>\n");
