@@ -7,19 +7,6 @@
 
 namespace {
 
-// One line per entry, easy to compare and to read in a failure message.
-QString describe(const SetlistItemPtr& item) {
-    if (item->isDivider) return QStringLiteral("D:") + item->title + u'|' + item->comment;
-    if (item->isInstruction) return QStringLiteral("I:") + item->title + u'|' + item->comment;
-    return QStringLiteral("S:") + item->fileName;
-}
-
-QStringList describe(const QList<SetlistItemPtr>& items) {
-    QStringList out;
-    for (const SetlistItemPtr& item : items) out << describe(item);
-    return out;
-}
-
 QStringList titles(const QList<SetlistItemPtr>& items) {
     QStringList out;
     for (const SetlistItemPtr& item : items) out << item->title;

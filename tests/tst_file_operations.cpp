@@ -19,12 +19,6 @@ Setlist makeSetlist(const QString& name, QList<SetlistItemPtr> items) {
     return setlist;
 }
 
-QString describe(const SetlistItemPtr& item) {
-    if (item->isDivider) return QStringLiteral("D:") + item->title + u'|' + item->comment;
-    if (item->isInstruction) return QStringLiteral("I:") + item->title + u'|' + item->comment;
-    return QStringLiteral("S:") + item->fileName;
-}
-
 enum class Writer { Setlist, Page };
 
 int write(Writer writer, const QString& folder, QString* errorText) {
@@ -43,6 +37,17 @@ QString target(Writer writer) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Writer)
+
+namespace {
+
+// The cases that hold for both writers alike.
+void addWriterRows() {
+    QTest::addColumn<Writer>("writer");
+    QTest::newRow("setlist") << Writer::Setlist;
+    QTest::newRow("page") << Writer::Page;
+}
+
+}  // namespace
 
 class TestFileOperations : public QObject {
     Q_OBJECT
@@ -109,16 +114,13 @@ void TestFileOperations::roundTrip() {
     QVERIFY(QFileInfo::exists(folder.filePath("Setlists/Gig.late.txt")));
 
     QCOMPARE(data.loadSource(folder.path()), 0);
-    QStringList read;
-    for (const SetlistItemPtr& item : data.getSetlist("Gig.late")->items) read << describe(item);
-    QCOMPARE(read, (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n", "S:Angie.pro",
-                                "I:Thank - the crew|"}));
+    QCOMPARE(describe(data.getSetlist("Gig.late")->items),
+             (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n", "S:Angie.pro",
+                          "I:Thank - the crew|"}));
 }
 
 void TestFileOperations::savesIntoNewSetlistsFolder_data() {
-    QTest::addColumn<Writer>("writer");
-    QTest::newRow("setlist") << Writer::Setlist;
-    QTest::newRow("page") << Writer::Page;
+    addWriterRows();
 }
 
 void TestFileOperations::savesIntoNewSetlistsFolder() {
@@ -137,9 +139,7 @@ void TestFileOperations::savesIntoNewSetlistsFolder() {
 }
 
 void TestFileOperations::replacesOlderFile_data() {
-    QTest::addColumn<Writer>("writer");
-    QTest::newRow("setlist") << Writer::Setlist;
-    QTest::newRow("page") << Writer::Page;
+    addWriterRows();
 }
 
 void TestFileOperations::replacesOlderFile() {
@@ -152,9 +152,7 @@ void TestFileOperations::replacesOlderFile() {
 }
 
 void TestFileOperations::noSourceFolder_data() {
-    QTest::addColumn<Writer>("writer");
-    QTest::newRow("setlist") << Writer::Setlist;
-    QTest::newRow("page") << Writer::Page;
+    addWriterRows();
 }
 
 void TestFileOperations::noSourceFolder() {

@@ -64,7 +64,9 @@ void FakeWindowService::requestClose() {
     }
 }
 
-bool FakeUrlLauncher::canLaunch(const QUrl&) const { return launchable; }
+bool FakeUrlLauncher::canLaunch(const QUrl&) const {
+    return launchable;
+}
 
 bool FakeUrlLauncher::launch(const QUrl& url) {
     launched << url;
@@ -80,17 +82,36 @@ PlatformServices FakePlatform::services() {
     return PlatformServices{&preferences, &appInfo, &window, &urlLauncher, &folderChooser};
 }
 
-TempFolder::TempFolder() { QVERIFY2(dir_.isValid(), "cannot create a temporary folder"); }
+QString describe(const SetlistItemPtr& item) {
+    if (item->isDivider) return QStringLiteral("D:") + item->title + u'|' + item->comment;
+    if (item->isInstruction) return QStringLiteral("I:") + item->title + u'|' + item->comment;
+    return QStringLiteral("S:") + item->fileName;
+}
 
-QString TempFolder::path() const { return dir_.path(); }
+QStringList describe(const QList<SetlistItemPtr>& items) {
+    QStringList out;
+    for (const SetlistItemPtr& item : items) out << describe(item);
+    return out;
+}
 
-QString TempFolder::filePath(const QString& relative) const { return dir_.filePath(relative); }
+TempFolder::TempFolder() {
+    QVERIFY2(dir_.isValid(), "cannot create a temporary folder");
+}
+
+QString TempFolder::path() const {
+    return dir_.path();
+}
+
+QString TempFolder::filePath(const QString& relative) const {
+    return dir_.filePath(relative);
+}
 
 void TempFolder::write(const QString& relative, const QByteArray& bytes) const {
     const QString full = filePath(relative);
     QDir().mkpath(QFileInfo(full).absolutePath());
     QFile file(full);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) qFatal("cannot write %s", qPrintable(full));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(full));
     file.write(bytes);
 }
 

@@ -2,6 +2,7 @@
 
 // Fakes and fixtures shared by the tests.
 
+#include "services/data_layer.h"
 #include "services/platform.h"
 
 #include <QByteArray>
@@ -92,6 +93,11 @@ struct FakePlatform {
 
     PlatformServices services();
 };
+
+// One line per library entry, easy to compare and to read in a failure message:
+// "S:<file name>" for a song, "D:<title>|<comment>" and "I:<title>|<comment>" for the others.
+QString describe(const SetlistItemPtr& item);
+QStringList describe(const QList<SetlistItemPtr>& items);
 
 // A temporary source folder that tests fill with files.
 class TempFolder {
