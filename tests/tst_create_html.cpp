@@ -12,24 +12,13 @@ namespace {
 // page is tested apart from the workspace logic.
 ListViewItem song(std::optional<int> number, const QString& title, const QString& artist,
                   const QString& color, qint64 duration, qint64 tempo, qint64 energy) {
-    auto item = std::make_shared<SetlistItem>();
-    item->title = title;
-    item->artist = artist;
-    item->color = color;
-    item->duration = duration;
-    item->tempo = tempo;
-    item->energy = energy;
-    ListViewItem row(item);
+    ListViewItem row(SetlistItem::song(QString(), title, artist, color, duration, energy, tempo));
     row.number = number;
     return row;
 }
 
 ListViewItem divider(const QString& title, int songs, qint64 time, double energy) {
-    auto item = std::make_shared<SetlistItem>();
-    item->title = title;
-    item->comment = "not printed\n";
-    item->isDivider = true;
-    ListViewItem row(item);
+    ListViewItem row(SetlistItem::nonSong(title, "not printed\n", true));
     row.sectionSongs = songs;
     row.sectionTime = time;
     row.sectionEnergy = energy;
@@ -37,11 +26,7 @@ ListViewItem divider(const QString& title, int songs, qint64 time, double energy
 }
 
 ListViewItem instruction(const QString& title) {
-    auto item = std::make_shared<SetlistItem>();
-    item->title = title;
-    item->comment = "not printed either\n";
-    item->isInstruction = true;
-    return ListViewItem(item);
+    return ListViewItem(SetlistItem::nonSong(title, "not printed either\n", false));
 }
 
 QList<ListViewItem> fixtureRows(const QString& name) {

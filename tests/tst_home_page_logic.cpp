@@ -14,12 +14,6 @@ SetlistItemPtr song(const QString& fileName, const QString& title, const QString
     return SetlistItem::song(fileName, title, artist, QString(), 0, energy, tempo);
 }
 
-QList<ListViewItem> rowsFor(const QList<SetlistItemPtr>& items) {
-    QList<ListViewItem> rows;
-    for (const SetlistItemPtr& item : items) rows.append(ListViewItem(item));
-    return rows;
-}
-
 QStringList titlesWhere(const QList<ListViewItem>& rows, bool ListViewItem::*flag) {
     QStringList titles;
     for (const ListViewItem& row : rows) {

@@ -23,12 +23,6 @@ SetlistItemPtr instruction(const QString& title) {
     return SetlistItem::nonSong(title, {}, false);
 }
 
-QList<ListViewItem> rowsFor(const QList<SetlistItemPtr>& items) {
-    QList<ListViewItem> rows;
-    for (const SetlistItemPtr& item : items) rows.append(ListViewItem(item));
-    return rows;
-}
-
 QList<ListViewItem> fiveSongs() {
     return rowsFor({song("r0"), song("r1"), song("r2"), song("r3"), song("r4")});
 }

@@ -50,6 +50,13 @@ struct Workspace {
     }
 };
 
+// Fresh rows for the records, as the workspace makes them.
+inline QList<ListViewItem> rowsFor(const QList<SetlistItemPtr>& items) {
+    QList<ListViewItem> rows;
+    for (const SetlistItemPtr& item : items) rows.append(ListViewItem(item));
+    return rows;
+}
+
 inline QStringList fileNames(const QList<ListViewItem>& rows) {
     QStringList names;
     for (const ListViewItem& row : rows) names << row.item->fileName;
