@@ -76,14 +76,9 @@ bool isSetlistExtension(QStringView name) {
     return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
-// Everything the directives of one song file say.
+// Everything the directives of one song file say: the song's fields and the books it is in.
 struct SongFields {
-    QString title;
-    QString artist;
-    QString color;
-    qint64 duration = 0;
-    qint64 tempo = 0;
-    qint64 energy = 0;
+    SetlistItem song;
     QStringList books;
 };
 
@@ -121,22 +116,22 @@ const std::vector<DirectivePattern>& directivePatterns() {
 void apply(const DirectivePattern& p, const QString& value, SongFields& fields) {
     switch (p.kind) {
         case Directive::Title:
-            fields.title = value;
+            fields.song.title = value;
             break;
         case Directive::Artist:
-            fields.artist = value;
+            fields.song.artist = value;
             break;
         case Directive::Duration:
-            fields.duration = data_layer::durationValue(value);
+            fields.song.duration = data_layer::durationValue(value);
             break;
         case Directive::Color:
-            fields.color = value;
+            fields.song.color = value;
             break;
         case Directive::Tempo:
-            fields.tempo = data_layer::toInt(value);
+            fields.song.tempo = data_layer::toInt(value);
             break;
         case Directive::Energy:
-            fields.energy = data_layer::toInt(value);
+            fields.song.energy = data_layer::toInt(value);
             break;
         case Directive::Book:
             fields.books.append(value);
@@ -216,9 +211,10 @@ SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     if (!readText(candidate.path, buffer, &text, &result.error)) return result;
     SongFields fields;
     scanDirectives(text, fields);
-    if (fields.title.isEmpty()) fields.title = data_layer::withoutExtension(candidate.fileName);
-    result.item = SetlistItem::song(candidate.fileName, fields.title, fields.artist, fields.color,
-                                    fields.duration, fields.energy, fields.tempo);
+    SetlistItem& song = fields.song;
+    if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
+    song.fileName = candidate.fileName;
+    result.item = std::make_shared<SetlistItem>(std::move(song));
     result.books = std::move(fields.books);
     return result;
 }
