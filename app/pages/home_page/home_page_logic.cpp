@@ -311,7 +311,7 @@ void HomePageManager::loadSetlist(const QString& name) {
 int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     const QString usedName = name.isEmpty() ? setlistName : name;
     if (usedName.isEmpty()) {
-        if (errorText) *errorText = QStringLiteral("The setlist has no name.");
+        if (errorText) *errorText = QStringLiteral("The setlist has no name");
         return -1;
     }
 
@@ -326,7 +326,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     if (result != 0) {
         // Nothing was written, so the name and the unsaved-changes mark must keep telling the
         // truth about the file on disk.
-        if (reason.isEmpty()) reason = QStringLiteral("The setlist could not be saved.");
+        if (reason.isEmpty()) reason = QStringLiteral("The setlist could not be saved");
         if (errorText) *errorText = reason;
         return -1;
     }
