@@ -446,21 +446,36 @@ void TestSetlistEditing::saveFailureChangesNothing() {
 void TestSetlistEditing::printing_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("hasFolder");
-    QTest::addColumn<QString>("heading");
+    QTest::addColumn<bool>("showColors");
+    QTest::addColumn<qint64>("timeBetween");
+    QTest::addColumn<QStringList>("pieces");  // what the page must hold
 
-    QTest::newRow("unnamed") << "" << true << "<h1>New Setlist</h1>";
-    QTest::newRow("named") << "Gig" << true << "<h1>Gig</h1>";
-    QTest::newRow("no source folder") << "Gig" << false << "";
+    // The stored setlist Gig holds Dust alone, a red song of no duration.
+    QTest::newRow("unnamed") << "" << true << true << qint64(0)
+                             << QStringList{"<h1>New Setlist</h1>", "<p>0 songs"};
+    QTest::newRow("named, colours, time around songs")
+        << "Gig" << true << true << qint64(30)
+        << QStringList{"<h1>Gig</h1>", "<tr class=redback>",
+                       "<p>1 songs; running time: 0:00:30 (0:00:00)"};
+    QTest::newRow("colours hidden, no time around songs")
+        << "Gig" << true << false << qint64(0)
+        << QStringList{"<tr class=whtback>", "<p>1 songs; running time: 0:00:00 "};
+    QTest::newRow("no source folder") << "Gig" << false << true << qint64(0) << QStringList{};
 }
 
 void TestSetlistEditing::printing() {
     QFETCH(QString, name);
     QFETCH(bool, hasFolder);
-    QFETCH(QString, heading);
+    QFETCH(bool, showColors);
+    QFETCH(qint64, timeBetween);
+    QFETCH(QStringList, pieces);
 
     Workspace ws;
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
+    ws.data.getAllSongs()->items.last()->color = QStringLiteral("r");
+    ws.data.showColors = showColors;
+    ws.data.settings.timeBetween = timeBetween;
     if (!name.isEmpty()) m.loadSetlist(name);
     if (!hasFolder) ws.data.currentSourcePath.clear();
 
@@ -478,7 +493,7 @@ void TestSetlistEditing::printing() {
     }
     QCOMPARE(result, 0);
     const QString page = QString::fromUtf8(ws.folder.read(QStringLiteral("Setlists/output.html")));
-    QVERIFY2(page.contains(heading), qPrintable(page.left(400)));
+    for (const QString& piece : pieces) QVERIFY2(page.contains(piece), qPrintable(piece));
     QCOMPARE(launched.size(), 1);
     QVERIFY(launched[0].isLocalFile());
     QCOMPARE(
