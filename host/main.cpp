@@ -13,6 +13,11 @@ public:
 };
 
 int main(int argc, char** argv) {
+#ifdef Q_OS_MACOS
+    // By default the Cocoa plug-in turns a Control-click into a right-button press. The tables
+    // tell the two apart: a Control-click selects the row it lands on before its menu opens.
+    qputenv("QT_MAC_DONT_OVERRIDE_CTRL_LMB", "1");
+#endif
     QApplication app(argc, argv);
     // Closing the window ends the program.
     QApplication::setQuitOnLastWindowClosed(true);
