@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QTextLayout>
@@ -118,11 +119,12 @@ QString iconText(const QString& name) {
     return text;
 }
 
-// Draws one glyph of the icon font, scaled to whatever size the icon is asked for, so icons stay
-// sharp on high-density screens and in every widget size.
+// Draws one glyph of the icon font, filled or outlined, scaled to whatever size the icon is asked
+// for, so icons stay sharp on high-density screens and in every widget size.
 class MaterialIconEngine : public QIconEngine {
 public:
-    MaterialIconEngine(QString name, QColor color) : name_(std::move(name)), color_(color) {}
+    MaterialIconEngine(QString name, QColor color, bool outlined)
+        : name_(std::move(name)), color_(color), outlined_(outlined) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
         if (!state().hasIcons) return;
@@ -131,11 +133,25 @@ public:
         QColor color = color_;
         if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38);
         if (mode == QIcon::Selected) color = Qt::white;
+        const int size = qMin(rect.width(), rect.height());
         painter->save();
-        painter->setRenderHint(QPainter::TextAntialiasing);
-        painter->setFont(iconFont(qMin(rect.width(), rect.height())));
-        painter->setPen(color);
-        painter->drawText(rect, Qt::AlignCenter, text);
+        if (outlined_) {
+            QPainterPath glyph;
+            glyph.addText(0, 0, iconFont(size), text);
+            // The glyph's box is smaller than the em square; centring the box keeps the icon
+            // where its filled form stands.
+            painter->setRenderHint(QPainter::Antialiasing);
+            painter->translate(QRectF(rect).center() - glyph.boundingRect().center());
+            painter->setPen(
+                QPen(color, qMax(1.0, size / 14.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(glyph);
+        } else {
+            painter->setRenderHint(QPainter::TextAntialiasing);
+            painter->setFont(iconFont(size));
+            painter->setPen(color);
+            painter->drawText(rect, Qt::AlignCenter, text);
+        }
         painter->restore();
     }
 
@@ -146,8 +162,9 @@ public:
     QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State iconState,
                          qreal scale) override {
         const QSize device = size * scale;
-        const QString key = QStringLiteral("corvelle-icon/%1/%2/%3x%4/%5")
+        const QString key = QStringLiteral("corvelle-icon/%1/%2/%3/%4x%5/%6")
                                 .arg(name_, color_.name(QColor::HexArgb))
+                                .arg(int(outlined_))
                                 .arg(device.width())
                                 .arg(device.height())
                                 .arg(int(mode));
@@ -165,13 +182,14 @@ public:
     }
 
     QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override { return size; }
-    QIconEngine* clone() const override { return new MaterialIconEngine(name_, color_); }
+    QIconEngine* clone() const override { return new MaterialIconEngine(name_, color_, outlined_); }
     QString key() const override { return QStringLiteral("corvelle-material"); }
     QString iconName() override { return name_; }
 
 private:
     QString name_;
     QColor color_;
+    bool outlined_;
 };
 
 bool familyPresent(const QStringList& families, const QString& family) {
@@ -225,11 +243,16 @@ QFont bodyFont(int pointSize) {
 }
 
 QIcon materialIcon(const QString& name, const QColor& color) {
-    return QIcon(new MaterialIconEngine(name, color));
+    return QIcon(new MaterialIconEngine(name, color, false));
 }
 
-bool hasMaterialIcons() {
-    return state().hasIcons;
+QIcon outlinedMaterialIcon(const QString& name, const QColor& color) {
+    return QIcon(new MaterialIconEngine(name, color, true));
+}
+
+QIcon sourceIcon(bool active) {
+    return active ? materialIcon(QStringLiteral("archive"), kAccent)
+                  : outlinedMaterialIcon(QStringLiteral("archive"), kIconGrey);
 }
 
 }  // namespace style

@@ -18,9 +18,19 @@ void loadFonts();
 QFont titleFont(int pointSize = -1);
 QFont bodyFont(int pointSize = -1);
 
+// Colours the screens share beyond the tables' own (Material palette names).
+inline const QColor kAccent{0x19, 0x76, 0xD2};      // blue 700: headings, switches, active marks
+inline const QColor kIconGrey{0x61, 0x61, 0x61};    // grey 700: icons beside labels
+inline const QColor kSubtleText{0x75, 0x75, 0x75};  // grey 600: secondary lines and field labels
+inline const QColor kIconDark{0x42, 0x42, 0x42};    // grey 800: icons of buttons and menus
+
 // An icon drawn from the Material Icons font by its ligature name ("inventory", "menu_book",
 // "delete", ...). Where that font is missing, a blank icon of the same size keeps layouts steady.
-QIcon materialIcon(const QString& name, const QColor& color = QColor(0x42, 0x42, 0x42));
-bool hasMaterialIcons();
+QIcon materialIcon(const QString& name, const QColor& color = kIconDark);
+// The outlined form of the same icon: the font has filled glyphs only, so the glyph's contours
+// are stroked. Marks inactive and "off" states beside the filled form.
+QIcon outlinedMaterialIcon(const QString& name, const QColor& color = kIconDark);
+// A source's archive box: filled in the accent colour for the active source, outlined otherwise.
+QIcon sourceIcon(bool active);
 
 }  // namespace style

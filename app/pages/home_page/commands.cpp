@@ -2,53 +2,25 @@
 
 #include "pages/home_page/commands.h"
 
+#include "main/forms.h"
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/song_tables.h"
 
-#include <QDialog>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
-// "Cancel" then "OK" at the bottom right; OK is the default button, so RETURN in a single-line
-// field accepts.
-void addDialogButtons(QDialog& dialog, QVBoxLayout& layout) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    cancel->setAutoDefault(false);
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setObjectName(QStringLiteral("okButton"));
-    ok->setDefault(true);
-    QObject::connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    row->addWidget(cancel);
-    row->addWidget(ok);
-    layout.addSpacing(8);
-    layout.addLayout(row);
-}
-
-QLabel* fieldLabel(const QString& text, QWidget* field, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setBuddy(field);
-    return label;
-}
-
-QToolButton* commandButton(const QString& objectName, const QString& label, const QString& icon,
+QToolButton* commandButton(const QString& objectName, const QString& label, const QIcon& icon,
                            QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setObjectName(objectName);
     button->setText(label);
-    button->setIcon(style::materialIcon(icon));
+    button->setIcon(icon);
     button->setIconSize(QSize(24, 24));
     button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     button->setAutoRaise(true);
@@ -65,54 +37,39 @@ QToolButton* commandButton(const QString& objectName, const QString& label, cons
 }  // namespace
 
 std::optional<QString> getFileName(QWidget* parent, const QString& initialName) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("saveSetlistDialog"));
-    dialog.setWindowTitle(QStringLiteral("Save Setlist As"));
-    dialog.setMinimumWidth(360);
-    auto* layout = new QVBoxLayout(&dialog);
+    FormDialog dialog(parent, QStringLiteral("saveSetlistDialog"),
+                      QStringLiteral("Save Setlist As"), 360);
     auto* field = new QLineEdit(initialName, &dialog);
     field->setObjectName(QStringLiteral("setlistNameField"));
-    layout->addWidget(fieldLabel(QStringLiteral("Setlist Name"), field, &dialog));
-    layout->addWidget(field);
-    addDialogButtons(dialog, *layout);
+    dialog.addField(QStringLiteral("Setlist Name"), field);
+    dialog.addButtons(true);
     field->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return field->text();
 }
 
 bool getOKCancel(QWidget* parent) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("overwriteDialog"));
-    dialog.setWindowTitle(QStringLiteral("Overwrite file"));
-    auto* layout = new QVBoxLayout(&dialog);
-    auto* text =
-        new QLabel(QStringLiteral("File exists and will be overwritten. Are you sure?"), &dialog);
-    text->setObjectName(QStringLiteral("overwriteText"));
-    layout->addWidget(text);
-    addDialogButtons(dialog, *layout);
+    FormDialog dialog(parent, QStringLiteral("overwriteDialog"), QStringLiteral("Overwrite file"),
+                      360);
+    dialog.addText(QStringLiteral("overwriteText"),
+                   QStringLiteral("File exists and will be overwritten. Are you sure?"));
+    dialog.addButtons(true);
     return dialog.exec() == QDialog::Accepted;
 }
 
 std::optional<NonSongContent> getNonSongContent(QWidget* parent, const QString& dialogTitle,
                                                 const QString& title, const QString& details) {
-    QDialog dialog(parent);
-    dialog.setObjectName(QStringLiteral("nonSongDialog"));
-    dialog.setWindowTitle(dialogTitle);
-    dialog.setMinimumWidth(420);
-    auto* layout = new QVBoxLayout(&dialog);
+    FormDialog dialog(parent, QStringLiteral("nonSongDialog"), dialogTitle);
     auto* titleField = new QLineEdit(title, &dialog);
     titleField->setObjectName(QStringLiteral("titleField"));
-    layout->addWidget(fieldLabel(QStringLiteral("Title"), titleField, &dialog));
-    layout->addWidget(titleField);
+    dialog.addField(QStringLiteral("Title"), titleField);
     // RETURN in the comments starts a new line; the text edit keeps the key from the dialog.
     auto* commentsField = new QPlainTextEdit(details, &dialog);
     commentsField->setObjectName(QStringLiteral("commentsField"));
     commentsField->setTabChangesFocus(true);
-    commentsField->setFixedHeight(commentsField->fontMetrics().lineSpacing() * 5 + 12);
-    layout->addSpacing(4);
-    layout->addWidget(fieldLabel(QStringLiteral("Comments"), commentsField, &dialog));
-    layout->addWidget(commentsField);
-    addDialogButtons(dialog, *layout);
+    commentsField->setFixedHeight(commentsField->fontMetrics().lineSpacing() * 5 + 14);
+    dialog.addField(QStringLiteral("Comments"), commentsField);
+    dialog.addButtons(true);
     titleField->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return NonSongContent{titleField->text(), commentsField->toPlainText()};
@@ -125,16 +82,18 @@ QWidget* MyHomePage::buildButtons() {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
 
+    // The folder icon is drawn open and hollow already; the two floppies are outlined to match.
     QToolButton* clear = commandButton(QStringLiteral("clearButton"), QStringLiteral("Clear"),
-                                       QStringLiteral("delete"), row);
+                                       style::materialIcon(QStringLiteral("delete")), row);
     loadButtonKey_ = commandButton(QStringLiteral("loadButton"), QStringLiteral("Load"),
-                                   QStringLiteral("folder_open"), row);
+                                   style::materialIcon(QStringLiteral("folder_open")), row);
     QToolButton* save = commandButton(QStringLiteral("saveButton"), QStringLiteral("Save"),
-                                      QStringLiteral("save"), row);
-    QToolButton* saveAs = commandButton(QStringLiteral("saveAsButton"), QStringLiteral("Save as"),
-                                        QStringLiteral("save_as"), row);
+                                      style::outlinedMaterialIcon(QStringLiteral("save")), row);
+    QToolButton* saveAs =
+        commandButton(QStringLiteral("saveAsButton"), QStringLiteral("Save as"),
+                      style::outlinedMaterialIcon(QStringLiteral("save_as")), row);
     QToolButton* print = commandButton(QStringLiteral("printButton"), QStringLiteral("Print"),
-                                       QStringLiteral("print"), row);
+                                       style::materialIcon(QStringLiteral("print")), row);
     connect(clear, &QToolButton::clicked, this, [this] { onClearButtonClick(); });
     connect(loadButtonKey_, &QToolButton::clicked, this, [this] { onLoadButtonClick(); });
     connect(save, &QToolButton::clicked, this, [this] { onSaveButtonClick(); });
@@ -146,11 +105,16 @@ QWidget* MyHomePage::buildButtons() {
     return row;
 }
 
-void MyHomePage::onClearButtonClick() {
+void MyHomePage::clearWorkingSetlist() {
     hpm.clearSetlist();
-    hpm.checkUsed();
     calcSetlistWidths();
     setlistAnchor = -1;
+}
+
+void MyHomePage::onClearButtonClick() {
+    clearWorkingSetlist();
+    // clearSetlist leaves the song table's marks alone.
+    hpm.checkUsed();
     redraw();
 }
 

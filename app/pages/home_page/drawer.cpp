@@ -20,8 +20,8 @@
 
 namespace {
 
-const QColor kAccent(0x19, 0x76, 0xD2);
-const QColor kIconGrey(0x61, 0x61, 0x61);
+using style::kIconGrey;
+
 const int kSlideMs = 180;
 
 // Stand-ins for services the platform did not provide: nothing to choose, nothing to open.
@@ -220,38 +220,28 @@ void NavigationDrawer::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // The main window's drawer actions
 
-namespace {
+void MyHomePage::buildDrawer() {
+    drawer->clear();
+    drawer->createDDivider(QStringLiteral("Manage"));
+    drawer->createDItem(QStringLiteral("Settings"),
+                        style::materialIcon(QStringLiteral("settings"), kIconGrey),
+                        [this] { openSettings(); });
+    drawer->createDItem(
+        gdm.showColors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
+        gdm.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
+                       : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
+        [this] { toggleColors(); });
+    drawer->createDItem(QStringLiteral("Refresh Data"),
+                        style::materialIcon(QStringLiteral("sync"), kIconGrey),
+                        [this] { refreshSource(); });
 
-void buildDrawer(MyHomePage& page, NavigationDrawer& drawer) {
-    GlobalDataManager& gdm = page.gdm;
-    drawer.clear();
-
-    drawer.createDDivider(QStringLiteral("Manage"));
-    drawer.createDItem(QStringLiteral("Settings"),
-                       style::materialIcon(QStringLiteral("settings"), kIconGrey),
-                       [&page] { page.openSettings(); });
-    if (gdm.showColors) {
-        drawer.createDItem(QStringLiteral("Hide Colors"),
-                           style::materialIcon(QStringLiteral("palette"), kIconGrey),
-                           [&page] { page.toggleColors(); });
-    } else {
-        drawer.createDItem(QStringLiteral("Show Colors"),
-                           outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
-                           [&page] { page.toggleColors(); });
-    }
-    drawer.createDItem(QStringLiteral("Refresh Data"),
-                       style::materialIcon(QStringLiteral("sync"), kIconGrey),
-                       [&page] { page.refreshSource(); });
-
-    drawer.createDDivider(QStringLiteral("Sources"));
+    drawer->createDDivider(QStringLiteral("Sources"));
     // The stored order: the settings page sorts this same list whenever it shows it.
     for (const SourceEntry& source : std::as_const(gdm.settings.sources)) {
         const bool active = source.name == gdm.settings.currentSource;
-        const QIcon icon = active ? style::materialIcon(QStringLiteral("archive"), kAccent)
-                                  : outlinedMaterialIcon(QStringLiteral("archive"), kIconGrey);
-        QAbstractButton* item =
-            drawer.createDItem(active ? source.name + QStringLiteral(" (active)") : source.name,
-                               icon, [&page, name = source.name] { page.switchSource(name); });
+        QAbstractButton* item = drawer->createDItem(
+            active ? source.name + QStringLiteral(" (active)") : source.name,
+            style::sourceIcon(active), [this, name = source.name] { switchSource(name); });
         if (active) {
             QFont font = item->font();
             font.setBold(true);
@@ -259,8 +249,6 @@ void buildDrawer(MyHomePage& page, NavigationDrawer& drawer) {
         }
     }
 }
-
-}  // namespace
 
 void MyHomePage::toggleDrawer() {
     if (!drawer) {
@@ -273,7 +261,7 @@ void MyHomePage::toggleDrawer() {
         drawer->closeDrawer();
         return;
     }
-    buildDrawer(*this, *drawer);
+    buildDrawer();
     drawer->openDrawer();
 }
 
@@ -284,9 +272,9 @@ void MyHomePage::toggleColors() {
 
 void MyHomePage::refreshSource() {
     runSourceLoad(gdm.settings.currentSource, [this] {
+        // The fresh rows start unselected; the setlist's songs are marked on them again.
         hpm.loadSourceAll();
         calcSourceWidths();
-        hpm.sourceUnselectAll();
         hpm.checkUsed();
         sourceAnchor = -1;
     });
@@ -297,7 +285,9 @@ void MyHomePage::switchSource(const QString& name) {
         hpm.loadSourceAll();
         calcSourceWidths();
         sourceAnchor = -1;
-        onClearButtonClick();
+        // Clear's own redraw and re-marking would be wasted: the load redraws once it is done,
+        // and the fresh rows carry no marks for an empty setlist to take away.
+        clearWorkingSetlist();
     });
 }
 
@@ -323,11 +313,12 @@ void MyHomePage::openSettings() {
 
         gdm.saveSettings();
         // The page may have changed the current source's folder or name, the time around songs
-        // and the numbering rule; the setlist itself stays as it is.
+        // and the numbering rule; the setlist itself stays as it is, and its songs stay marked
+        // in the reloaded song table.
         runSourceLoad(gdm.settings.currentSource, [this] {
             hpm.loadSourceAll();
             calcSourceWidths();
-            hpm.sourceUnselectAll();
+            hpm.checkUsed();
             hpm.songUnselectAll();
             sourceAnchor = -1;
             setlistAnchor = -1;

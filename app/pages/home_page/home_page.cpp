@@ -1,6 +1,7 @@
 #include "pages/home_page/home_page.h"
 
 #include "main/style.h"
+#include "pages/home_page/drawer.h"
 #include "pages/home_page/song_tables.h"
 
 #include <QAction>
@@ -312,6 +313,8 @@ void MyHomePage::redraw() {
     sourceTable_->refresh();
     setlistTable_->refresh();
     summaryLabel_->setText(summaryText());
+    // A load that finishes while the drawer is open may change the active source.
+    if (drawer && drawer->isOpen()) buildDrawer();
 
     takeFocus();
     Q_EMIT redrawn();

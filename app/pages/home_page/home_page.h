@@ -112,6 +112,9 @@ public:
     void editNonSong(int index);
 
     // --- Drawer (drawer.cpp)
+    // Fills the drawer from the current state; it is rebuilt whenever it opens or the window
+    // redraws while it is open.
+    void buildDrawer();
     void toggleDrawer();
     void openSettings();
     void refreshSource();
@@ -138,6 +141,8 @@ private:
     void showSkippedFiles();
     void showSkippedDetails();
     void takeFocus();
+    // The model part of Clear: empty, unnamed setlist, its widths and anchor.
+    void clearWorkingSetlist();
     // Tells the user what went wrong in a command, in the logic's words.
     void reportFailure(const QString& title, const QString& reason);
 

@@ -1,23 +1,20 @@
 #include "pages/settings_page/settings_page.h"
 
+#include "main/forms.h"
 #include "main/style.h"
 
-#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QIconEngine>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QTextLayout>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -37,56 +34,13 @@
 
 namespace {
 
-const QColor kAccent(0x19, 0x76, 0xD2);
-const QColor kIconGrey(0x61, 0x61, 0x61);
-const QColor kSubtleText(0x75, 0x75, 0x75);
+using style::kAccent;
+using style::kIconGrey;
+using style::kSubtleText;
+
 const int kLeftColumnWidth = 400;
 const int kSourceBoxHeight = 240;
 const int kLogoSize = 192;
-
-// The icon font has filled glyphs only. Stroking a glyph's contours gives the outlined form of
-// the same icon, which is how inactive and "off" states are told apart from active ones.
-class OutlinedIconEngine : public QIconEngine {
-public:
-    OutlinedIconEngine(QString name, QColor color) : name_(std::move(name)), color_(color) {}
-
-    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override {
-        const int size = qMin(rect.width(), rect.height());
-        QFont font(QStringLiteral("Material Icons"));
-        font.setPixelSize(qMax(1, size));
-        font.setStyleStrategy(QFont::NoFontMerging);
-        QPainterPath glyph;
-        glyph.addText(0, 0, font, name_);
-        if (glyph.isEmpty()) return;
-        const QRectF box = glyph.boundingRect();
-        QColor color = color_;
-        if (mode == QIcon::Disabled) color.setAlphaF(color.alphaF() * 0.38);
-        painter->save();
-        painter->setRenderHint(QPainter::Antialiasing);
-        // The glyph box is smaller than the em square; keep the icon's own proportions by
-        // centring it at the size the filled icon would have.
-        painter->translate(QRectF(rect).center() - box.center());
-        painter->setPen(
-            QPen(color, qMax(1.0, size / 14.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawPath(glyph);
-        painter->restore();
-    }
-
-    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override {
-        QPixmap pm(size);
-        pm.fill(Qt::transparent);
-        QPainter painter(&pm);
-        paint(&painter, QRect(QPoint(0, 0), size), mode, state);
-        return pm;
-    }
-
-    QIconEngine* clone() const override { return new OutlinedIconEngine(name_, color_); }
-
-private:
-    QString name_;
-    QColor color_;
-};
 
 // A label that cuts its text with an ellipsis to whatever width it gets, on one line.
 class ElidedLabel : public QLabel {
@@ -141,24 +95,6 @@ QString trimmedHost(QString host) {
 }
 
 }  // namespace
-
-QIcon outlinedMaterialIcon(const QString& name, const QColor& color) {
-    // Where the font's ligatures do not shape, stroking would outline the letters of the name.
-    QFont font(QStringLiteral("Material Icons"));
-    font.setStyleStrategy(QFont::NoFontMerging);
-    QTextLayout layout(name, font);
-    layout.beginLayout();
-    layout.createLine();
-    layout.endLayout();
-    int glyphs = 0;
-    for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes().size();
-    if (!style::hasMaterialIcons() || glyphs != 1) {
-        QColor faded = color;
-        faded.setAlphaF(0.5);
-        return style::materialIcon(name, faded);
-    }
-    return QIcon(new OutlinedIconEngine(name, color));
-}
 
 // ---------------------------------------------------------------------------------------------
 // SwitchButton
@@ -352,7 +288,7 @@ QWidget* SettingsPage::buildLeftSide() {
         return toggle;
     };
     colorsSwitch_ =
-        addSwitchRow(outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
+        addSwitchRow(style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
                      QStringLiteral("Show colors on startup"),
                      QStringLiteral("startWithColorsSwitch"), &Settings::startWithColors);
     numberingSwitch_ =
@@ -412,9 +348,7 @@ QWidget* SettingsPage::buildSourceRow(const SourceEntry& entry, bool active) {
     layout->setContentsMargins(12, 6, 4, 6);
     layout->setSpacing(12);
 
-    const QIcon archive = active ? style::materialIcon(QStringLiteral("archive"), kAccent)
-                                 : outlinedMaterialIcon(QStringLiteral("archive"), kIconGrey);
-    auto* icon = iconLabel(archive, 24, row);
+    auto* icon = iconLabel(style::sourceIcon(active), 24, row);
     icon->setObjectName(QStringLiteral("sourceIcon"));
     icon->setProperty("active", active);
     layout->addWidget(icon);
@@ -562,73 +496,28 @@ void SettingsPage::redraw() {
 
 std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, const QString& name,
                                                        const QString& path) {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("sourceDialog"));
-    dialog.setWindowTitle(title);
-    dialog.setMinimumWidth(440);
-    dialog.setStyleSheet(
-        QStringLiteral("QLineEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 6px; }"
-                       "QLineEdit:focus { border: 2px solid #1976D2; padding: 5px; }"));
-
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->setContentsMargins(24, 20, 24, 16);
-    layout->setSpacing(6);
-
-    auto* heading = new QLabel(title, &dialog);
-    heading->setFont(style::titleFont(15));
-    layout->addWidget(heading);
-    layout->addSpacing(8);
-
-    auto fieldLabel = [&](const QString& text) {
-        auto* label = new QLabel(text, &dialog);
-        label->setFont(style::bodyFont(10));
-        QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, kSubtleText);
-        label->setPalette(pal);
-        return label;
-    };
-
-    layout->addWidget(fieldLabel(QStringLiteral("Name")));
+    FormDialog dialog(this, QStringLiteral("sourceDialog"), title, 440);
     auto* nameField = new QLineEdit(name, &dialog);
     nameField->setObjectName(QStringLiteral("nameField"));
-    layout->addWidget(nameField);
-    layout->addSpacing(6);
+    dialog.addField(QStringLiteral("Name"), nameField);
 
-    layout->addWidget(fieldLabel(QStringLiteral("Path")));
-    auto* pathRow = new QHBoxLayout;
     auto* pathField = new QLineEdit(path, &dialog);
     pathField->setObjectName(QStringLiteral("pathField"));
-    pathRow->addWidget(pathField, 1);
     auto* choose = new QPushButton(QStringLiteral("..."), &dialog);
     choose->setObjectName(QStringLiteral("chooseFolderButton"));
     choose->setAutoDefault(false);
+    choose->setToolTip(QStringLiteral("Choose the folder"));
     choose->setStyleSheet(QStringLiteral(
         "QPushButton { background: #1976D2; color: white; border: none; border-radius: 4px;"
         " padding: 6px 14px; }"
         "QPushButton:hover { background: #1565C0; }"));
-    pathRow->addWidget(choose);
-    layout->addLayout(pathRow);
     connect(choose, &QPushButton::clicked, &dialog, [this, pathField] {
         const std::optional<QString> folder = folderChooser_.chooseFolder(pathField->text());
         if (folder) pathField->setText(*folder);
     });
-
-    layout->addSpacing(14);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    auto* cancel = new QPushButton(QStringLiteral("Cancel"), &dialog);
-    cancel->setObjectName(QStringLiteral("cancelButton"));
-    auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
-    ok->setObjectName(QStringLiteral("okButton"));
-    // No default button: RETURN in a field must not close the dialog.
-    for (QPushButton* button : {cancel, ok}) {
-        button->setAutoDefault(false);
-        button->setDefault(false);
-        buttons->addWidget(button);
-    }
-    connect(cancel, &QPushButton::clicked, &dialog, &QDialog::reject);
-    connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
-    layout->addLayout(buttons);
+    dialog.addField(QStringLiteral("Path"), pathField, choose);
+    // RETURN in a field must not close the dialog.
+    dialog.addButtons(false);
 
     nameField->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;

@@ -9,8 +9,6 @@
 #include "services/settings.h"
 
 #include <QAbstractButton>
-#include <QColor>
-#include <QIcon>
 #include <QList>
 #include <QString>
 #include <QUrl>
@@ -22,10 +20,6 @@ class QLabel;
 class QScrollArea;
 class QSlider;
 class QVBoxLayout;
-
-// The outlined form of a Material icon: the filled glyph's contours, stroked. Marks inactive and
-// "off" states beside the filled form of the same icon.
-QIcon outlinedMaterialIcon(const QString& name, const QColor& color);
 
 // An on/off switch: a rounded track with a sliding knob.
 class SwitchButton : public QAbstractButton {
