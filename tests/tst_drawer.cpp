@@ -8,21 +8,17 @@
 #include "pages/home_page/home_page_logic.h"
 #include "pages/settings_page/settings_page.h"
 #include "services/global_data.h"
+#include "support/gui_support.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStackedWidget>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
@@ -31,19 +27,6 @@ QByteArray song(const QString& title, const QString& duration) {
     return QStringLiteral("{title: %1}\n{artist: Someone}\n{duration: %2}\n[G]Words\n")
         .arg(title, duration)
         .toUtf8();
-}
-
-// Runs `step` on the modal dialog once it is open; closes it if the step left it open.
-void onDialog(std::function<void(QDialog*)> step, int attempts = 200) {
-    QTimer::singleShot(0, [step = std::move(step), attempts]() mutable {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (attempts > 0) onDialog(std::move(step), attempts - 1);
-            return;
-        }
-        step(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
 }
 
 QStringList labelsOf(const NavigationDrawer& drawer) {
@@ -58,12 +41,6 @@ QStringList headingsOf(const NavigationDrawer& drawer) {
         if (label->isVisibleTo(&drawer)) headings << label->text();
     }
     return headings;
-}
-
-QStringList songTitles(const HomePageManager& hpm) {
-    QStringList titles;
-    for (const ListViewItem& row : hpm.sourceRows) titles << row.item->title;
-    return titles;
 }
 
 }  // namespace
@@ -212,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(!hpm->setlistChanged);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(songTitles(*hpm), titles);
+        QCOMPARE(::titles(hpm->sourceRows), titles);
         QCOMPARE(page->sourceAnchor, -1);
         for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.used);
     }
@@ -227,7 +204,7 @@ private Q_SLOTS:
         folder->write("one/Aardvark.cho", song("Aardvark", "1:00"));
 
         tapAndWait("Refresh Data");
-        QCOMPARE(songTitles(*hpm), (QStringList{"Aardvark", "Alpha", "Beta"}));
+        QCOMPARE(titles(hpm->sourceRows), (QStringList{"Aardvark", "Alpha", "Beta"}));
         QCOMPARE(hpm->setlistRows.size(), 2);
         QVERIFY(hpm->setlistChanged);
         QCOMPARE(page->titleLabel()->text(), title);
@@ -262,6 +239,9 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
         QCOMPARE(hpm->setlistRows.size(), 2);
+        // The reloaded song table still shows which songs are in the setlist.
+        QVERIFY(hpm->sourceRows.at(0).used);
+        QVERIFY(hpm->sourceRows.at(1).used);
         QVERIFY(!hpm->setlistRows.at(0).selected);
         QCOMPARE(page->setlistAnchor, -1);
     }
@@ -273,9 +253,10 @@ private Q_SLOTS:
         QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
         auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
         QVERIFY(settings);
-        onDialog([](QDialog* dialog) {
+        UiScript script;
+        script.expect("sourceDialog", [](QWidget* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText("B");
-            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            clickButton(dialog, QStringLiteral("okButton"));
         });
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("addSourceButton")),
                           Qt::LeftButton);
@@ -284,6 +265,17 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
         QCOMPARE(labelsOf(*openDrawer()).mid(3), (QStringList{"B", "D (active)", "a"}));
+    }
+
+    void openDrawerFollowsAFinishedLoad() {
+        startDefaultPage();
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        page->switchSource("Gigs");
+        NavigationDrawer* drawer = openDrawer();
+        QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default (active)", "Gigs"}));
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(drawer->isOpen());
+        QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default", "Gigs (active)"}));
     }
 
     void closingWithoutAnAction_data() {

@@ -58,12 +58,6 @@ Rows selectedRows(const QList<ListViewItem>& rows) {
     return selected;
 }
 
-QStringList titles(const QList<ListViewItem>& rows) {
-    QStringList result;
-    for (const ListViewItem& row : rows) result << row.item->title;
-    return result;
-}
-
 }  // namespace
 
 class TestHomePage : public QObject {

@@ -5,48 +5,31 @@
 #include "main/style.h"
 #include "pages/settings_page/settings_page.h"
 #include "services/global_data.h"
+#include "support/gui_support.h"
 #include "support/test_support.h"
 
 #include <QAbstractButton>
-#include <QApplication>
-#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
-#include <QTimer>
 #include <QtTest>
 
-#include <functional>
 #include <memory>
 
 namespace {
 
-// Runs `step` on the modal dialog once it is open; closes it if the step left it open, so a
-// failing check never leaves the test waiting on a dialog.
-void onDialog(std::function<void(QDialog*)> step, int attempts = 200) {
-    QTimer::singleShot(0, [step = std::move(step), attempts]() mutable {
-        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
-        if (!dialog) {
-            if (attempts > 0) onDialog(std::move(step), attempts - 1);
-            return;
-        }
-        step(dialog);
-        if (dialog->isVisible()) dialog->reject();
-    });
-}
-
-// Fills the source dialog and presses one of its buttons.
-void answerSourceDialog(const QString& name, const QString& path, const char* button,
-                        QString* seenTitle = nullptr) {
-    onDialog([=](QDialog* dialog) {
+// Fills the source dialog, once it opens, and presses one of its buttons.
+void answerSourceDialog(UiScript& script, const QString& name, const QString& path,
+                        const QString& button, QString* seenTitle = nullptr) {
+    script.expect(QStringLiteral("sourceDialog"), [=](QWidget* dialog) {
         if (seenTitle) *seenTitle = dialog->windowTitle();
         auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
         auto* pathField = dialog->findChild<QLineEdit*>(QStringLiteral("pathField"));
         if (!nameField || !pathField) return;
         nameField->setText(name);
         pathField->setText(path);
-        if (auto* b = dialog->findChild<QPushButton*>(QLatin1String(button))) b->click();
+        clickButton(dialog, button);
     });
 }
 
@@ -191,7 +174,8 @@ private Q_SLOTS:
         QCOMPARE(rowsOf(*page).at(1).subtitle, QStringLiteral("/music/a"));
 
         QString title;
-        answerSourceDialog("B", "/music/b", "okButton", &title);
+        UiScript script;
+        answerSourceDialog(script, "B", "/music/b", "okButton", &title);
         QTest::mouseClick(page->findChild<QAbstractButton*>(QStringLiteral("addSourceButton")),
                           Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Create new Source"));
@@ -202,7 +186,8 @@ private Q_SLOTS:
 
     void addingAnExistingNameReplacesItsPath() {
         makePage({{"Band", "/old"}, {"Default", ""}}, "Default");
-        answerSourceDialog("Band", "/new", "okButton");
+        UiScript script;
+        answerSourceDialog(script, "Band", "/new", "okButton");
         page->createSource();
         QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Band", "/new"}, {"Default", ""}}));
         QCOMPARE(page->sourceRows().size(), 2);
@@ -211,7 +196,8 @@ private Q_SLOTS:
     void renamingTheActiveSourceKeepsItActive() {
         makePage({{"Default", "/songs"}, {"Other", ""}}, "Default");
         QString title;
-        answerSourceDialog("Band", "/songs", "okButton", &title);
+        UiScript script;
+        answerSourceDialog(script, "Band", "/songs", "okButton", &title);
         QTest::mouseClick(rowButton(*page, 0, "editSourceButton"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Edit Source properties"));
         QCOMPARE(gdm->settings.currentSource, QStringLiteral("Band"));
@@ -222,10 +208,11 @@ private Q_SLOTS:
     void editDialogStartsWithTheRow() {
         makePage({{"Default", "/songs"}}, "Default");
         QString name, path;
-        onDialog([&](QDialog* dialog) {
+        UiScript script;
+        script.expect("sourceDialog", [&](QWidget* dialog) {
             name = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->text();
             path = dialog->findChild<QLineEdit*>(QStringLiteral("pathField"))->text();
-            dialog->findChild<QPushButton*>(QStringLiteral("cancelButton"))->click();
+            clickButton(dialog, QStringLiteral("cancelButton"));
         });
         page->editSource("Default", "/songs");
         QCOMPARE(name, QStringLiteral("Default"));
@@ -241,7 +228,8 @@ private Q_SLOTS:
         QFETCH(int, row);
         makePage({{"Live", "/first"}, {"Studio", "/second"}, {"Zed", ""}}, "Zed");
         // Editing may give a source the name of another one.
-        answerSourceDialog("Live", "/second", "okButton");
+        UiScript script;
+        answerSourceDialog(script, "Live", "/second", "okButton");
         page->editSource("Studio", "/second");
         QCOMPARE(titlesOf(*page), (QStringList{"Live", "Live", "Zed (active)"}));
 
@@ -276,7 +264,8 @@ private Q_SLOTS:
         makePage(sources, "Default");
         // The cancelled cases carry a name, so only the button decides.
         const QString name = button == QLatin1String("okButton") ? QString() : "Other";
-        answerSourceDialog(name, "/elsewhere", button.toLatin1().constData());
+        UiScript script;
+        answerSourceDialog(script, name, "/elsewhere", button);
         if (editing) {
             page->editSource("Default", "/songs");
         } else {
@@ -289,7 +278,8 @@ private Q_SLOTS:
     void returnInAFieldKeepsTheDialogOpen() {
         makePage({{"Default", ""}}, "Default");
         bool stillOpen = false;
-        onDialog([&](QDialog* dialog) {
+        UiScript script;
+        script.expect("sourceDialog", [&](QWidget* dialog) {
             auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
             QCOMPARE(dialog->focusWidget(), name);
             name->setText(QStringLiteral("New"));
@@ -297,7 +287,7 @@ private Q_SLOTS:
             QTest::keyClick(dialog->findChild<QLineEdit*>(QStringLiteral("pathField")),
                             Qt::Key_Enter);
             stillOpen = dialog->isVisible();
-            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            clickButton(dialog, QStringLiteral("okButton"));
         });
         page->createSource();
         QVERIFY(stillOpen);
@@ -319,11 +309,12 @@ private Q_SLOTS:
         QFETCH(QString, expectedPath);
         makePage({{"Default", ""}}, "Default");
         if (picks) platform->folderChooser.answer = QStringLiteral("/picked");
-        onDialog([&](QDialog* dialog) {
+        UiScript script;
+        script.expect("sourceDialog", [&](QWidget* dialog) {
             dialog->findChild<QLineEdit*>(QStringLiteral("nameField"))->setText("Band");
             dialog->findChild<QLineEdit*>(QStringLiteral("pathField"))->setText(typedPath);
-            dialog->findChild<QPushButton*>(QStringLiteral("chooseFolderButton"))->click();
-            dialog->findChild<QPushButton*>(QStringLiteral("okButton"))->click();
+            clickButton(dialog, QStringLiteral("chooseFolderButton"));
+            clickButton(dialog, QStringLiteral("okButton"));
         });
         page->createSource();
         QCOMPARE(platform->folderChooser.startFolders, QStringList{typedPath});

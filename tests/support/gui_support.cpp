@@ -1,5 +1,6 @@
 #include "support/gui_support.h"
 
+#include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
 
 #include <QAction>
@@ -98,4 +99,10 @@ void pressRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers, Qt::Mo
 
 void doubleClickRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers) {
     QTest::mouseDClick(table->view()->viewport(), Qt::LeftButton, modifiers, rowCentre(table, row));
+}
+
+QStringList titles(const QList<ListViewItem>& rows) {
+    QStringList result;
+    for (const ListViewItem& row : rows) result << row.item->title;
+    return result;
 }

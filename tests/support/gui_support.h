@@ -16,6 +16,7 @@
 class QMenu;
 class QWidget;
 class SongTable;
+struct ListViewItem;
 
 // Answers pop-up menus and modal dialogs from inside their event loops. Steps run in order, each
 // on the next menu or dialog that opens with the expected objectName; whatever opens when no step
@@ -56,3 +57,6 @@ void pressRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers = Qt::N
               Qt::MouseButton button = Qt::LeftButton);
 void doubleClickRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 QPoint rowCentre(SongTable* table, int row);
+
+// The titles of the rows' records, in row order.
+QStringList titles(const QList<ListViewItem>& rows);
