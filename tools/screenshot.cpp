@@ -1,0 +1,126 @@
+// Renders the main window over the sample library into the picture the README shows:
+//   QT_QPA_PLATFORM=offscreen corvelle-screenshot [LIBRARY [PICTURE]]
+// LIBRARY defaults to examples/library and PICTURE to docs/screenshot.png of the source tree.
+// The window is the real one, started the way the program starts it, with the preferences in a
+// temporary file; the library is copied to a temporary folder first, so the setlist saved for the
+// picture never lands in the sample.
+
+#include "main/main.h"
+#include "main/qt_platform.h"
+#include "pages/home_page/home_page.h"
+#include "services/global_data.h"
+#include "services/service_locator.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QDirIterator>
+#include <QEventLoop>
+#include <QFile>
+#include <QMainWindow>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+namespace {
+
+const QString kSetlistName = QStringLiteral("Friday at the Anchor");
+
+bool copyFolder(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        if (!QDir().mkpath(QFileInfo(target).path()) || !QFile::copy(file, target)) return false;
+    }
+    return true;
+}
+
+// Selects the song-table rows with these titles and adds them, the way RETURN does.
+void addSongs(MyHomePage& page, const QStringList& titles) {
+    HomePageManager& hpm = page.hpm;
+    hpm.sourceUnselectAll();
+    for (const QString& title : titles) {
+        for (int i = 0; i < hpm.sourceRows.size(); ++i) {
+            if (hpm.sourceRows[i].item->title == title) hpm.sourceSelect(i);
+        }
+    }
+    page.addSelectedToList();
+}
+
+void addNonSong(MyHomePage& page, const QString& title, bool isDivider) {
+    page.hpm.addNonSong(int(page.hpm.setlistRows.size()), title, QString(), isDivider);
+    page.calcSetlistWidths();
+    page.redraw();
+}
+
+int render(const QString& library, const QString& picture) {
+    QTextStream err(stderr);
+    QTemporaryDir work;
+    const QString copy = work.filePath(QStringLiteral("Sample songs"));
+    if (!work.isValid() || !copyFolder(library, copy)) {
+        err << "Cannot copy the library " << library << Qt::endl;
+        return 1;
+    }
+
+    QSettingsPreferenceStore preferences(work.filePath(QStringLiteral("Corvelle.ini")));
+    BuildAppInfo appInfo;
+    DesktopUrlLauncher launcher;  // the picture opens nothing
+    const PlatformServices platform{&preferences, &appInfo, nullptr, &launcher, nullptr};
+    setupServices(platform);
+    auto& gdm = ServiceLocator::instance().get<GlobalDataManager>();
+    gdm.initGlobals();
+    gdm.settings.sources = {SourceEntry{QStringLiteral("Sample songs"), copy}};
+    gdm.settings.currentSource = QStringLiteral("Sample songs");
+
+    QMainWindow window;
+    MyApp::build(window);
+    auto* page = qobject_cast<MyHomePage*>(window.centralWidget());
+    window.resize(1200, 760);
+    // Away from the window, so no button is drawn as hovered.
+    QCursor::setPos(window.geometry().bottomRight() + QPoint(400, 400));
+    QEventLoop loading;
+    QObject::connect(page, &MyHomePage::loadFinished, &loading, &QEventLoop::quit);
+    window.show();
+    loading.exec();
+
+    addNonSong(*page, QStringLiteral("Set 1"), true);
+    addSongs(*page, {QStringLiteral("Drunken Sailor"), QStringLiteral("Leave Her, Johnny"),
+                     QStringLiteral("Shenandoah")});
+    addNonSong(*page, QStringLiteral("Tune guitar"), false);
+    addSongs(*page, {QStringLiteral("Red River Valley"), QStringLiteral("Danny Boy")});
+    addNonSong(*page, QStringLiteral("Set 2"), true);
+    addSongs(*page, {QStringLiteral("Scarborough Fair"), QStringLiteral("The Parting Glass")});
+    if (page->hpm.saveSetlist(kSetlistName) != 0) {
+        err << "Cannot save the setlist in " << copy << Qt::endl;
+        return 1;
+    }
+    // One song picked in the table, as if about to be added.
+    for (int i = 0; i < page->hpm.sourceRows.size(); ++i) {
+        if (page->hpm.sourceRows[i].item->title == QLatin1String("The Water Is Wide")) {
+            page->onSourceClick(i, QPoint(), Qt::NoModifier);
+        }
+    }
+    QCoreApplication::processEvents();
+
+    if (!QDir().mkpath(QFileInfo(picture).path()) || !window.grab().save(picture)) {
+        err << "Cannot write " << picture << Qt::endl;
+        return 1;
+    }
+    QTextStream(stdout) << "Wrote " << picture << Qt::endl;
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    const QString library =
+        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(CORVELLE_SAMPLE_LIBRARY);
+    const QString picture =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral(CORVELLE_SCREENSHOT_FILE);
+    const int status = render(library, picture);
+    // The data manager is a QObject that may still wait for its loader; it goes while the
+    // application exists.
+    ServiceLocator::instance().reset();
+    return status;
+}
