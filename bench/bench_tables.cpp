@@ -204,8 +204,7 @@ int main(int argc, char** argv) {
             for (int i = 0, n = 0; i < hpm.sourceRows.size() && n < 100; i += step, ++n) {
                 hpm.sourceSelect(i);
             }
-            hpm.addSelectedToList();
-            hpm.checkUsed();
+            hpm.addSelectedToList();  // marks the used songs itself
             songs->refresh();
             setlist->refresh();
             setlist->calcWidths();
