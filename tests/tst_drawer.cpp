@@ -215,7 +215,14 @@ private Q_SLOTS:
         for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.selected);
     }
 
+    void returnFromSettingsUpdatesTheRunningTime_data() {
+        QTest::addColumn<bool>("refreshAtOnce");
+        QTest::newRow("alone") << false;
+        // The refresh's load supersedes the one the return started; both actions still finish.
+        QTest::newRow("refresh before the reload is in") << true;
+    }
     void returnFromSettingsUpdatesTheRunningTime() {
+        QFETCH(bool, refreshAtOnce);
         gdm->settings.timeBetween = 0;
         startDefaultPage();
         addSongToSetlist(0);
@@ -236,6 +243,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         QCOMPARE(page->pageStack()->currentWidget(), page->homeScreen());
         QCOMPARE(platform->preferences.values.value("timeBetween").toLongLong(), 60);
+        if (refreshAtOnce) page->refreshSource();
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
         QCOMPARE(hpm->setlistRows.size(), 2);

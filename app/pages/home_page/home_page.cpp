@@ -21,6 +21,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace {
 
 // A load that finishes sooner than this shows no progress at all, so quick loads don't flicker.
@@ -317,7 +319,6 @@ void MyHomePage::redraw() {
     if (drawer && drawer->isOpen()) buildDrawer();
 
     takeFocus();
-    Q_EMIT redrawn();
 }
 
 QString MyHomePage::summaryText() const {
@@ -359,7 +360,7 @@ void MyHomePage::startupSourceLoad() {
 void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterInstall) {
     loadPending_ = true;
     loadingName_ = name;
-    afterInstall_ = std::move(afterInstall);
+    if (afterInstall) afterInstall_.append(std::move(afterInstall));
     statusHide_->stop();
     statusText_->hide();
     detailsLink_->hide();
@@ -380,10 +381,9 @@ void MyHomePage::onSourceLoaded() {
     progressDelay_->stop();
     progressBar_->hide();
     statusText_->hide();
-    std::function<void()> after = std::move(afterInstall_);
-    afterInstall_ = nullptr;
+    const QList<std::function<void()>> steps = std::exchange(afterInstall_, {});
     loadPending_ = false;
-    if (after) after();
+    for (const std::function<void()>& step : steps) step();
     redraw();
     showSkippedFiles();
     Q_EMIT loadFinished();

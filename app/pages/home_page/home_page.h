@@ -9,6 +9,7 @@
 #include "services/global_data.h"
 #include "services/platform.h"
 
+#include <QList>
 #include <QPoint>
 #include <QString>
 #include <QWidget>
@@ -67,10 +68,10 @@ public:
     void doPostInit();
     void startupSourceLoad();
     // Loads the named source off the user-interface thread. Progress shows only when the load
-    // takes a noticeable time. When the newest request has been installed, afterInstall runs,
-    // the screen is redrawn and loadFinished() is emitted; superseded requests never run theirs.
+    // takes a noticeable time. Only the newest request is installed; then the afterInstall steps
+    // of every request made since the last installed one run in request order, so none of the
+    // actions that asked is lost, the screen is redrawn and loadFinished() is emitted.
     void runSourceLoad(const QString& name, std::function<void()> afterInstall);
-    bool isLoading() const { return loadPending_; }
     void onWindowClose();
     void onListSelected(const QString& value);
     void showListMenu();
@@ -122,8 +123,6 @@ public:
     void toggleColors();
 
 Q_SIGNALS:
-    // The screen has been refreshed from the model.
-    void redrawn();
     // A load started with runSourceLoad has been installed and shown.
     void loadFinished();
 
@@ -165,5 +164,5 @@ private:
     bool postInitScheduled_ = false;
     bool loadPending_ = false;
     QString loadingName_;
-    std::function<void()> afterInstall_;
+    QList<std::function<void()>> afterInstall_;
 };
