@@ -1,7 +1,6 @@
 #include "main/qt_platform.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMainWindow>

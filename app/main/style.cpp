@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
-#include <QFontInfo>
 #include <QGuiApplication>
 #include <QHash>
 #include <QIconEngine>

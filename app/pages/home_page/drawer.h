@@ -35,7 +35,6 @@ public:
     void closeDrawer();
     bool isOpen() const { return open_; }
 
-    QWidget* panel() const { return panel_; }
     // Entries in the order shown (objectName "drawerEntry").
     const QList<QAbstractButton*>& entries() const { return entries_; }
     // The entry with exactly this label, or nullptr.

@@ -17,7 +17,6 @@
 #include <optional>
 
 class QLabel;
-class QScrollArea;
 class QSlider;
 class QVBoxLayout;
 
