@@ -2,7 +2,7 @@
 
 #include "pages/home_page/commands.h"
 
-#include "main/forms.h"
+#include "main/widgets.h"
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/song_tables.h"

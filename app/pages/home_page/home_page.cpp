@@ -1,6 +1,7 @@
 #include "pages/home_page/home_page.h"
 
 #include "main/style.h"
+#include "main/widgets.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/song_tables.h"
 
@@ -157,7 +158,7 @@ QWidget* MyHomePage::buildTopBar() {
     drawerButton->setFixedSize(40, 40);
     connect(drawerButton, &QToolButton::clicked, this, [this] { toggleDrawer(); });
 
-    titleLabel_ = new QLabel(bar);
+    titleLabel_ = new ElidedLabel(QString(), Qt::ElideRight, bar);
     titleLabel_->setObjectName(QStringLiteral("setlistTitle"));
     titleLabel_->setAlignment(Qt::AlignCenter);
     QFont titleFont = style::titleFont();

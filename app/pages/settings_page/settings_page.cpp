@@ -1,7 +1,7 @@
 #include "pages/settings_page/settings_page.h"
 
-#include "main/forms.h"
 #include "main/style.h"
+#include "main/widgets.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -41,22 +41,6 @@ using style::kSubtleText;
 const int kLeftColumnWidth = 400;
 const int kSourceBoxHeight = 240;
 const int kLogoSize = 192;
-
-// A label that cuts its text with an ellipsis to whatever width it gets, on one line.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
-
-protected:
-    void paintEvent(QPaintEvent*) override {
-        QPainter painter(this);
-        painter.setPen(palette().color(foregroundRole()));
-        const QString shown =
-            fontMetrics().elidedText(text(), Qt::ElideMiddle, contentsRect().width());
-        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter, shown);
-    }
-};
 
 QLabel* iconLabel(const QIcon& icon, int size, QWidget* parent) {
     auto* label = new QLabel(parent);
@@ -355,15 +339,15 @@ QWidget* SettingsPage::buildSourceRow(const SourceEntry& entry, bool active) {
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto* title =
-        new ElidedLabel(active ? entry.name + QStringLiteral(" (active)") : entry.name, row);
+    auto* title = new ElidedLabel(active ? entry.name + QStringLiteral(" (active)") : entry.name,
+                                  Qt::ElideRight, row);
     title->setObjectName(QStringLiteral("sourceTitle"));
     QFont titleFont = style::bodyFont(12);
     titleFont.setBold(active);
     title->setFont(titleFont);
     texts->addWidget(title);
-    auto* subtitle =
-        new ElidedLabel(entry.path.isEmpty() ? QStringLiteral("<path not set>") : entry.path, row);
+    auto* subtitle = new ElidedLabel(
+        entry.path.isEmpty() ? QStringLiteral("<path not set>") : entry.path, Qt::ElideMiddle, row);
     subtitle->setObjectName(QStringLiteral("sourceSubtitle"));
     subtitle->setFont(style::bodyFont(10));
     QPalette pal = subtitle->palette();

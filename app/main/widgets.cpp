@@ -1,9 +1,9 @@
-#include "main/forms.h"
+#include "main/widgets.h"
 
 #include "main/style.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -72,4 +72,19 @@ void FormDialog::addButtons(bool okOnReturn) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout_->addSpacing(8);
     layout_->addLayout(row);
+}
+
+ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent)
+    : QLabel(text, parent), mode_(mode) {}
+
+QSize ElidedLabel::minimumSizeHint() const {
+    return QSize(0, QLabel::minimumSizeHint().height());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setPen(palette().color(foregroundRole()));
+    const QRect area = contentsRect();
+    painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
+                     fontMetrics().elidedText(text(), mode_, area.width()));
 }

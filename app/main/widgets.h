@@ -1,15 +1,16 @@
 #pragma once
 
-// The modal dialogs of Corvelle share one form: a heading that repeats the window title (sheets
-// and some desktops show no title bar), each field under its label in an outlined box, and
-// "Cancel" then "OK" at the bottom right. Cancel, Escape and closing the window reject.
+// Widgets the screens share.
 
 #include <QDialog>
+#include <QLabel>
 #include <QString>
 
-class QPushButton;
 class QVBoxLayout;
 
+// The form of every modal dialog: a heading that repeats the window title (sheets and some
+// desktops show no title bar), each field under its label in an outlined box, and "Cancel" then
+// "OK" at the bottom right. Cancel, Escape and closing the window reject.
 class FormDialog : public QDialog {
 public:
     FormDialog(QWidget* parent, const QString& objectName, const QString& title,
@@ -25,4 +26,18 @@ public:
 
 private:
     QVBoxLayout* layout_;
+};
+
+// A one-line label that cuts its text with an ellipsis to whatever width the layout gives it,
+// so a long name never widens the window. text() stays the whole text.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Qt::TextElideMode mode_;
 };
