@@ -4,6 +4,7 @@
 // start-up load and paints the filled tables. Prints the first run (fonts and disk cache cold
 // for this process) and the median of the runs. Run offscreen (QT_QPA_PLATFORM=offscreen).
 
+#include "main/qt_platform.h"
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/song_tables.h"
@@ -34,12 +35,6 @@ private:
     QHash<QString, QVariant> values_;
 };
 
-class NoLauncher : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl&) const override { return false; }
-    bool launch(const QUrl&) override { return false; }
-};
-
 struct Timing {
     double shown = 0;      // window constructed and shown, empty model painted
     double populated = 0;  // library installed, tables filled and painted
@@ -49,7 +44,7 @@ struct Timing {
 Timing runOnce(const QString& folder) {
     MemoryStore store;
     BuildAppInfo appInfo;
-    NoLauncher launcher;
+    DesktopUrlLauncher launcher;  // never asked: nothing is printed
     const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};
 
     QElapsedTimer clock;

@@ -7,6 +7,7 @@
 // With DIR, the songs of that folder are used (its books too); without, a library of 10,000
 // songs is generated in memory. Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "main/qt_platform.h"
 #include "main/style.h"
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
@@ -28,12 +29,6 @@ namespace {
 
 constexpr int kRuns = 15;
 constexpr int kGeneratedSongs = 10000;
-
-class NoUrlLauncher : public UrlLauncher {
-public:
-    bool canLaunch(const QUrl&) const override { return false; }
-    bool launch(const QUrl&) override { return false; }
-};
 
 // Titles and artists of realistic length and variety; artists repeat as they do in real
 // libraries. Every tenth song also goes into the book "X".
@@ -125,7 +120,7 @@ int main(int argc, char** argv) {
     QTextStream out(stdout);
 
     GlobalDataManager gdm{PlatformServices()};
-    NoUrlLauncher launcher;
+    DesktopUrlLauncher launcher;  // never asked: nothing is printed
     HomePageManager hpm(gdm, launcher);
 
     QString book = QStringLiteral("X");
