@@ -143,7 +143,7 @@ private Q_SLOTS:
         const int command = Qt::ControlModifier;
         const int control = Qt::MetaModifier;
         const int shift = Qt::ShiftModifier;
-        for (const QString name : {QStringLiteral("songs"), QStringLiteral("setlist")}) {
+        for (const QString& name : {QStringLiteral("songs"), QStringLiteral("setlist")}) {
             const auto row = [&name](const char* what) -> QTestData& {
                 return QTest::addRow("%s: %s", qPrintable(name), what) << name;
             };
