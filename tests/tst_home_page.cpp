@@ -531,14 +531,32 @@ private Q_SLOTS:
         }
     }
 
+    // Save on an unnamed setlist is Save as; without a name nothing is written.
+    void saveOnUnnamedAsksForAName_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::newRow("cancelled") << "cancelButton" << QStringList{"saveSetlistDialog"};
+        QTest::newRow("OK with the field empty")
+            << "okButton" << QStringList{"saveSetlistDialog", "failureMessage"};
+    }
+
     void saveOnUnnamedAsksForAName() {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, dialogs);
         start();
+        pressRow(page->sourceTable(), 4);
+        page->addSelectedToList();
+        const QStringList filesBefore = QDir(folder->filePath("Setlists")).entryList(QDir::Files);
         UiScript script;
-        script.expect("saveSetlistDialog",
-                      [](QWidget* dialog) { clickButton(dialog, "cancelButton"); });
+        script.expect("saveSetlistDialog", [&answer](QWidget* dialog) {
+            QCOMPARE(dialog->findChild<QLineEdit*>("setlistNameField")->text(), QString());
+            clickButton(dialog, answer);
+        });
         QTest::mouseClick(page->findChild<QToolButton*>("saveButton"), Qt::LeftButton);
         QVERIFY(script.finished());
+        QCOMPARE(script.seen, dialogs);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QCOMPARE(QDir(folder->filePath("Setlists")).entryList(QDir::Files), filesBefore);
     }
 
     // Save and Print on the loaded "Gig" after a change, with and without a source folder.
