@@ -17,14 +17,6 @@ QByteArray song(const QByteArray& title) {
     return "{title: " + title + "}\n[G]la la\n";
 }
 
-// Whether chmod 0 really keeps this process out (it does not for root).
-bool permissionsBlock(const QString& path) {
-    QFile::setPermissions(path, QFileDevice::Permissions());
-    QFile probe(path);
-    if (QFileInfo(path).isDir()) return !QDir(path).isReadable();
-    return !probe.open(QIODevice::ReadOnly);
-}
-
 // Songs whose file-name order and title order differ, for the setlist lookups.
 void writeLookupLibrary(const TempFolder& folder) {
     folder.write(QStringLiteral("Angie.pro"), "{title: Angie}\n");
@@ -561,15 +553,11 @@ void TestDataLayer::unreadableFilesAreSkipped() {
     folder.write(QStringLiteral("Setlists/One.txt"), "a\n");
     folder.write(QStringLiteral("Setlists/Two.txt"), "c\n");
     const QString path = folder.filePath(blocked);
-    const QFile::Permissions before = QFile::permissions(path);
-    const bool blocks = permissionsBlock(path);
-    if (!blocks) {
-        QFile::setPermissions(path, before);
-        QSKIP("permissions do not stop this user from reading");
-    }
+    UnreadablePath unreadable(path);
+    if (!unreadable.blocked()) QSKIP("this system offers no way to keep this user from reading it");
     DataLayer data;
     const int status = data.loadSource(folder.path());
-    QFile::setPermissions(path, before);
+    unreadable.restore();
     QCOMPARE(status, 0);
     QTEST(titles(data.source.allSongs->items), "songs");
     QTEST(data.getSetlistNames(), "setlists");

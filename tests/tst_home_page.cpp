@@ -22,6 +22,7 @@
 #include <QToolButton>
 #include <QtTest>
 
+#include <list>
 #include <memory>
 
 using Rows = QList<int>;
@@ -125,6 +126,54 @@ private Q_SLOTS:
                  QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}));
         QCOMPARE(page->sourceTable()->model()->rowCount(), 6);
         QVERIFY(page->hasFocus());
+    }
+
+    // Files that cannot be read are left out of the library; a passing status line counts them
+    // and its Details link opens a box naming each one.
+    void unreadableFilesReported_data() {
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QStringList>("songs");
+        QTest::newRow("one song") << QStringList{"charlie.cho"} << "1 file could not be read"
+                                  << QStringList{"Alpha", "Bravo", "Delta", "Echo", "Foxtrot"};
+        QTest::newRow("a song and the setlist")
+            << QStringList{"echo.cho", "Setlists/Gig.txt"} << "2 files could not be read"
+            << QStringList{"Alpha", "Bravo", "Charlie", "Delta", "Foxtrot"};
+    }
+
+    void unreadableFilesReported() {
+        QFETCH(QStringList, blocked);
+        QFETCH(QString, status);
+        QFETCH(QStringList, songs);
+        std::list<UnreadablePath> unreadable;  // put back before the folder goes
+        for (const QString& name : blocked) {
+            if (!unreadable.emplace_back(folder->filePath(name)).blocked())
+                QSKIP("this system offers no way to keep this user from reading a file");
+        }
+        start();
+        QCOMPARE(titles(hpm->sourceRows), songs);
+        QCOMPARE(page->sourceTable()->model()->rowCount(), songs.size());
+        auto* text = page->findChild<QLabel*>(QStringLiteral("statusText"));
+        auto* link = page->findChild<QLabel*>(QStringLiteral("skippedDetailsLink"));
+        QVERIFY(text && link);
+        QVERIFY(text->isVisible());
+        QCOMPARE(text->text(), status);
+        QVERIFY(link->isVisible());
+
+        QStringList listed;
+        UiScript script;
+        script.expect(QStringLiteral("skippedFilesDialog"), [&listed](QWidget* dialog) {
+            listed = dialog->findChild<QPlainTextEdit*>()->toPlainText().split(u'\n');
+        });
+        QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, link->rect().center());
+        QVERIFY(script.finished());
+        QCOMPARE(listed.size(), blocked.size());
+        for (qsizetype i = 0; i < blocked.size(); ++i) {
+            // "<path>: <reason>", in the order the files were read: songs before setlists.
+            const QString prefix = folder->filePath(blocked[i]) + QStringLiteral(": ");
+            QVERIFY2(listed[i].startsWith(prefix) && listed[i].size() > prefix.size(),
+                     qPrintable(listed[i]));
+        }
     }
 
     // One press on a row of either table, from a known selection in both tables. The other

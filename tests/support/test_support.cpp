@@ -120,3 +120,79 @@ QByteArray TempFolder::read(const QString& relative) const {
     if (!file.open(QIODevice::ReadOnly)) return {};
     return file.readAll();
 }
+
+namespace {
+
+// Reads the way the loader does: unbuffered, from the start; a folder the loader only lists when
+// it is readable.
+bool readFails(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir()) return !info.isReadable();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) return true;
+    char buffer[4096];
+    return file.read(buffer, sizeof buffer) < 0;
+}
+
+}  // namespace
+
+UnreadablePath::UnreadablePath(const QString& path)
+    : path_(path), permissions_(QFile::permissions(path)) {
+    QFile::setPermissions(path_, QFileDevice::Permissions());
+    if (readFails(path_)) {
+        how_ = How::Permissions;
+        return;
+    }
+    QFile::setPermissions(path_, permissions_);
+#ifdef Q_OS_LINUX
+    const QFileInfo info(path_);
+    if (info.isDir()) {
+        // Beside the link rather than elsewhere: a rename cannot cross file systems.
+        aside_ = info.dir().filePath(u'.' + info.fileName() + QStringLiteral(".aside"));
+        if (!QDir().rename(path_, aside_)) return;
+        how_ = How::FolderLink;
+        // The first process is the one most likely to be out of this process's reach.
+        if (!linkInPlace(QStringLiteral("/proc/1/fdinfo"))) restore();
+    } else {
+        QFile file(path_);
+        if (!file.open(QIODevice::ReadOnly)) return;
+        bytes_ = file.readAll();
+        file.close();
+        if (!QFile::remove(path_)) return;
+        how_ = How::FileLink;
+        // Offset 0 is never mapped, so a read there fails with an I/O error whoever asks.
+        if (!linkInPlace(QStringLiteral("/proc/self/mem"))) restore();
+    }
+#endif
+}
+
+UnreadablePath::~UnreadablePath() {
+    restore();
+}
+
+bool UnreadablePath::linkInPlace(const QString& target) {
+    return QFile::link(target, path_) && readFails(path_);
+}
+
+void UnreadablePath::restore() {
+    switch (how_) {
+        case How::None:
+            break;
+        case How::Permissions:
+            QFile::setPermissions(path_, permissions_);
+            break;
+        case How::FileLink: {
+            QFile::remove(path_);
+            QFile file(path_);
+            if (file.open(QIODevice::WriteOnly)) file.write(bytes_);
+            file.close();
+            QFile::setPermissions(path_, permissions_);
+            break;
+        }
+        case How::FolderLink:
+            QFile::remove(path_);
+            QDir().rename(aside_, path_);
+            break;
+    }
+    how_ = How::None;
+}

@@ -6,6 +6,7 @@
 #include "services/platform.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -111,4 +112,33 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+// Keeps this process from reading a file or listing a folder until restore() or destruction puts
+// it back. Permissions do not stop root, whom CI runs the tests as, so where they fail on Linux a
+// file is swapped for a link to /proc/self/mem: it opens, but reading from its start fails for
+// every user. A folder is swapped for a link to the first process's /proc fdinfo folder, which
+// only processes allowed to inspect that process may read; whether even root is kept out depends
+// on the system. blocked() says whether it worked, as seen by a real open and read (for a folder,
+// the readability check the loader makes); when it did not, the test has nothing to check and
+// should skip.
+class UnreadablePath {
+public:
+    explicit UnreadablePath(const QString& path);
+    ~UnreadablePath();
+    UnreadablePath(const UnreadablePath&) = delete;
+    UnreadablePath& operator=(const UnreadablePath&) = delete;
+
+    bool blocked() const { return how_ != How::None; }
+    void restore();
+
+private:
+    enum class How { None, Permissions, FileLink, FolderLink };
+    bool linkInPlace(const QString& target);
+
+    QString path_;
+    QFile::Permissions permissions_;
+    QByteArray bytes_;  // a file's content while a link stands in its place
+    QString aside_;     // where a folder waits while a link stands in its place
+    How how_ = How::None;
 };
