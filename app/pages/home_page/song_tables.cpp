@@ -1,6 +1,7 @@
 #include "pages/home_page/song_tables.h"
 
 #include "main/style.h"
+#include "services/create_html.h"
 
 #include <QApplication>
 #include <QCache>
@@ -22,16 +23,9 @@
 #include <cmath>
 #include <vector>
 
+// The screen and the printed page show times alike.
 QString int2Duration(qint64 seconds) {
-    const qint64 h = seconds / 3600;
-    const qint64 r = seconds - 3600 * h;
-    const qint64 m = r / 60;
-    const qint64 sec = r - 60 * m;
-    const QString secText = QStringLiteral("%1").arg(sec, 2, 10, QLatin1Char('0'));
-    if (h != 0) {
-        return QStringLiteral("%1:%2:%3").arg(h).arg(m, 2, 10, QLatin1Char('0')).arg(secText);
-    }
-    return QStringLiteral("%1:%2").arg(m).arg(secText);
+    return create_html::_int2Duration(seconds);
 }
 
 namespace {
