@@ -66,10 +66,10 @@ int columnIndex(TableKind kind, Column column) {
     return kind == TableKind::setlist ? c : c - 1;
 }
 
+// Asked for on every paint of every cell, so it lowercases the one character, not a copy.
 QColor codeColor(const QString& code) {
-    const QString lower = code.toLower();
-    if (lower.size() != 1) return kWhite;
-    switch (lower.at(0).unicode()) {
+    if (code.size() != 1) return kWhite;
+    switch (code.at(0).toLower().unicode()) {
         case 'r':
             return QColor(0xFF, 0xCD, 0xD2);
         case 'g':
