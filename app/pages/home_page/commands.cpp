@@ -5,7 +5,6 @@
 #include "main/widgets.h"
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/song_tables.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>

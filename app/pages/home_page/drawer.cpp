@@ -2,7 +2,6 @@
 
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
-#include "pages/home_page/song_tables.h"
 #include "pages/settings_page/settings_page.h"
 
 #include <QEvent>
