@@ -16,11 +16,9 @@ namespace style {
 
 namespace {
 
-// Families as the font files name them. The body family is written "RobotoCondensed" in the rest
-// of the program; a substitution makes that name resolve to the real family.
+// Families as the font files name them.
 const QString kTitleFamily = QStringLiteral("Roboto");
 const QString kBodyFamily = QStringLiteral("Roboto Condensed");
-const QString kBodyAlias = QStringLiteral("RobotoCondensed");
 const QString kIconFamily = QStringLiteral("Material Icons");
 
 struct FontState {
@@ -212,9 +210,6 @@ void loadFonts() {
     s.hasTitle = familyPresent(families, kTitleFamily);
     s.hasBody = familyPresent(families, kBodyFamily);
     s.hasIcons = familyPresent(families, kIconFamily);
-
-    // Code elsewhere may name the condensed family as the rest of the program writes it.
-    QFont::insertSubstitution(kBodyAlias, s.hasBody ? kBodyFamily : kTitleFamily);
 
     if (s.hasIcons) {
         // One glyph for a multi-letter name means the shaping engine applied the ligature.

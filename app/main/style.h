@@ -14,7 +14,7 @@ namespace style {
 // the QApplication exists; safe to call again.
 void loadFonts();
 
-// "Roboto" for titles, "RobotoCondensed" for body text; falls back to the default family.
+// "Roboto" for titles, "Roboto Condensed" for body text; falls back to the default family.
 QFont titleFont(int pointSize = -1);
 QFont bodyFont(int pointSize = -1);
 
