@@ -1,7 +1,6 @@
 #include "main/style.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QHash>
@@ -38,7 +37,7 @@ FontState& state() {
 }
 
 // Code points of the icons Corvelle draws, used only where the font's ligatures do not shape
-// (an old shaping engine); any other name is looked up in the icon font's style sheet.
+// (an old shaping engine); any other name then draws as a blank.
 const QHash<QString, char16_t>& knownCodePoints() {
     static const QHash<QString, char16_t> table{
         {QStringLiteral("inventory"), 0xe179},    {QStringLiteral("menu_book"), 0xea19},
@@ -54,33 +53,6 @@ const QHash<QString, char16_t>& knownCodePoints() {
         {QStringLiteral("info"), 0xe88e},         {QStringLiteral("error"), 0xe000},
     };
     return table;
-}
-
-QString codePointFromStyleSheet(const QString& name) {
-    static QHash<QString, QString> sheet;
-    static bool read = false;
-    if (!read) {
-        read = true;
-        QFile file(QStringLiteral(
-            "/usr/share/fonts-material-design-icons-iconfont/css/material-design-icons.css"));
-        if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-            // Lines come in pairs: ".material-icons.NAME:before {" and "content: "\eXXX"; }".
-            QString pending;
-            while (!file.atEnd()) {
-                const QString line = QString::fromUtf8(file.readLine()).trimmed();
-                if (line.startsWith(QLatin1String(".material-icons."))) {
-                    pending = line.mid(16).section(QLatin1Char(':'), 0, 0);
-                } else if (!pending.isEmpty() && line.startsWith(QLatin1String("content:"))) {
-                    const int slash = line.indexOf(QLatin1Char('\\'));
-                    bool ok = false;
-                    const uint code = line.mid(slash + 1, 4).toUInt(&ok, 16);
-                    if (slash >= 0 && ok) sheet.insert(pending, QString(QChar(code)));
-                    pending.clear();
-                }
-            }
-        }
-    }
-    return sheet.value(name);
 }
 
 int glyphCount(const QString& text, const QFont& font) {
@@ -107,10 +79,9 @@ QString iconText(const QString& name) {
     QString text;
     if (s.ligaturesWork) {
         text = name;
-    } else if (knownCodePoints().contains(name)) {
-        text = QString(QChar(knownCodePoints().value(name)));
-    } else {
-        text = codePointFromStyleSheet(name);
+    } else if (const auto code = knownCodePoints().constFind(name);
+               code != knownCodePoints().cend()) {
+        text = QString(QChar(*code));
     }
     s.iconTexts.insert(name, text);
     return text;
