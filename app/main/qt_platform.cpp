@@ -85,8 +85,11 @@ bool QtWindowService::eventFilter(QObject* watched, QEvent* event) {
     if (watched == window_ && event->type() == QEvent::Close && preventClose_) {
         event->ignore();
         // The handler closes the window itself once it is done; it must not do that from inside
-        // the close event that is being refused.
-        if (closeHandler_) QTimer::singleShot(0, this, closeHandler_);
+        // the close event that is being refused. It is looked up when the call runs, not copied
+        // now: whoever set it may have withdrawn it (and gone) in the meantime.
+        QTimer::singleShot(0, this, [this] {
+            if (closeHandler_) closeHandler_();
+        });
         return true;
     }
     return QObject::eventFilter(watched, event);
