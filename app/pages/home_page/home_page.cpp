@@ -463,23 +463,12 @@ QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QStr
 
 void MyHomePage::buildSourceSelector(QMenu& menu) {
     for (const SelectorItem& item : hpm.getSelectorList()) {
-        QString icon;
-        QString label;
-        QString value;
-        if (item.name.isEmpty()) {
-            icon = QStringLiteral("inventory");
-            label = QStringLiteral("All Songs");
-        } else if (item.isBook) {
-            icon = QStringLiteral("menu_book");
-            label = item.name;
-            value = QStringLiteral("Book\\") + item.name;
-        } else {
-            icon = QStringLiteral("list");
-            label = item.name;
-            value = item.name;
-        }
+        // Kinds as HomePageManager::sourceListKind counts them, so entry and button agree.
+        const int kind = item.name.isEmpty() ? 0 : item.isBook ? 1 : 2;
+        const QString label = kind == 0 ? QStringLiteral("All Songs") : item.name;
+        const QString value = kind == 1 ? QStringLiteral("Book\\") + item.name : item.name;
         buildPopupItem(
-            menu, icon, label, [this, value] { onListSelected(value); }, value);
+            menu, selectorIcon(kind), label, [this, value] { onListSelected(value); }, value);
     }
 }
 
