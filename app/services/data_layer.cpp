@@ -182,14 +182,10 @@ void applyDirective(QStringView line, SongFields& fields) {
 void scanDirectives(QStringView text, SongFields& fields) {
     data_layer::forEachLine(text, [&fields](QStringView line) {
         // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
-        // finding that out without building a trimmed copy keeps the scan cheap.
-        qsizetype begin = 0;
-        qsizetype end = line.size();
-        while (begin < end && isTrimSpace(line[begin])) ++begin;
-        if (begin == end || line[begin] != u'{') return;
-        while (isTrimSpace(line[end - 1])) --end;
-        if (line[end - 1] != u'}') return;
-        applyDirective(line.sliced(begin, end - begin), fields);
+        // a view finds that out without building a trimmed copy.
+        const QStringView braced = trimmedView(line);
+        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
+        applyDirective(braced, fields);
     });
 }
 
