@@ -458,8 +458,6 @@ void SettingsPage::redraw() {
         timeValue_->setText(QString::number(gdm_.settings.timeBetween));
         colorsSwitch_->setChecked(gdm_.settings.startWithColors);
         numberingSwitch_->setChecked(gdm_.settings.resetNumbersPerSection);
-        colorsSwitch_->update();
-        numberingSwitch_->update();
     }
 
     // A redraw can come from a button inside one of these rows, so they go once control is back
