@@ -21,8 +21,12 @@ struct SetlistItem {
     qint64 tempo = 0;
     qint64 energy = 0;
     QString color;
+    QString key;  // musical key as written in the song file, e.g. "Em"
     bool isDivider = false;
     bool isInstruction = false;
+    // An instruction read from a setlist line that named no song of the library; it is written
+    // back as that bare line, so it becomes a song again once the file is there.
+    bool bareLine = false;
 
     bool isSong() const { return !isDivider && !isInstruction; }
 
