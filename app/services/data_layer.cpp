@@ -380,10 +380,6 @@ QStringList listFiles(const QString& folder) {
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
 }
 
-bool isListableFolder(const QFileInfo& info) {
-    return info.isDir() && info.isReadable();
-}
-
 void scanSetlists(const QString& path, LoadedLibrary& library) {
     const QString folder = path + QStringLiteral("/Setlists");
     const QFileInfo info(folder);
@@ -482,7 +478,8 @@ QStringList Source::getBookNames() const {
 LoadedLibrary DataLayer::scanSource(const QString& path) {
     LoadedLibrary library;
     library.path = path;
-    if (path.isEmpty() || !isListableFolder(QFileInfo(path))) return library;
+    library.folder = checkSourceFolder(path);
+    if (library.folder != FolderState::listed) return library;
 
     std::vector<Candidate> candidates;
     for (const QString& listed : listFiles(path)) {
@@ -523,6 +520,7 @@ int DataLayer::install(LoadedLibrary&& library) {
     source.setlists = std::move(library.source.setlists);
     source.books = std::move(library.source.books);
     lastSkipped = std::move(library.skipped);
+    lastFolder = library.folder;
     return library.status;
 }
 
