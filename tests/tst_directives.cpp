@@ -1,75 +1,15 @@
 #include "services/directives.h"
+#include "support/directive_reference.h"
 #include "support/test_support.h"
 
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QtTest>
 
 #include <vector>
 
-using directives::Field;
+using directive_reference::parsed;
 
 namespace {
-
-QString fieldName(Field field) {
-    switch (field) {
-        case Field::Title:
-            return QStringLiteral("title");
-        case Field::Artist:
-            return QStringLiteral("artist");
-        case Field::Duration:
-            return QStringLiteral("duration");
-        case Field::Color:
-            return QStringLiteral("color");
-        case Field::Tempo:
-            return QStringLiteral("tempo");
-        case Field::Energy:
-            return QStringLiteral("energy");
-        case Field::Book:
-            return QStringLiteral("book");
-        case Field::Key:
-            return QStringLiteral("key");
-    }
-    return {};
-}
-
-// "field=value", or "" for a line that is no directive: one text that QCOMPARE shows whole.
-QString parsed(QStringView rawLine) {
-    const std::optional<directives::Directive> d =
-        directives::parseLine(data_layer::trimmedView(rawLine));
-    return d ? fieldName(d->field) + u'=' + d->value.toString() : QString();
-}
-
-// The regular expressions the classic directives were first read with; the scanner must give
-// exactly their results.
-struct ReferencePattern {
-    Field field;
-    QRegularExpression pattern;
-};
-
-std::vector<ReferencePattern> referencePatterns() {
-    const QString space = QStringLiteral("[\\s\\x{85}\\x{FEFF}]");
-    const auto make = [&](Field field, const char* keys) {
-        return ReferencePattern{
-            field, QRegularExpression(
-                       QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$").arg(QLatin1String(keys), space),
-                       QRegularExpression::CaseInsensitiveOption |
-                           QRegularExpression::UseUnicodePropertiesOption)};
-    };
-    return {make(Field::Title, "title|t"),     make(Field::Artist, "artist|subtitle|st"),
-            make(Field::Duration, "duration"), make(Field::Color, "color"),
-            make(Field::Tempo, "tempo"),       make(Field::Energy, "energy"),
-            make(Field::Book, "book")};
-}
-
-QString referenceParsed(const std::vector<ReferencePattern>& patterns, QStringView rawLine) {
-    const QStringView line = data_layer::trimmedView(rawLine);
-    for (const ReferencePattern& p : patterns) {
-        const QRegularExpressionMatch m = p.pattern.match(line);
-        if (m.hasMatch()) return fieldName(p.field) + u'=' + m.captured(1);
-    }
-    return {};
-}
 
 // A short line built from the pieces that decide a match: braces, colons, directive names in
 // odd spellings, every kind of blank, line breaks and broken surrogates.
@@ -104,10 +44,6 @@ QString randomLine(QRandomGenerator& random) {
     if (random.bounded(4) == 0) line.prepend(pick(pieces));
     if (random.bounded(4) == 0) line += pick(pieces);
     return line;
-}
-
-bool isMetaLine(QStringView rawLine) {
-    return data_layer::trimmedView(rawLine).startsWith(u"{meta:", Qt::CaseInsensitive);
 }
 
 }  // namespace
@@ -250,18 +186,16 @@ void TestDirectives::lines() {
 }
 
 void TestDirectives::classicFormsMatchTheirPatterns() {
-    const std::vector<ReferencePattern> patterns = referencePatterns();
+    const std::vector<directive_reference::Pattern> patterns = directive_reference::patterns();
     QRandomGenerator random(20261216);
     int matched = 0;
     for (int i = 0; i < 40000; ++i) {
         const QString line = randomLine(random);
-        const QString expected = referenceParsed(patterns, line);
+        const QString expected = directive_reference::referenceParsed(patterns, line);
         const QString actual = parsed(line);
         if (!expected.isEmpty()) ++matched;
-        // The newer forms are beyond the patterns; the patterns never took such a line.
-        if (actual.startsWith(u"key=") || isMetaLine(line)) {
-            if (!expected.isEmpty())
-                QFAIL(qPrintable(QStringLiteral("pattern took a new form: ") + line));
+        if (directive_reference::isNewerForm(line, actual)) {
+            if (!expected.isEmpty()) QFAIL(qPrintable(QStringLiteral("taken: ") + line));
             continue;
         }
         if (actual != expected) {
