@@ -113,14 +113,21 @@ EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageM
 void EmptySourcePanel::refresh() {
     const bool empty = !gdm_.isLoading() && hpm_.sourceRows.isEmpty() &&
                        gdm_.getAllSongs()->items.isEmpty();
+    // A long path without blanks cannot wrap: it is cut in the middle to the column's width,
+    // and the whole of it is in the tooltip.
+    const QString path = QDir::toNativeSeparators(gdm_.currentSourcePath);
+    const int column = qMin(kTextWidth, parentWidget()->width() - 32);
+    const QString shownPath =
+        QFontMetrics(heading_->font()).elidedText(path, Qt::ElideMiddle, qMax(80, column));
     const std::optional<EmptyLibraryMessage> message =
-        empty ? emptyLibraryMessage(gdm_.folderState(), gdm_.currentSourcePath) : std::nullopt;
+        empty ? emptyLibraryMessage(gdm_.folderState(), shownPath) : std::nullopt;
     hintLine_.setText(message ? sourceHint() : rowsHint_);
     if (!message) {
         hide();
         return;
     }
     heading_->setText(message->heading);
+    heading_->setToolTip(path);
     text_->setText(message->text);
     const bool samples = message->offer == EmptyLibraryMessage::Offer::samples;
     samplesButton_->setVisible(samples && platform_.folders);
@@ -172,8 +179,6 @@ void EmptySourcePanel::openSamples() {
 }
 
 bool EmptySourcePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        fitToArea();
-    }
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) refresh();
     return QWidget::eventFilter(watched, event);
 }
