@@ -21,8 +21,7 @@ int main(int argc, char** argv) {
     QStringList raw;
     for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
     const CommandLine early = parseCommandLine(raw);
-    if (early.action == CommandLine::Action::help ||
-        early.action == CommandLine::Action::version) {
+    if (early.action == CommandLine::Action::help || early.action == CommandLine::Action::version) {
         std::fputs(early.text.toLocal8Bit().constData(), stdout);
         return 0;
     }

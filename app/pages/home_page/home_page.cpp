@@ -214,9 +214,9 @@ QWidget* MyHomePage::buildLeftSide() {
     sourceTable_->setObjectName(QStringLiteral("sourceTable"));
     column->addWidget(sourceTable_, 1);
 
-    auto* sourceHint =
-        new HintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
-                     [this] { onSourceHintClicked(); }, side);
+    auto* sourceHint = new HintLine(
+        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+        [this] { onSourceHintClicked(); }, side);
     column->addWidget(sourceHint);
 
     // An empty library says why in the table's empty area, with the way out.
