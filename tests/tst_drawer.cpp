@@ -298,10 +298,54 @@ private Q_SLOTS:
         QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
         page->switchSource("Gigs");
         NavigationDrawer* drawer = openDrawer();
-        QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default (active)", "Gigs"}));
+        // The user's choice shows at once, as the source being loaded.
+        QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default", "Gigs (loading...)"}));
         QVERIFY(loaded.wait(5000));
         QVERIFY(drawer->isOpen());
         QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default", "Gigs (active)"}));
+    }
+
+    void requestsDuringASwitch_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("titles");
+        // Today's fault: the refresh reloaded the old source and still cleared the setlist.
+        QTest::newRow("refresh loads the source being switched to")
+            << "refresh" << "Gigs" << QStringList{"Gamma"};
+        QTest::newRow("settings closed: the source being switched to")
+            << "settings" << "Gigs" << QStringList{"Gamma"};
+        QTest::newRow("switch back") << "switch back" << "Default" << QStringList{"Alpha", "Beta"};
+    }
+    void requestsDuringASwitch() {
+        QFETCH(QString, then);
+        QFETCH(QString, current);
+        QFETCH(QStringList, titles);
+        startDefaultPage();
+        page->loadSetlist("Gig");
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        page->switchSource("Gigs");
+        if (then == u"refresh") {
+            page->refreshSource();
+        } else if (then == u"settings") {
+            openDrawer();
+            QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
+            QTest::mouseClick(
+                page->settingsPage->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                Qt::LeftButton);
+        } else {
+            page->switchSource("Default");
+        }
+        QVERIFY(loaded.wait(5000));
+        QTRY_VERIFY(!gdm->isLoading());
+        QCOMPARE(loaded.size(), 1);
+        // The switch went through whole: its source is in and the setlist is cleared.
+        QCOMPARE(gdm->settings.currentSource, current);
+        QCOMPARE(::titles(hpm->sourceRows), titles);
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QCOMPARE(labelsOf(*openDrawer()).mid(3),
+                 current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
+                                    : QStringList{"Default (active)", "Gigs"});
     }
 
     void closingWithoutAnAction_data() {

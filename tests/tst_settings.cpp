@@ -77,6 +77,14 @@ void TestSettings::storedValue_data() {
     QTest::newRow("width above") << "winWidth" << QVariant(1234.5) << QVariant(1234.5);
     QTest::newRow("height below 600") << "winHeight" << QVariant(12.0) << QVariant(600.0);
     QTest::newRow("height 600 stays") << "winHeight" << QVariant(600.0) << QVariant(600.0);
+    QTest::newRow("winX past the integers") << "winX" << QVariant(1e300) << QVariant(16777215.0);
+    QTest::newRow("winY past the integers") << "winY" << QVariant(1e300) << QVariant(16777215.0);
+    QTest::newRow("width past the integers")
+        << "winWidth" << QVariant(1e300) << QVariant(16777215.0);
+    QTest::newRow("height as huge text")
+        << "winHeight" << QVariant("1e300") << QVariant(16777215.0);
+    QTest::newRow("negative time around songs")
+        << "timeBetween" << QVariant(-30) << QVariant::fromValue<qint64>(0);
 
     // Text forms, as a text-based store hands them back.
     QTest::newRow("time as text") << "timeBetween" << QVariant("30")

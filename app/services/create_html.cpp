@@ -1,5 +1,7 @@
 #include "services/create_html.h"
 
+#include "services/saturating.h"
+
 #include <QHash>
 
 namespace create_html {
@@ -158,6 +160,8 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     page += QStringLiteral("<h1>") + escape(title) + QStringLiteral("</h1>\n");
     page += QStringLiteral("<table>\n");
 
+    // A negative time around songs would take time away from them.
+    const qint64 around = qMax<qint64>(0, timeBetween);
     qint64 songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
@@ -179,8 +183,8 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
             page += QStringLiteral("<td></td><td></td><td></td>\n");
         } else {
             ++songCount;
-            runningTime += item.duration + timeBetween;
-            songTime += item.duration;
+            runningTime = saturating::add(runningTime, saturating::add(item.duration, around));
+            songTime = saturating::add(songTime, item.duration);
             page +=
                 QStringLiteral("<tr class=") + rowClass(item, showColors) + QStringLiteral(">\n");
             page += centredCell(row.number ? QString::number(*row.number) : QString());
@@ -197,7 +201,7 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     page += QStringLiteral("<p>") + QString::number(songCount) +
             QStringLiteral(" songs; running time: ") + _int2Duration(runningTime, true) +
             QLatin1Char(' ');
-    if (timeBetween != 0) {
+    if (around != 0) {
         page += QLatin1Char('(') + _int2Duration(songTime, true) + QLatin1Char(')');
     }
     return page;

@@ -2,6 +2,7 @@
 
 #include "services/directives.h"
 #include "services/library_files.h"
+#include "services/saturating.h"
 #include "services/song_index.h"
 
 #include <QByteArrayView>
@@ -433,9 +434,8 @@ QStringList _readFile(const QString& path, QString* error) {
 qint64 durationValue(const QString& text) {
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0) return toInt(text);
-    const quint64 minutes = quint64(toInt(text.left(colon)));
-    const quint64 seconds = quint64(toInt(text.mid(colon + 1)));
-    return qint64(minutes * 60 + seconds);  // wraps instead of overflowing on absurd values
+    return saturating::add(saturating::multiply(toInt(text.left(colon)), 60),
+                           toInt(text.mid(colon + 1)));
 }
 
 qsizetype extensionStart(QStringView name) {

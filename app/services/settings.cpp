@@ -20,6 +20,9 @@ const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
 
+// The largest window edge or size the toolkit accepts (its widget size limit).
+constexpr double kLargestWindowValue = 16777215.0;
+
 // Text-based stores (the INI backend) hand every scalar back as a string, so each reader accepts
 // the native type and its text form, and anything else is treated as if the key were absent.
 
@@ -130,10 +133,19 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
     if (auto v = readDouble(store.value(kWinHeight))) winHeight = *v;
 
+    // A negative time around songs would take time away from them.
+    if (timeBetween < 0) timeBetween = 0;
     if (winX < 0) winX = 10.0;
     if (winY < 0) winY = 10.0;
     if (winWidth < 800) winWidth = 800.0;
     if (winHeight < 600) winHeight = 600.0;
+    // The window system works in integers: a value past their range (1e300) has no meaning, and
+    // converting it would be undefined. Where a large value still puts the window is settled
+    // against the screens at start-up.
+    winX = std::min(winX, kLargestWindowValue);
+    winY = std::min(winY, kLargestWindowValue);
+    winWidth = std::min(winWidth, kLargestWindowValue);
+    winHeight = std::min(winHeight, kLargestWindowValue);
 }
 
 void Settings::save(PreferenceStore& store) const {

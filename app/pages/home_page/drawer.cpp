@@ -237,12 +237,16 @@ void MyHomePage::buildDrawer() {
                         [this] { refreshSource(); });
 
     drawer->createDDivider(QStringLiteral("Sources"));
-    // The stored order: the settings page sorts this same list whenever it shows it.
+    // The stored order: the settings page sorts this same list whenever it shows it. While a
+    // switch is loading, the source being switched to is the one the user has chosen.
+    const QString chosen = gdm.loadTarget();
+    const QString state =
+        gdm.isLoading() ? QStringLiteral(" (loading...)") : QStringLiteral(" (active)");
     for (const SourceEntry& source : std::as_const(gdm.settings.sources)) {
-        const bool active = source.name == gdm.settings.currentSource;
+        const bool active = source.name == chosen;
         QAbstractButton* item = drawer->createDItem(
-            active ? source.name + QStringLiteral(" (active)") : source.name,
-            style::sourceIcon(active), [this, name = source.name] { switchSource(name); });
+            active ? source.name + state : source.name, style::sourceIcon(active),
+            [this, name = source.name] { switchSource(name); });
         if (active) {
             QFont font = item->font();
             font.setBold(true);
@@ -272,7 +276,7 @@ void MyHomePage::toggleColors() {
 }
 
 void MyHomePage::refreshSource() {
-    runSourceLoad(gdm.settings.currentSource, [this] {
+    runSourceLoad(gdm.loadTarget(), [this] {
         // The fresh rows start unselected; the setlist's songs are marked on them again.
         hpm.loadSourceAll();
         calcSourceWidths();
@@ -316,7 +320,7 @@ void MyHomePage::openSettings() {
         // The page may have changed the current source's folder or name, the time around songs
         // and the numbering rule; the setlist itself stays as it is, and its songs stay marked
         // in the reloaded song table.
-        runSourceLoad(gdm.settings.currentSource, [this] {
+        runSourceLoad(gdm.loadTarget(), [this] {
             hpm.loadSourceAll();
             calcSourceWidths();
             hpm.checkUsed();

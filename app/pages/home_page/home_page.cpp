@@ -365,6 +365,9 @@ void MyHomePage::startupSourceLoad() {
 }
 
 void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterInstall) {
+    // A request for another source supersedes the pending one whole: its own steps (a switch's
+    // clearing of the setlist) belong to a choice the user has moved away from.
+    if (loadPending_ && name != loadingName_) afterInstall_.clear();
     loadPending_ = true;
     loadingName_ = name;
     if (afterInstall) afterInstall_.append(std::move(afterInstall));

@@ -2,6 +2,7 @@
 
 #include "services/create_html.h"
 #include "services/file_operations.h"
+#include "services/saturating.h"
 
 #include <QSet>
 #include <QUrl>
@@ -21,6 +22,32 @@ void fillRows(QList<ListViewItem>& rows, const QList<SetlistItemPtr>& items, boo
         fresh.append(ListViewItem(item));
     }
     rows = std::move(fresh);
+}
+
+// Dividers and instructions of a stored setlist as records of their own, so that editing them
+// in the working setlist leaves the stored copy as it was saved. Songs stay shared.
+QList<SetlistItemPtr> withOwnNonSongs(const QList<SetlistItemPtr>& items) {
+    QList<SetlistItemPtr> copy;
+    copy.reserve(items.size());
+    for (const SetlistItemPtr& item : items) {
+        copy.append(item->isSong() ? item : std::make_shared<SetlistItem>(*item));
+    }
+    return copy;
+}
+
+// A title is one line of the setlist file; a line break typed or pasted into it would make the
+// file read back as other entries.
+QString oneLine(const QString& title) {
+    QString line;
+    line.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title[i];
+        if (c == u'\r' && i + 1 < title.size() && title[i + 1] == u'\n') continue;
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+                               c == QChar::ParagraphSeparator || c == QChar(0x85);
+        line += lineBreak ? QChar(u' ') : c;
+    }
+    return line;
 }
 
 bool validIndex(const QList<ListViewItem>& rows, int index) {
@@ -196,8 +223,9 @@ QStringList HomePageManager::getSetlistArtists() const {
 // ---- Working setlist --------------------------------------------------------------------------
 
 void HomePageManager::updateSetlistContent() {
-    // Read afresh each time so that a change on the settings screen shows at the next edit.
-    const qint64 timeBetween = dataManager.settings.timeBetween;
+    // Read afresh each time so that a change on the settings screen shows at the next edit. A
+    // negative time around songs would take time away from them.
+    const qint64 timeBetween = std::max<qint64>(0, dataManager.settings.timeBetween);
     const bool resetNumbers = dataManager.settings.resetNumbersPerSection;
 
     songCount = 0;
@@ -213,8 +241,8 @@ void HomePageManager::updateSetlistContent() {
         }
         row.number = nextNumber++;
         ++songCount;
-        runningTime += item.duration + timeBetween;
-        songTime += item.duration;
+        runningTime = saturating::add(runningTime, saturating::add(item.duration, timeBetween));
+        songTime = saturating::add(songTime, item.duration);
     }
 
     // Bottom up, so each divider collects exactly the songs down to the next divider.
@@ -237,7 +265,7 @@ void HomePageManager::updateSetlistContent() {
             continue;
         }
         ++sectionSongs;
-        sectionTime += item.duration + timeBetween;
+        sectionTime = saturating::add(sectionTime, saturating::add(item.duration, timeBetween));
         energySum += double(item.energy);
         if (item.energy > 0) ++songsWithEnergy;
     }
@@ -274,7 +302,7 @@ void HomePageManager::addNonSong(int index, const QString& title, const QString&
                                  bool isDivider) {
     if (title.isEmpty()) return;
     const int at = std::clamp(index, 0, int(setlistRows.size()));
-    setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(title, details, isDivider)));
+    setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(oneLine(title), details, isDivider)));
     updateSetlistContent();
     setlistChanged = true;
 }
@@ -283,10 +311,12 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     if (!validIndex(setlistRows, index)) return;
     SetlistItem& item = *setlistRows[index].item;
     if (item.isSong()) return;
-    // The record is shared with the stored setlist it came from, which sees the edit too.
+    // The record belongs to the working setlist alone (loadSetlist copied it), so the stored
+    // setlist keeps its texts until the next save.
+    const QString line = oneLine(title);
     // A line that named a song and was rewritten by hand is the user's note from now on.
-    if (item.title != title) item.bareLine = false;
-    item.title = title;
+    if (item.title != line) item.bareLine = false;
+    item.title = line;
     item.comment = details;
     setlistChanged = true;
 }
@@ -303,7 +333,7 @@ void HomePageManager::clearSetlist() {
 void HomePageManager::loadSetlist(const QString& name) {
     const SetlistPtr stored = dataManager.getSetlist(name);
     if (stored->name.isEmpty()) return;
-    fillRows(setlistRows, stored->items, false);
+    fillRows(setlistRows, withOwnNonSongs(stored->items), false);
     setlistName = name;
     checkUsed();
     updateSetlistContent();
@@ -321,6 +351,8 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     setlist->name = usedName;
     setlist->items.reserve(setlistRows.size());
     for (const ListViewItem& row : setlistRows) setlist->items.append(row.item);
+    // The library keeps what was written; later edits of the working rows are not saved yet.
+    setlist->items = withOwnNonSongs(setlist->items);
 
     QString reason;
     const int result =
@@ -341,6 +373,11 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
 
 bool HomePageManager::setlistExists(const QString& name) const {
     return dataManager.setlistExists(name);
+}
+
+bool HomePageManager::saveWouldReplace(const QString& name) const {
+    return dataManager.setlistExists(name) ||
+           file_operations::setlistFileExists(dataManager.currentSourcePath, name);
 }
 
 QStringList HomePageManager::getSetlistNames() const {

@@ -86,6 +86,9 @@ public:
     // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
     int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
     bool setlistExists(const QString& name) const;
+    // Whether saving under the name replaces a stored setlist or any file on disk, so that Save
+    // as asks first.
+    bool saveWouldReplace(const QString& name) const;
     QStringList getSetlistNames() const;
     QString getSetlistTitle() const;
 
