@@ -191,6 +191,27 @@ void scanDirectives(QStringView text, SongFields& fields) {
     });
 }
 
+FileStamp stampOf(const QString& path) {
+    const QFileInfo info(path);
+    FileStamp stamp;
+    if (!info.exists()) return stamp;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    return stamp;
+}
+
+template <class Entry>
+const Entry* findEntry(const QHash<QString, Entry>& entries, const QString& listed) {
+    const auto it = entries.constFind(listed);
+    return it == entries.cend() ? nullptr : &*it;
+}
+
+bool sameSong(const SetlistItem& a, const SetlistItem& b) {
+    return a.title == b.title && a.artist == b.artist && a.fileName == b.fileName &&
+           a.duration == b.duration && a.tempo == b.tempo && a.energy == b.energy &&
+           a.color == b.color && a.key == b.key && a.comment == b.comment;
+}
+
 // One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
@@ -325,27 +346,48 @@ bool isListableFolder(const QFileInfo& info) {
     return info.isDir() && info.isReadable();
 }
 
-void scanSetlists(const QString& path, LoadedLibrary& library) {
+void scanSetlists(const QString& path, const ScanCache* previous, ScanCache& cache,
+                  LoadedLibrary& library) {
     const QString folder = path + QStringLiteral("/Setlists");
     const QFileInfo info(folder);
-    if (!info.isDir()) return;
-    if (!info.isReadable()) {
+    if (info.isDir() && !info.isReadable()) {
         library.skipped.append({folder, QStringLiteral("The folder cannot be read")});
-        return;
     }
-    SongIndex index(library.source.allSongs->items);
-    NamedLists setlists(library.source.setlists);
-    for (const QString& listed : listFiles(folder)) {
-        const QString name = nfc(listed);
-        if (!isSetlistExtension(name)) continue;
-        const QString filePath = folder + u'/' + listed;
-        QString error;
-        const QStringList lines = data_layer::_readFile(filePath, &error);
-        if (!error.isEmpty()) {
-            library.skipped.append({filePath, error});
-            continue;
+    if (info.isDir() && info.isReadable()) {
+        SongIndex index(library.source.allSongs->items);
+        NamedLists setlists(library.source.setlists);
+        for (const QString& listed : listFiles(folder)) {
+            const QString name = nfc(listed);
+            if (!isSetlistExtension(name)) continue;
+            const QString filePath = folder + u'/' + listed;
+            ScanCache::SetlistFile entry;
+            entry.stamp = stampOf(filePath);
+            entry.name = data_layer::withoutExtension(name);
+            const ScanCache::SetlistFile* before =
+                previous ? findEntry(previous->setlists, listed) : nullptr;
+            if (before && before->stamp == entry.stamp && entry.stamp.size >= 0) {
+                entry.lines = before->lines;
+            } else {
+                QString error;
+                entry.lines = data_layer::_readFile(filePath, &error);
+                if (!error.isEmpty()) {
+                    library.skipped.append({filePath, error});
+                    continue;
+                }
+                if (previous && (!before || before->lines != entry.lines)) {
+                    library.changes.setlists.insert(entry.name);
+                }
+            }
+            // Every setlist is read again from its lines: which song a line names depends on
+            // the whole library, which may have changed even when the file did not.
+            readSetlist(entry.lines, entry.name, index, setlists);
+            cache.setlists.insert(listed, std::move(entry));
         }
-        readSetlist(lines, data_layer::withoutExtension(name), index, setlists);
+    }
+    if (previous) {
+        for (auto it = previous->setlists.cbegin(); it != previous->setlists.cend(); ++it) {
+            if (!cache.setlists.contains(it.key())) library.changes.setlists.insert(it->name);
+        }
     }
 }
 
@@ -420,10 +462,13 @@ QStringList Source::getBookNames() const {
     return sortedNames(books);
 }
 
-LoadedLibrary DataLayer::scanSource(const QString& path) {
+LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) {
     LoadedLibrary library;
     library.path = path;
     if (path.isEmpty() || !isListableFolder(QFileInfo(path))) return library;
+    if (previous && previous->path != path) previous = nullptr;
+    auto cache = std::make_shared<ScanCache>();
+    cache->path = path;
 
     std::vector<Candidate> candidates;
     for (const QString& listed : listFiles(path)) {
@@ -438,37 +483,86 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
     Source& source = library.source;
     NamedLists books(source.books);
     source.allSongs->items.reserve(qsizetype(candidates.size()));
+    cache->songs.reserve(qsizetype(candidates.size()));
     QByteArray buffer;
     for (const Candidate& candidate : candidates) {
-        SongResult result = readSong(candidate, buffer);
-        if (!result.item) {
-            library.skipped.append({candidate.path, result.error});
-            continue;
+        const QString listed = candidate.path.sliced(path.size() + 1);
+        ScanCache::Song entry;
+        // Stamped before reading: a write that lands during the read leaves a newer stamp on
+        // disk, so the next scan reads the file again.
+        entry.stamp = stampOf(candidate.path);
+        const ScanCache::Song* before = previous ? findEntry(previous->songs, listed) : nullptr;
+        if (before && before->stamp == entry.stamp && entry.stamp.size >= 0) {
+            entry.item = before->item;
+            entry.books = before->books;
+        } else {
+            SongResult result = readSong(candidate, buffer);
+            if (!result.item) {
+                library.skipped.append({candidate.path, result.error});
+                continue;
+            }
+            // A file saved again without a change keeps its record, so nothing that holds it
+            // needs to be told.
+            if (before && sameSong(*before->item, *result.item) && before->books == result.books) {
+                entry.item = before->item;
+                entry.books = before->books;
+            } else {
+                entry.item = std::move(result.item);
+                entry.books = std::move(result.books);
+                if (previous) library.changes.songs.insert(candidate.fileName);
+            }
         }
-        source.allSongs->items.append(result.item);
-        for (const QString& bookName : std::as_const(result.books)) {
-            books.append(bookName, result.item);
+        source.allSongs->items.append(entry.item);
+        for (const QString& bookName : std::as_const(entry.books)) {
+            books.append(bookName, entry.item);
+        }
+        cache->songs.insert(listed, std::move(entry));
+    }
+    if (previous) {
+        for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
+            if (!cache->songs.contains(it.key())) library.changes.songs.insert(it->item->fileName);
         }
     }
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
 
-    scanSetlists(path, library);
+    scanSetlists(path, previous.get(), *cache, library);
+    library.cache = std::move(cache);
     library.status = 0;
     return library;
 }
 
 int DataLayer::install(LoadedLibrary&& library) {
+    if (!scanCache || scanCache->path != library.path) goneSongLines.clear();
+    if (!library.changes.songs.isEmpty()) {
+        QSet<QString> present;
+        for (const SetlistItemPtr& song : std::as_const(library.source.allSongs->items)) {
+            if (library.changes.songs.contains(song->fileName)) present.insert(song->fileName);
+        }
+        for (const QString& fileName : std::as_const(library.changes.songs)) {
+            const QString line = data_layer::withoutExtension(fileName);
+            if (present.contains(fileName)) {
+                goneSongLines.remove(line);
+            } else {
+                goneSongLines.insert(line);
+            }
+        }
+    }
     // New lists, not cleared ones: whoever still holds a Setlist of the previous load keeps it.
     source.allSongs = std::move(library.source.allSongs);
     source.setlists = std::move(library.source.setlists);
     source.books = std::move(library.source.books);
     lastSkipped = std::move(library.skipped);
+    scanCache = std::move(library.cache);
     return library.status;
 }
 
 int DataLayer::loadSource(const QString& path) {
     return install(scanSource(path));
+}
+
+bool DataLayer::isMissingSong(const SetlistItem& item) const {
+    return item.bareLine && item.isInstruction && goneSongLines.contains(item.title);
 }
 
 SetlistPtr DataLayer::getSetlist(const QString& name) const {

@@ -16,7 +16,10 @@ struct GlobalDataManager::Workers {
 };
 
 GlobalDataManager::GlobalDataManager(const PlatformServices& platform, QObject* parent)
-    : QObject(parent), platform_(platform), workers_(std::make_shared<Workers>()) {}
+    : QObject(parent),
+      platform_(platform),
+      follower_(std::make_unique<LibraryFollower>(*this)),
+      workers_(std::make_shared<Workers>()) {}
 
 GlobalDataManager::~GlobalDataManager() {
     QMutexLocker lock(&workers_->mutex);
@@ -50,6 +53,7 @@ int GlobalDataManager::loadSource(const QString& name) {
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
+    follower_->sourceInstalled();
     return status;
 }
 
@@ -85,6 +89,7 @@ void GlobalDataManager::finishLoad(quint64 serial, const QString& name, const QS
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
+    follower_->sourceInstalled();
     Q_EMIT sourceLoaded(name, status);
 }
 
