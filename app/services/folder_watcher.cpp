@@ -77,11 +77,16 @@ void FolderWatcher::watch(const QString& folder) {
 
 void FolderWatcher::watchFiles(const QStringList& paths) {
     if (!watcher_ || paths.isEmpty()) return;
+    // A file saved by replacing it is a new file under the old name, while the watch may still
+    // be on the one it replaced: every such path is watched anew.
     const QStringList watched = watcher_->files();
+    QStringList stale;
     QStringList fresh;
     for (const QString& path : paths) {
-        if (!watched.contains(path) && QFileInfo(path).isFile()) fresh.append(path);
+        if (watched.contains(path)) stale.append(path);
+        if (QFileInfo(path).isFile()) fresh.append(path);
     }
+    if (!stale.isEmpty()) watcher_->removePaths(stale);
     if (!fresh.isEmpty()) watcher_->addPaths(fresh);
 }
 

@@ -25,8 +25,8 @@ public:
     // first change of a burst that never pauses, whichever is first.
     void setDelays(int quietMs, int longestMs);
 
-    // Also watches these files of the folder, written since watch() (new ones, or ones saved
-    // by replacing them, which ends the watch on the file they replaced).
+    // Watches these files of the folder (again): files written since they were last read, new
+    // ones or ones saved by replacing them.
     void watchFiles(const QStringList& paths);
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/live_reload.h"
 #include "pages/home_page/song_tables.h"
 
 #include <QAction>
@@ -124,6 +125,7 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
 
     connectTables();
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+    new LiveReload(*this);
 
     if (platform.window) {
         platform.window->setCloseRequestHandler([this] { onWindowClose(); });

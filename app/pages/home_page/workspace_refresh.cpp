@@ -137,9 +137,8 @@ void reloadWorkingSetlist(HomePageManager& hpm) {
     reselect(hpm.setlistRows, selected);
 }
 
-void relinkAll(HomePageManager& hpm) {
+void relinkWorkingSetlist(HomePageManager& hpm) {
     relinkSetlistRows(hpm);
-    refillSongTable(hpm);
     hpm.checkUsed();
     hpm.updateSetlistContent();
 }

@@ -25,8 +25,8 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
 // rows that are still there ("Reload" after the file changed on disk).
 void reloadWorkingSetlist(HomePageManager& hpm);
 
-// Points every record of the workspace at the library now installed and refills the song
-// table, keeping list, sort and selection.
-void relinkAll(HomePageManager& hpm);
+// Points the working setlist's records at the library now installed (after a full reload) and
+// recomputes its figures.
+void relinkWorkingSetlist(HomePageManager& hpm);
 
 }  // namespace workspace_refresh
