@@ -4,6 +4,8 @@
 // that fills it.
 
 #include <QHash>
+#include "services/source_folder.h"
+
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -110,6 +112,7 @@ struct LibraryChanges {
 // so the scan can run on a worker thread and be installed on the UI thread afterwards.
 struct LoadedLibrary {
     int status = -1;  // 0: folder scanned; -1: folder missing or not listable
+    FolderState folder = FolderState::unknown;  // why the folder was or was not listed
     QString path;
     Source source;
     QList<SkippedFile> skipped;
@@ -124,6 +127,7 @@ public:
     ScanCachePtr scanCache;          // what the last installed load read
     // Setlist lines of songs whose file went away while the folder was followed.
     QSet<QString> goneSongLines;
+    FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
 
     // Reads the folder into a new library. Thread-safe: touches no shared state. With a cache of
     // the same folder, files whose stamp is unchanged are taken from it instead of being read,

@@ -104,7 +104,7 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
         if (pending_) reloadNow();
         return;
     }
-    if (library.status != 0) {
+    if (library.status != 0 || library.folder != FolderState::listed) {
         // The folder itself went away. Keep what is shown; "Refresh Data" empties it if the
         // user wants that.
         if (pending_) reloadNow();
