@@ -9,9 +9,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThreadPool>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -49,11 +51,8 @@ bool isSetlistExtension(QStringView name) {
 }
 
 FileStamp stampOf(const QString& path) {
-    const QFileInfo info(path);
     FileStamp stamp;
-    if (!info.exists()) return stamp;
-    stamp.size = info.size();
-    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    if (!library_files::fileStamp(path, &stamp.size, &stamp.modified)) return FileStamp{};
     return stamp;
 }
 
@@ -79,6 +78,7 @@ struct SongResult {
 struct Candidate {
     QString path;      // as listed, for reading
     QString fileName;  // normalised
+    QString listed;    // the name as listed
 };
 
 SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
@@ -93,6 +93,54 @@ SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     result.item = std::make_shared<SetlistItem>(std::move(song));
     result.books = std::move(fields.books);
     return result;
+}
+
+// One song file as a reader leaves it for the pass that builds the library.
+struct ReadSong {
+    FileStamp stamp;
+    const ScanCache::Song* before = nullptr;  // what the previous scan read from it
+    bool unchanged = false;                   // its stamp is that of `before`: not read again
+    SongResult result;                        // read now, unless unchanged
+};
+
+// Readers in flight at once. Opening and reading many small files is mostly waiting for the
+// storage; with several requests outstanding a cold disk or a network share delivers at its
+// own pace, and scanning what has arrived spreads over the cores meanwhile.
+constexpr int kReaders = 8;
+// Below this many files per reader, starting threads costs more than it saves.
+constexpr std::size_t kFilesPerReader = 32;
+
+// Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
+// Each result lands in its candidate's slot, so the order of the listing is kept.
+std::vector<ReadSong> readSongs(const std::vector<Candidate>& candidates,
+                                const ScanCache* previous) {
+    std::vector<ReadSong> read(candidates.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&candidates, &read, &next, previous] {
+        QByteArray buffer;
+        for (std::size_t i = next++; i < candidates.size(); i = next++) {
+            const Candidate& candidate = candidates[i];
+            ReadSong& got = read[i];
+            // Stamped before reading: a write that lands during the read leaves a newer stamp
+            // on disk, so the next scan reads the file again.
+            got.stamp = stampOf(candidate.path);
+            if (previous) got.before = findEntry(previous->songs, candidate.listed);
+            got.unchanged = got.before && got.before->stamp == got.stamp && got.stamp.size >= 0;
+            if (!got.unchanged) got.result = readSong(candidate, buffer);
+        }
+    };
+    const int readers =
+        int(std::clamp<std::size_t>(candidates.size() / kFilesPerReader, 1, kReaders));
+    if (readers == 1) {
+        work();
+        return read;
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(readers - 1);
+    for (int r = 1; r < readers; ++r) pool.start(work);
+    work();
+    pool.waitForDone();
+    return read;
 }
 
 void sortByTitle(QList<SetlistItemPtr>& items) {
@@ -349,30 +397,29 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<Candidate> candidates;
+    candidates.reserve(std::size_t(names.size()));
     for (const QString& listed : names) {
-        candidates.push_back({path + u'/' + listed, nfc(listed)});
+        candidates.push_back({path + u'/' + listed, nfc(listed), listed});
     }
-    // Songs and books are collected in listing order and sorted once at the end; the stable
-    // sort leaves songs of equal title in that order. The files are read on this one thread:
-    // spreading them over two cores measured no faster, the time going into opening and
-    // reading files rather than into scanning them.
+    std::vector<ReadSong> read = readSongs(candidates, previous.get());
+
+    // One pass in listing order builds the library: songs and books are collected in that order
+    // and sorted once at the end, the stable sort leaving songs of equal title in that order.
     Source& source = library.source;
     NamedLists books(source.books);
     source.allSongs->items.reserve(qsizetype(candidates.size()));
     cache->songs.reserve(qsizetype(candidates.size()));
-    QByteArray buffer;
-    for (const Candidate& candidate : candidates) {
-        const QString listed = candidate.path.sliced(path.size() + 1);
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& candidate = candidates[i];
+        ReadSong& got = read[i];
         ScanCache::Song entry;
-        // Stamped before reading: a write that lands during the read leaves a newer stamp on
-        // disk, so the next scan reads the file again.
-        entry.stamp = stampOf(candidate.path);
-        const ScanCache::Song* before = previous ? findEntry(previous->songs, listed) : nullptr;
-        if (before && before->stamp == entry.stamp && entry.stamp.size >= 0) {
+        entry.stamp = got.stamp;
+        const ScanCache::Song* before = got.before;
+        if (got.unchanged) {
             entry.item = before->item;
             entry.books = before->books;
         } else {
-            SongResult result = readSong(candidate, buffer);
+            SongResult& result = got.result;
             if (!result.item) {
                 library.skipped.append({candidate.path, result.error});
                 continue;
@@ -392,7 +439,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
         for (const QString& bookName : std::as_const(entry.books)) {
             books.append(bookName, entry.item);
         }
-        cache->songs.insert(listed, std::move(entry));
+        cache->songs.insert(candidate.listed, std::move(entry));
     }
     if (previous) {
         for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
