@@ -10,12 +10,14 @@ namespace {
 
 const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbersPerSection",
                                "currentSource", "sources",         "winX",
-                               "winY",          "winWidth",        "winHeight"};
+                               "winY",          "winWidth",        "winHeight",
+                               "followFolder"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
     if (key == "startWithColors") return s.startWithColors;
     if (key == "resetNumbersPerSection") return s.resetNumbersPerSection;
+    if (key == "followFolder") return s.followFolder;
     if (key == "currentSource") return s.currentSource;
     if (key == "winX") return s.winX;
     if (key == "winY") return s.winY;
@@ -53,6 +55,7 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.timeBetween, 0);
     QCOMPARE(s.startWithColors, true);
     QCOMPARE(s.resetNumbersPerSection, true);
+    QCOMPARE(s.followFolder, true);
     QCOMPARE(s.currentSource, QString("Default"));
     QCOMPARE(s.sources, defaultSources());
     QCOMPARE(s.winX, 10.0);
@@ -94,6 +97,7 @@ void TestSettings::storedValue_data() {
     QTest::newRow("colors as text") << "startWithColors" << QVariant("false") << QVariant(false);
     QTest::newRow("reset as bool")
         << "resetNumbersPerSection" << QVariant(false) << QVariant(false);
+    QTest::newRow("follow as text") << "followFolder" << QVariant("false") << QVariant(false);
     QTest::newRow("winX as text") << "winX" << QVariant("-5") << QVariant(10.0);
     QTest::newRow("width as text") << "winWidth" << QVariant("1024.5") << QVariant(1024.5);
     QTest::newRow("width as int") << "winWidth" << QVariant(900) << QVariant(900.0);
@@ -161,6 +165,7 @@ void TestSettings::iniRoundTrip() {
     saved.timeBetween = 42;
     saved.startWithColors = false;
     saved.resetNumbersPerSection = false;
+    saved.followFolder = false;
     saved.currentSource = "Band, live";
     saved.sources = sources;
     saved.winX = 0.0;
@@ -179,6 +184,7 @@ void TestSettings::iniRoundTrip() {
     QCOMPARE(loaded.timeBetween, saved.timeBetween);
     QCOMPARE(loaded.startWithColors, saved.startWithColors);
     QCOMPARE(loaded.resetNumbersPerSection, saved.resetNumbersPerSection);
+    QCOMPARE(loaded.followFolder, saved.followFolder);
     QCOMPARE(loaded.currentSource, saved.currentSource);
     QCOMPARE(loaded.sources, saved.sources);
     QCOMPARE(loaded.winX, saved.winX);

@@ -46,7 +46,10 @@ struct GlobalDataManager::Owner {
 };
 
 GlobalDataManager::GlobalDataManager(const PlatformServices& platform, QObject* parent)
-    : QObject(parent), platform_(platform), owner_(std::make_shared<Owner>()) {
+    : QObject(parent),
+      platform_(platform),
+      follower_(std::make_unique<LibraryFollower>(*this)),
+      owner_(std::make_shared<Owner>()) {
     owner_->manager = this;
     // Before the program's static data goes, give a scan that is nearly done the chance to end
     // cleanly; the manager itself is destroyed only after that data.
@@ -103,6 +106,7 @@ int GlobalDataManager::loadSource(const QString& name) {
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
+    follower_->sourceInstalled();
     return status;
 }
 
@@ -147,6 +151,7 @@ void GlobalDataManager::finishLoad(quint64 serial, const QString& name, const QS
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
+    follower_->sourceInstalled();
     Q_EMIT sourceLoaded(name, status);
 }
 

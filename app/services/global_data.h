@@ -3,6 +3,7 @@
 // The one facade through which the screens reach the loaded library and the settings.
 
 #include "services/data_layer.h"
+#include "services/library_follower.h"
 #include "services/platform.h"
 #include "services/settings.h"
 
@@ -80,6 +81,9 @@ public:
 
     const PlatformServices& platform() const { return platform_; }
 
+    // Keeps the library in step with changes in its folder.
+    LibraryFollower& follower() { return *follower_; }
+
 Q_SIGNALS:
     void loadStarted(const QString& name);
     // A load requested with startLoadSource has been installed.
@@ -90,6 +94,7 @@ private:
                     LoadedLibrary&& library);
 
     PlatformServices platform_;
+    std::unique_ptr<LibraryFollower> follower_;
     quint64 loadSerial_ = 0;       // serial of the newest requested load
     quint64 installedSerial_ = 0;  // serial of the load whose content the library holds
     QString requestedName_;        // source of the newest startLoadSource request

@@ -13,6 +13,7 @@ namespace {
 const QString kTimeBetween = QStringLiteral("timeBetween");
 const QString kStartWithColors = QStringLiteral("startWithColors");
 const QString kResetNumbersPerSection = QStringLiteral("resetNumbersPerSection");
+const QString kFollowFolder = QStringLiteral("followFolder");
 const QString kCurrentSource = QStringLiteral("currentSource");
 const QString kSources = QStringLiteral("sources");
 const QString kWinX = QStringLiteral("winX");
@@ -125,6 +126,7 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readInt(store.value(kTimeBetween))) timeBetween = *v;
     if (auto v = readBool(store.value(kStartWithColors))) startWithColors = *v;
     if (auto v = readBool(store.value(kResetNumbersPerSection))) resetNumbersPerSection = *v;
+    if (auto v = readBool(store.value(kFollowFolder))) followFolder = *v;
     if (auto v = readText(store.value(kCurrentSource))) currentSource = *v;
     // A stored value of an unusable type counts as absent, which keeps the default entry.
     sources = _readSourcesList(readTextList(store.value(kSources)));
@@ -158,6 +160,7 @@ void Settings::save(PreferenceStore& store) const {
     store.setValue(kWinY, winY);
     store.setValue(kWinWidth, winWidth);
     store.setValue(kWinHeight, winHeight);
+    store.setValue(kFollowFolder, followFolder);
     store.sync();
 }
 

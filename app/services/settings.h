@@ -22,6 +22,7 @@ public:
     qint64 timeBetween = 0;
     bool startWithColors = true;
     bool resetNumbersPerSection = true;
+    bool followFolder = true;  // read the library again when its folder changes
     QString currentSource = QStringLiteral("Default");
     QList<SourceEntry> sources{SourceEntry{QStringLiteral("Default"), QString()}};
     double winX = 10.0;
@@ -32,7 +33,7 @@ public:
     // Reads every key present in the store, then keeps the window on screen and at least
     // 800 x 600.
     void load(const PreferenceStore& store);
-    // Writes all nine keys.
+    // Writes every key.
     void save(PreferenceStore& store) const;
 
     // Stored `sources` texts (absent: nothing stored yet) to entries.

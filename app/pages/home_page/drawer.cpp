@@ -3,6 +3,7 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/workspace_refresh.h"
 #include "pages/settings_page/settings_page.h"
 
 #include <QEvent>
@@ -277,10 +278,12 @@ void MyHomePage::toggleColors() {
 
 void MyHomePage::refreshSource() {
     runSourceLoad(gdm.loadTarget(), [this] {
-        // The fresh rows start unselected; the setlist's songs are marked on them again.
+        // The fresh rows start unselected; the setlist's songs are marked on them again, and
+        // show what their files say now.
         hpm.loadSourceAll();
         calcSourceWidths();
-        hpm.checkUsed();
+        workspace_refresh::relinkWorkingSetlist(hpm);
+        calcSetlistWidths();
         sourceAnchor = -1;
     });
 }

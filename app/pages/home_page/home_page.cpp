@@ -3,6 +3,7 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/live_reload.h"
 #include "pages/home_page/empty_source_panel.h"
 #include "pages/home_page/song_tables.h"
 
@@ -122,6 +123,7 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
 
     connectTables();
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+    new LiveReload(*this);
 
     if (platform.window) {
         platform.window->setCloseRequestHandler([this] { onWindowClose(); });

@@ -212,11 +212,17 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
         painter->save();
-        painter->setFont(font_);
+        QFont font = font_;
+        const QVariant asked = index.data(Qt::FontRole);
+        const bool italic = asked.isValid() && asked.value<QFont>().italic();
+        font.setItalic(italic);
+        painter->setFont(font);
+        // The cached texts are laid out in the plain font; the rare italic cell is laid out here.
         paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
                   index.data(Qt::TextAlignmentRole).toInt(),
                   index.data(Qt::BackgroundRole).value<QColor>(),
-                  index.data(Qt::ForegroundRole).value<QColor>(), true, &texts_);
+                  index.data(Qt::ForegroundRole).value<QColor>(), true,
+                  italic ? nullptr : &texts_);
         painter->restore();
     }
 
@@ -446,6 +452,9 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                 case Column::number:
                     return row.number ? QString::number(*row.number) : QStringLiteral(" ");
                 case Column::title:
+                    if (kind_ == TableKind::setlist && gdm_.dataLayer.isMissingSong(item)) {
+                        return item.title + QStringLiteral("  (missing)");
+                    }
                     return item.title;
                 case Column::artist:
                     if (kind_ == TableKind::setlist && item.isDivider) {
@@ -494,6 +503,24 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::TextAlignmentRole:
             return alignmentOf(column);
+        case Qt::FontRole:
+        case Qt::ToolTipRole:
+            // A song that went away from the folder while the setlist names it: it shows that
+            // it is meant to be a song, and which line will find it again.
+            if (kind_ != TableKind::setlist || column != Column::title ||
+                !gdm_.dataLayer.isMissingSong(item)) {
+                return QVariant();
+            }
+            if (role == Qt::ToolTipRole) {
+                return QStringLiteral("Missing song: no song file in the folder matches the "
+                                      "setlist line \u201C%1\u201D")
+                    .arg(item.title);
+            }
+            {
+                QFont italic;
+                italic.setItalic(true);
+                return italic;
+            }
         default:
             return QVariant();
     }
