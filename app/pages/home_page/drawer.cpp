@@ -2,6 +2,7 @@
 
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/song_tables.h"
 #include "pages/settings_page/settings_page.h"
 
 #include <QEvent>
@@ -13,6 +14,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -284,6 +286,7 @@ void MyHomePage::switchSource(const QString& name) {
         hpm.loadSourceAll();
         calcSourceWidths();
         sourceAnchor = -1;
+        sourceTable()->view()->scrollToTop();
         // Clear's own redraw and re-marking would be wasted: the load redraws once it is done,
         // and the fresh rows carry no marks for an empty setlist to take away.
         clearWorkingSetlist();
