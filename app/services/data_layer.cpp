@@ -1,5 +1,6 @@
 #include "services/data_layer.h"
 
+#include "services/directives.h"
 #include "services/song_index.h"
 
 #include <QByteArrayView>
@@ -10,25 +11,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// White space as users type it, plus the byte-order mark that editors leave at the start of
-// a line pasted from another file.
-bool isTrimSpace(QChar c) {
-    return c.isSpace() || c.unicode() == 0xFEFF;
-}
-
-QStringView trimmedView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin])) ++begin;
-    while (end > begin && isTrimSpace(text[end - 1])) --end;
-    return text.sliced(begin, end - begin);
-}
+using data_layer::trimmedView;
 
 // `buffer` is scratch space that callers reading many files keep between calls.
 bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
@@ -78,119 +66,6 @@ bool isSetlistExtension(QStringView name) {
     return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
-// Everything the directives of one song file say: the song's fields and the books it is in.
-struct SongFields {
-    SetlistItem song;
-    QStringList books;
-};
-
-enum class Directive { Title, Artist, Duration, Color, Tempo, Energy, Book };
-
-struct DirectivePattern {
-    Directive kind;
-    QRegularExpression pattern;
-};
-
-QRegularExpression directivePattern(const char* keys) {
-    // "White space" here is the same set the line is trimmed by, so a value never keeps a
-    // no-break space or a stray byte-order mark at either end.
-    const QString space = QStringLiteral("[\\s\\x{85}\\x{FEFF}]");
-    QRegularExpression re(
-        QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$").arg(QLatin1String(keys), space),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    re.optimize();
-    return re;
-}
-
-const std::vector<DirectivePattern>& directivePatterns() {
-    static const std::vector<DirectivePattern> patterns{
-        {Directive::Title, directivePattern("title|t")},
-        {Directive::Artist, directivePattern("artist|subtitle|st")},
-        {Directive::Duration, directivePattern("duration")},
-        {Directive::Color, directivePattern("color")},
-        {Directive::Tempo, directivePattern("tempo")},
-        {Directive::Energy, directivePattern("energy")},
-        {Directive::Book, directivePattern("book")},
-    };
-    return patterns;
-}
-
-void apply(const DirectivePattern& p, const QString& value, SongFields& fields) {
-    switch (p.kind) {
-        case Directive::Title:
-            fields.song.title = value;
-            break;
-        case Directive::Artist:
-            fields.song.artist = value;
-            break;
-        case Directive::Duration:
-            fields.song.duration = data_layer::durationValue(value);
-            break;
-        case Directive::Color:
-            fields.song.color = value;
-            break;
-        case Directive::Tempo:
-            fields.song.tempo = data_layer::toInt(value);
-            break;
-        case Directive::Energy:
-            fields.song.energy = data_layer::toInt(value);
-            break;
-        case Directive::Book:
-            fields.books.append(value);
-            break;
-    }
-}
-
-// The pattern whose key the braced line starts with, -1 for none, -2 when only the patterns
-// themselves can tell (a key outside ASCII may still match under Unicode case folding).
-int patternForKey(QStringView line) {
-    const qsizetype colon = line.indexOf(u':', 1);
-    if (colon < 0) return -1;
-    const QStringView key = line.sliced(1, colon - 1);
-    if (key.isEmpty() || key.size() > 8) return -1;
-    char lower[9] = {};
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key[i].unicode();
-        if (c >= 0x80) return -2;
-        lower[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
-    }
-    static const struct {
-        const char* key;
-        int pattern;
-    } keys[] = {{"title", 0},    {"t", 0},     {"artist", 1}, {"subtitle", 1}, {"st", 1},
-                {"duration", 2}, {"color", 3}, {"tempo", 4},  {"energy", 5},   {"book", 6}};
-    for (const auto& k : keys) {
-        if (std::strcmp(k.key, lower) == 0) return k.pattern;
-    }
-    return -1;
-}
-
-void applyDirective(QStringView line, SongFields& fields) {
-    const std::vector<DirectivePattern>& patterns = directivePatterns();
-    const int only = patternForKey(line);
-    if (only == -1) return;
-    // The keys exclude each other, so at most one pattern matches; knowing the key spares
-    // running the others.
-    for (std::size_t i = only >= 0 ? std::size_t(only) : 0; i < patterns.size(); ++i) {
-        const QRegularExpressionMatch m = patterns[i].pattern.match(line);
-        if (m.hasMatch()) {
-            apply(patterns[i], m.captured(1), fields);
-            return;
-        }
-        if (only >= 0) return;
-    }
-}
-
-void scanDirectives(QStringView text, SongFields& fields) {
-    data_layer::forEachLine(text, [&fields](QStringView line) {
-        // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
-        // a view finds that out without building a trimmed copy.
-        const QStringView braced = trimmedView(line);
-        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
-        applyDirective(braced, fields);
-    });
-}
-
 // One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
@@ -207,8 +82,8 @@ SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     SongResult result;
     QString text;
     if (!readText(candidate.path, buffer, &text, &result.error)) return result;
-    SongFields fields;
-    scanDirectives(text, fields);
+    directives::SongFields fields;
+    directives::scanText(text, fields);
     SetlistItem& song = fields.song;
     if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
