@@ -3,6 +3,7 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/song_tables.h"
 #include "pages/home_page/workspace_refresh.h"
 #include "pages/settings_page/settings_page.h"
 
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -293,6 +295,7 @@ void MyHomePage::switchSource(const QString& name) {
         hpm.loadSourceAll();
         calcSourceWidths();
         sourceAnchor = -1;
+        sourceTable()->view()->scrollToTop();
         // Clear's own redraw and re-marking would be wasted: the load redraws once it is done,
         // and the fresh rows carry no marks for an empty setlist to take away.
         clearWorkingSetlist();

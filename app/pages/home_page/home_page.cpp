@@ -5,18 +5,22 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/live_reload.h"
 #include "pages/home_page/empty_source_panel.h"
+#include "pages/home_page/search_field.h"
 #include "pages/home_page/song_tables.h"
+#include "pages/home_page/table_keys.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -31,7 +35,11 @@ constexpr int kProgressDelayMs = 300;
 constexpr int kStatusShownMs = 30000;
 
 constexpr int kSideMargin = 8;
-constexpr int kHeadRowHeight = 56;  // list selector and command row, so both headers line up
+constexpr int kHeadRowHeight = 56;  // list selector
+constexpr int kSearchRowHeight = 30;
+constexpr int kHeadSpacing = 4;
+// The command row is as tall as the list selector and the search field, so both headers line up.
+constexpr int kCommandRowHeight = kHeadRowHeight + kHeadSpacing + kSearchRowHeight;
 constexpr int kFootRowHeight = 22;  // summary line and status line, so both row areas end level
 
 const QColor kHintGrey(0x9E, 0x9E, 0x9E);
@@ -74,7 +82,9 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
                        const PlatformServices& platform, QWidget* parent)
     : QWidget(parent), hpm(hpm), gdm(gdm), platform(platform) {
     setObjectName(QStringLiteral("homePage"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the keys when neither table nor the search field has them; Tab goes
+    // round those three only.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -122,6 +132,9 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     });
 
     connectTables();
+    tableKeys_ = new TableKeys(*this, *searchField_);
+    setTabOrder(searchField_->edit(), sourceTable_->view());
+    setTabOrder(sourceTable_->view(), setlistTable_->view());
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
     new LiveReload(*this);
 
@@ -212,6 +225,10 @@ QWidget* MyHomePage::buildLeftSide() {
     selectorLayout->addWidget(listSelector_, 0, Qt::AlignCenter);
     column->addWidget(selectorRow);
 
+    searchField_ = new SearchField(hpm, homeScreen_, side);
+    searchField_->setFixedHeight(kSearchRowHeight);
+    column->addWidget(searchField_);
+
     sourceTable_ = new SongTable(TableKind::songs, hpm, gdm, side);
     sourceTable_->setObjectName(QStringLiteral("sourceTable"));
     column->addWidget(sourceTable_, 1);
@@ -268,7 +285,7 @@ QWidget* MyHomePage::buildRightSide() {
 
     QWidget* buttons = buildButtons();
     buttons->setParent(side);
-    buttons->setFixedHeight(kHeadRowHeight);
+    buttons->setFixedHeight(kCommandRowHeight);
     column->addWidget(buttons);
 
     setlistTable_ = new SongTable(TableKind::setlist, hpm, gdm, side);
@@ -321,6 +338,7 @@ void MyHomePage::redraw() {
     listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
                                                         : hpm.sourceListName);
 
+    searchField_->refresh();
     sourceTable_->refresh();
     setlistTable_->refresh();
     summaryLabel_->setText(summaryText());
@@ -340,8 +358,14 @@ QString MyHomePage::summaryText() const {
 }
 
 void MyHomePage::takeFocus() {
-    // Only while the home screen is in front: a page pushed over it keeps its own focus.
-    if (isVisible() && stack_->currentWidget() == homeScreen_) setFocus(Qt::OtherFocusReason);
+    // Only while the home screen is in front: a page pushed over it keeps its own focus. The
+    // search field and the tables keep the focus the user gave them.
+    if (!isVisible() || stack_->currentWidget() != homeScreen_) return;
+    QWidget* focused = window()->focusWidget();
+    if (focused && focused != this && focused->isVisible() && homeScreen_->isAncestorOf(focused)) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MyHomePage::showEvent(QShowEvent* event) {
@@ -491,6 +515,7 @@ void MyHomePage::onListSelected(const QString& value) {
     sourceAnchor = -1;
     calcSourceWidths();
     redraw();
+    sourceTable_->view()->scrollToTop();
 }
 
 void MyHomePage::reportFailure(const QString& title, const QString& reason) {

@@ -27,7 +27,9 @@ class QShowEvent;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class SearchField;
 class SongTable;
+class TableKeys;
 
 class MyHomePage : public QWidget {
     Q_OBJECT
@@ -153,6 +155,8 @@ private:
     QToolButton* listSelector_ = nullptr;
     SongTable* sourceTable_ = nullptr;
     SongTable* setlistTable_ = nullptr;
+    SearchField* searchField_ = nullptr;
+    TableKeys* tableKeys_ = nullptr;
     QToolButton* loadButtonKey_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
     QWidget* statusLine_ = nullptr;

@@ -96,7 +96,7 @@ HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& ur
 // ---- Song table -------------------------------------------------------------------------------
 
 void HomePageManager::loadSourceAll() {
-    fillRows(sourceRows, dataManager.getAllSongs()->items, false);
+    setListRows(dataManager.getAllSongs()->items, false);
     sourceListName.clear();
     sourceListKind = 0;
     currentSort = Sort::original;
@@ -106,15 +106,15 @@ void HomePageManager::loadSource(const QString& listValue) {
     QString listName;
     int kind = 0;
     if (listValue.isEmpty()) {
-        fillRows(sourceRows, dataManager.getAllSongs()->items, false);
+        setListRows(dataManager.getAllSongs()->items, false);
     } else if (listValue.startsWith(kBookPrefix)) {
         listName = listValue.mid(kBookPrefix.size());
         kind = 1;
-        fillRows(sourceRows, dataManager.getBook(listName)->items, false);
+        setListRows(dataManager.getBook(listName)->items, false);
     } else {
         listName = listValue;
         kind = 2;
-        fillRows(sourceRows, dataManager.getSetlist(listName)->items, true);
+        setListRows(dataManager.getSetlist(listName)->items, true);
     }
     checkUsed();
     sourceListName = listName;
@@ -142,32 +142,98 @@ void HomePageManager::checkUsed() {
     for (const ListViewItem& row : setlistRows) {
         if (row.item->isSong()) inSetlist.insert(row.item->fileName);
     }
+    takeBackSourceRows();
+    for (ListViewItem& row : listRows_) row.used = inSetlist.contains(row.item->fileName);
     for (ListViewItem& row : sourceRows) row.used = inSetlist.contains(row.item->fileName);
 }
 
 void HomePageManager::sourceSort(Sort request) {
+    // The whole list is sorted, so that the order holds when the query changes; the shown rows
+    // keep their flags through it.
+    takeBackSourceRows();
     switch (request) {
         case Sort::title:
-            sortRows(sourceRows, &SetlistItem::title, false);
+            sortRows(listRows_, &SetlistItem::title, false);
             currentSort = Sort::title;
             break;
         case Sort::artist:
-            sortRows(sourceRows, &SetlistItem::artist, false);
+            sortRows(listRows_, &SetlistItem::artist, false);
             currentSort = Sort::artist;
             break;
         case Sort::tempo:
             // Only a second tempo request in a row turns the order round.
             currentSort = currentSort == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
-            sortRows(sourceRows, &SetlistItem::tempo, currentSort == Sort::tempoDec);
+            sortRows(listRows_, &SetlistItem::tempo, currentSort == Sort::tempoDec);
             break;
         case Sort::energy:
             currentSort = currentSort == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
-            sortRows(sourceRows, &SetlistItem::energy, currentSort == Sort::energyDec);
+            sortRows(listRows_, &SetlistItem::energy, currentSort == Sort::energyDec);
             break;
         default:
             // States are not requests; the loaded order comes back only by loading the list.
-            break;
+            return;
     }
+    showMatchingRows();
+}
+
+// ---- Search -----------------------------------------------------------------------------------
+
+void HomePageManager::setSourceQuery(const QString& query) {
+    takeBackSourceRows();
+    sourceFilter_.setQuery(query);
+    showMatchingRows();
+}
+
+int HomePageManager::sourceListSize() const {
+    return int(sourceRowsShown() ? listRows_.size() : sourceRows.size());
+}
+
+void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
+    fillRows(listRows_, items, songsOnly);
+    sourceFilter_.forgetRecordsBeyond(listRows_.size());
+    showMatchingRows();
+}
+
+bool HomePageManager::sourceRowsShown() const {
+    if (sourceRows.size() != shownRows_.size()) return false;
+    for (qsizetype i = 0; i < sourceRows.size(); ++i) {
+        if (sourceRows[i].item != listRows_[shownRows_[i]].item) return false;
+    }
+    return true;
+}
+
+void HomePageManager::takeBackSourceRows() {
+    if (!sourceRowsShown()) {
+        listRows_ = sourceRows;
+        shownRows_.resize(sourceRows.size());
+        for (qsizetype i = 0; i < shownRows_.size(); ++i) shownRows_[i] = i;
+        return;
+    }
+    for (qsizetype i = 0; i < sourceRows.size(); ++i) {
+        ListViewItem& row = listRows_[shownRows_[i]];
+        row.selected = sourceRows[i].selected;
+        row.used = sourceRows[i].used;
+    }
+}
+
+void HomePageManager::showMatchingRows() {
+    QList<ListViewItem> shown;
+    QList<qsizetype> indexes;
+    const bool all = !sourceFilter_.isActive();
+    shown.reserve(all ? listRows_.size() : 64);
+    indexes.reserve(all ? listRows_.size() : 64);
+    for (qsizetype i = 0; i < listRows_.size(); ++i) {
+        ListViewItem& row = listRows_[i];
+        if (all || sourceFilter_.matches(row.item)) {
+            shown.append(row);
+            indexes.append(i);
+        } else {
+            // A row the user cannot see is never acted on by Add to list.
+            row.selected = false;
+        }
+    }
+    sourceRows = std::move(shown);
+    shownRows_ = std::move(indexes);
 }
 
 // ---- Selection --------------------------------------------------------------------------------
@@ -205,11 +271,11 @@ void HomePageManager::songUnselectAll() {
 }
 
 QStringList HomePageManager::getSourceTitles() const {
-    return textsOf(sourceRows, &SetlistItem::title);
+    return textsOf(sourceRowsShown() ? listRows_ : sourceRows, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSourceArtists() const {
-    return textsOf(sourceRows, &SetlistItem::artist);
+    return textsOf(sourceRowsShown() ? listRows_ : sourceRows, &SetlistItem::artist);
 }
 
 QStringList HomePageManager::getSetlistTitles() const {
@@ -278,6 +344,29 @@ void HomePageManager::moveItem(int from, int to) {
     setlistRows.insert(from < to ? to - 1 : to, std::move(row));
     updateSetlistContent();
     setlistChanged = true;
+}
+
+bool HomePageManager::moveSelectedItems(int delta) {
+    QList<int> selected;
+    for (int i = 0; i < setlistRows.size(); ++i) {
+        if (setlistRows[i].selected) selected.append(i);
+    }
+    if (selected.isEmpty() || (delta != -1 && delta != 1)) return false;
+    if (delta < 0 ? selected.first() == 0 : selected.last() == setlistRows.size() - 1) {
+        return false;
+    }
+    // Each selected row trades places with its neighbour, nearest the moving end first, so a
+    // block of selected rows moves as one and unselected rows hop over it.
+    if (delta < 0) {
+        for (int i : selected) setlistRows.swapItemsAt(i, i - 1);
+    } else {
+        for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
+            setlistRows.swapItemsAt(*it, *it + 1);
+        }
+    }
+    updateSetlistContent();
+    setlistChanged = true;
+    return true;
 }
 
 void HomePageManager::addSelectedToList() {

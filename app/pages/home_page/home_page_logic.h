@@ -3,6 +3,7 @@
 // The workspace behind the main window: the song table's rows, the working setlist, selection,
 // sorting, numbering and running times, and loading, saving and printing the setlist.
 
+#include "pages/home_page/song_filter.h"
 #include "services/data_layer.h"
 #include "services/global_data.h"
 #include "services/platform.h"
@@ -33,7 +34,17 @@ struct SelectorItem {
 };
 
 // Sort requests (tempo, energy) and states (the rest).
-enum class Sort { original, title, artist, tempo, tempoInc, tempoDec, energy, energyInc, energyDec };
+enum class Sort {
+    original,
+    title,
+    artist,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec
+};
 
 class HomePageManager {
 public:
@@ -58,6 +69,15 @@ public:
     void checkUsed();
     void sourceSort(Sort request);  // stable: equal keys keep their order
 
+    // The song table's search. sourceRows holds the rows of the shown list that match the query,
+    // in the list's order; the rows it hides are unselected. The query stays when another list
+    // is loaded or the library is read again, and applies to the new rows.
+    void setSourceQuery(const QString& query);
+    const QString& sourceQuery() const { return sourceFilter_.query(); }
+    bool isSourceFiltered() const { return sourceFilter_.isActive(); }
+    // Rows of the shown list, matching the query or not.
+    int sourceListSize() const;
+
     // Selection
     bool sourceSelect(int index);
     bool sourceUnselect(int index);
@@ -68,6 +88,8 @@ public:
     void songSelectBetween(int a, int b);
     void songUnselectAll();
 
+    // Texts of every row of the shown list, hidden by the query or not, so that the columns keep
+    // their widths while the user types.
     QStringList getSourceTitles() const;
     QStringList getSourceArtists() const;
     QStringList getSetlistTitles() const;
@@ -76,6 +98,9 @@ public:
     // Working setlist
     void updateSetlistContent();
     void moveItem(int from, int to);  // `to` is the drop gap, counted before the row is taken out
+    // Moves the selected setlist rows one place up (delta -1) or down (+1), together; false and
+    // nothing moved when none is selected or one of them is already at that end.
+    bool moveSelectedItems(int delta);
     void addSelectedToList();
     void removeSelectedFromList();
     void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
@@ -97,5 +122,17 @@ public:
     void openHTMLFile();
 
 private:
+    // Fills the whole list behind the song table and shows its matching rows.
+    void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
+    // Whether sourceRows are still the rows the filter showed; rows put there from outside
+    // (tests, a caller restoring a table) are taken as the whole list by takeBackSourceRows.
+    bool sourceRowsShown() const;
+    // Copies the flags of the shown rows back into the whole list.
+    void takeBackSourceRows();
+    void showMatchingRows();
+
     UrlLauncher& urlLauncher_;
+    SongFilter sourceFilter_;
+    QList<ListViewItem> listRows_;
+    QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_
 };
