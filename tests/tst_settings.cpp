@@ -10,7 +10,8 @@ namespace {
 
 const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbersPerSection",
                                "currentSource", "sources",         "winX",
-                               "winY",          "winWidth",        "winHeight"};
+                               "winY",          "winWidth",        "winHeight",
+                               "showKeyColumn", "printClockTimes", "showSetShape"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -21,6 +22,9 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "winY") return s.winY;
     if (key == "winWidth") return s.winWidth;
     if (key == "winHeight") return s.winHeight;
+    if (key == "showKeyColumn") return s.showKeyColumn;
+    if (key == "printClockTimes") return s.printClockTimes;
+    if (key == "showSetShape") return s.showSetShape;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -59,6 +63,9 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.winY, 10.0);
     QCOMPARE(s.winWidth, 800.0);
     QCOMPARE(s.winHeight, 600.0);
+    QCOMPARE(s.showKeyColumn, false);
+    QCOMPARE(s.printClockTimes, false);
+    QCOMPARE(s.showSetShape, false);
 }
 
 // One key stored, everything else absent; the field it lands in after load().
@@ -86,6 +93,9 @@ void TestSettings::storedValue_data() {
     QTest::newRow("colors as text") << "startWithColors" << QVariant("false") << QVariant(false);
     QTest::newRow("reset as bool")
         << "resetNumbersPerSection" << QVariant(false) << QVariant(false);
+    QTest::newRow("key column as text") << "showKeyColumn" << QVariant("true") << QVariant(true);
+    QTest::newRow("clock times as bool") << "printClockTimes" << QVariant(true) << QVariant(true);
+    QTest::newRow("set shape as text") << "showSetShape" << QVariant("true") << QVariant(true);
     QTest::newRow("winX as text") << "winX" << QVariant("-5") << QVariant(10.0);
     QTest::newRow("width as text") << "winWidth" << QVariant("1024.5") << QVariant(1024.5);
     QTest::newRow("width as int") << "winWidth" << QVariant(900) << QVariant(900.0);
@@ -99,6 +109,7 @@ void TestSettings::storedValue_data() {
                                   << QVariant::fromValue<qint64>(0);
     QTest::newRow("colors as word") << "startWithColors" << QVariant("no") << QVariant(true);
     QTest::newRow("colors as number") << "startWithColors" << QVariant(0) << QVariant(true);
+    QTest::newRow("set shape as number") << "showSetShape" << QVariant(1) << QVariant(false);
     QTest::newRow("winY not a number") << "winY" << QVariant("top") << QVariant(10.0);
     QTest::newRow("winY nan") << "winY" << QVariant("nan") << QVariant(10.0);
     QTest::newRow("height as bool") << "winHeight" << QVariant(true) << QVariant(600.0);
@@ -159,6 +170,9 @@ void TestSettings::iniRoundTrip() {
     saved.winY = 123.25;
     saved.winWidth = 1024.5;
     saved.winHeight = 768.0;
+    saved.showKeyColumn = true;
+    saved.printClockTimes = true;
+    saved.showSetShape = true;
     {
         QSettingsPreferenceStore store(folder.filePath("written.ini"));
         saved.save(store);
@@ -177,6 +191,9 @@ void TestSettings::iniRoundTrip() {
     QCOMPARE(loaded.winY, saved.winY);
     QCOMPARE(loaded.winWidth, saved.winWidth);
     QCOMPARE(loaded.winHeight, saved.winHeight);
+    QCOMPARE(loaded.showKeyColumn, saved.showKeyColumn);
+    QCOMPARE(loaded.printClockTimes, saved.printClockTimes);
+    QCOMPARE(loaded.showSetShape, saved.showSetShape);
 }
 
 void TestSettings::readSourcesList_data() {

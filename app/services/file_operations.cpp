@@ -1,5 +1,7 @@
 #include "services/file_operations.h"
 
+#include "services/clock_times.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -72,6 +74,10 @@ bool isSafeSetlistName(const QString& name) {
 
 QString setlistText(const Setlist& setlist) {
     QString text;
+    // A comment line that follows no entry: readers that know no start time pass over it.
+    if (setlist.startTime) {
+        text += QStringLiteral("/start ") + clock_times::fileForm(*setlist.startTime) + u'\n';
+    }
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
             text += data_layer::withoutExtension(item->fileName);

@@ -19,6 +19,9 @@ const QString kWinX = QStringLiteral("winX");
 const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
+const QString kShowKeyColumn = QStringLiteral("showKeyColumn");
+const QString kPrintClockTimes = QStringLiteral("printClockTimes");
+const QString kShowSetShape = QStringLiteral("showSetShape");
 
 // Text-based stores (the INI backend) hand every scalar back as a string, so each reader accepts
 // the native type and its text form, and anything else is treated as if the key were absent.
@@ -129,6 +132,9 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readDouble(store.value(kWinY))) winY = *v;
     if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
     if (auto v = readDouble(store.value(kWinHeight))) winHeight = *v;
+    if (auto v = readBool(store.value(kShowKeyColumn))) showKeyColumn = *v;
+    if (auto v = readBool(store.value(kPrintClockTimes))) printClockTimes = *v;
+    if (auto v = readBool(store.value(kShowSetShape))) showSetShape = *v;
 
     if (winX < 0) winX = 10.0;
     if (winY < 0) winY = 10.0;
@@ -146,6 +152,9 @@ void Settings::save(PreferenceStore& store) const {
     store.setValue(kWinY, winY);
     store.setValue(kWinWidth, winWidth);
     store.setValue(kWinHeight, winHeight);
+    store.setValue(kShowKeyColumn, showKeyColumn);
+    store.setValue(kPrintClockTimes, printClockTimes);
+    store.setValue(kShowSetShape, showSetShape);
     store.sync();
 }
 

@@ -1,5 +1,6 @@
 #include "pages/home_page/home_page_logic.h"
 
+#include "services/clock_times.h"
 #include "services/create_html.h"
 #include "services/file_operations.h"
 
@@ -241,6 +242,8 @@ void HomePageManager::updateSetlistContent() {
         energySum += double(item.energy);
         if (item.energy > 0) ++songsWithEnergy;
     }
+
+    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween);
 }
 
 void HomePageManager::moveItem(int from, int to) {
@@ -289,9 +292,18 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     setlistChanged = true;
 }
 
+void HomePageManager::setStartTime(std::optional<int> minutes) {
+    if (minutes == setlistStart) return;
+    setlistStart = minutes;
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
 void HomePageManager::clearSetlist() {
     setlistRows = QList<ListViewItem>();
     setlistName.clear();
+    setlistStart.reset();
+    setlistEnd.reset();
     runningTime = 0;
     songTime = 0;
     songCount = 0;
@@ -303,6 +315,7 @@ void HomePageManager::loadSetlist(const QString& name) {
     if (stored->name.isEmpty()) return;
     fillRows(setlistRows, stored->items, false);
     setlistName = name;
+    setlistStart = stored->startTime;
     checkUsed();
     updateSetlistContent();
     setlistChanged = false;
@@ -317,6 +330,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
 
     auto setlist = std::make_shared<Setlist>();
     setlist->name = usedName;
+    setlist->startTime = setlistStart;
     setlist->items.reserve(setlistRows.size());
     for (const ListViewItem& row : setlistRows) setlist->items.append(row.item);
 
@@ -356,7 +370,8 @@ QString HomePageManager::getSetlistTitle() const {
 int HomePageManager::createHTML(QString* errorText) {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
     const QString page = create_html::createHTML(
-        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors);
+        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
+        dataManager.settings.printClockTimes);
     return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
 }
 
