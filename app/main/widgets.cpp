@@ -3,6 +3,7 @@
 #include "main/style.h"
 
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -87,4 +88,18 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     const QRect area = contentsRect();
     painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
                      fontMetrics().elidedText(text(), mode_, area.width()));
+}
+
+ClickableLabel::ClickableLabel(std::function<void()> onClick, QWidget* parent)
+    : QLabel(parent), onClick_(std::move(onClick)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onClick_) {
+        event->accept();
+        onClick_();
+        return;
+    }
+    QLabel::mousePressEvent(event);
 }

@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QString>
 
+#include <functional>
+
 class QVBoxLayout;
 
 // The form of every modal dialog: a heading that repeats the window title (sheets and some
@@ -40,4 +42,17 @@ protected:
 
 private:
     Qt::TextElideMode mode_;
+};
+
+// A label that does something when clicked with the primary button, with the pointing hand over
+// it to say so.
+class ClickableLabel : public QLabel {
+public:
+    ClickableLabel(std::function<void()> onClick, QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onClick_;
 };

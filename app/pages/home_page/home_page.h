@@ -27,6 +27,7 @@ class QShowEvent;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class SetShapeStrip;
 class SongTable;
 
 class MyHomePage : public QWidget {
@@ -152,6 +153,7 @@ private:
     QToolButton* listSelector_ = nullptr;
     SongTable* sourceTable_ = nullptr;
     SongTable* setlistTable_ = nullptr;
+    SetShapeStrip* setShape_ = nullptr;
     QToolButton* loadButtonKey_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
     QWidget* statusLine_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include "pages/home_page/home_page.h"
 
+#include "pages/home_page/start_time_dialog.h"
+
 #include <QKeyEvent>
 #include <QMenu>
 
@@ -170,6 +172,10 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
                    [this, index] { addNonSong(index, true); });
     buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Instruction..."),
                    [this, index] { addNonSong(index, false); });
+    menu.addSeparator();
+    buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."), [this] {
+        if (editStartTime(this, hpm)) redraw();
+    });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
