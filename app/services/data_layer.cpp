@@ -1,6 +1,7 @@
 #include "services/data_layer.h"
 
 #include "services/clock_times.h"
+#include "services/song_index.h"
 
 #include <QByteArrayView>
 #include <QDir>
@@ -270,72 +271,6 @@ private:
     QHash<QString, SetlistPtr> byName_;
 };
 
-// Finds the song a setlist line names. An exact match of the file name without its extension
-// wins; otherwise the first song in title order whose file name begins with the line.
-class SongIndex {
-public:
-    explicit SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
-        byBaseName_.reserve(songs.size());
-        for (qsizetype i = 0; i < songs.size(); ++i) {
-            const QString base = data_layer::withoutExtension(songs[i]->fileName);
-            if (!byBaseName_.contains(base)) byBaseName_.insert(base, i);
-        }
-    }
-
-    SetlistItemPtr find(const QString& line) {
-        const auto exact = byBaseName_.constFind(line);
-        if (exact != byBaseName_.cend()) return songs_[*exact];
-        return findByPrefix(line);
-    }
-
-private:
-    SetlistItemPtr findByPrefix(const QString& line) {
-        if (songs_.isEmpty()) return nullptr;
-        if (byFileName_.empty()) buildPrefixIndex();
-        // The file names that begin with the line sit together in code-unit order, starting
-        // where the line itself would go.
-        const auto nameAt = [this](int pos) -> const QString& { return songs_[pos]->fileName; };
-        const auto first =
-            std::lower_bound(byFileName_.begin(), byFileName_.end(), line,
-                             [&](int pos, const QString& text) { return nameAt(pos) < text; });
-        const auto last = std::partition_point(
-            first, byFileName_.end(), [&](int pos) { return nameAt(pos).startsWith(line); });
-        if (first == last) return nullptr;
-        return songs_[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
-    }
-
-    void buildPrefixIndex() {
-        const int n = int(songs_.size());
-        byFileName_.resize(n);
-        for (int i = 0; i < n; ++i) byFileName_[i] = i;
-        std::stable_sort(byFileName_.begin(), byFileName_.end(), [this](int a, int b) {
-            return songs_[a]->fileName < songs_[b]->fileName;
-        });
-        // Sparse table of minima: level k holds the smallest title position of every run of
-        // 2^k neighbours, so any range's minimum takes two look-ups.
-        minima_.push_back(byFileName_);
-        for (int width = 2; width <= n; width *= 2) {
-            const std::vector<int>& below = minima_.back();
-            std::vector<int> level(n - width + 1);
-            for (int i = 0; i + width <= n; ++i) {
-                level[i] = std::min(below[i], below[i + width / 2]);
-            }
-            minima_.push_back(std::move(level));
-        }
-    }
-
-    int rangeMin(qsizetype begin, qsizetype end) const {
-        int k = 0;
-        while ((qsizetype(2) << k) <= end - begin) ++k;
-        return std::min(minima_[k][begin], minima_[k][end - (qsizetype(1) << k)]);
-    }
-
-    const QList<SetlistItemPtr>& songs_;
-    QHash<QString, qsizetype> byBaseName_;
-    std::vector<int> byFileName_;  // title positions, ordered by file name
-    std::vector<std::vector<int>> minima_;
-};
-
 bool isDividerLine(const QString& line, QString* title) {
     static const QRegularExpression divider(QStringLiteral("^--- (.*) ---$"),
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -345,10 +280,12 @@ bool isDividerLine(const QString& line, QString* title) {
     return true;
 }
 
-QString instructionTitle(const QString& line) {
+// *bare is set when the line is not written as an instruction: the line itself is the title.
+QString instructionTitle(const QString& line, bool* bare) {
     static const QRegularExpression instruction(QStringLiteral("^- (.*) -$"),
                                                 QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = instruction.match(line);
+    *bare = !m.hasMatch();
     return m.hasMatch() ? m.captured(1) : line;
 }
 
@@ -385,7 +322,8 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
         }
         QString title;
         const bool divider = isDividerLine(line, &title);
-        if (!divider) title = instructionTitle(line);
+        bool bare = false;
+        if (!divider) title = instructionTitle(line, &bare);
         QString comment;
         while (i + 1 < lines.size()) {
             const QStringView next = trimmedView(lines[i + 1]);
@@ -394,7 +332,9 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
             comment += u'\n';
             ++i;
         }
-        append(SetlistItem::nonSong(title, comment, divider));
+        SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
+        entry->bareLine = bare;
+        append(std::move(entry));
     }
 }
 

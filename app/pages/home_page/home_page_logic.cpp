@@ -287,6 +287,8 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     SetlistItem& item = *setlistRows[index].item;
     if (item.isSong()) return;
     // The record is shared with the stored setlist it came from, which sees the edit too.
+    // A line that named a song and was rewritten by hand is the user's note from now on.
+    if (item.title != title) item.bareLine = false;
     item.title = title;
     item.comment = details;
     setlistChanged = true;
