@@ -1,6 +1,8 @@
 #include "services/data_layer.h"
 
 #include "services/clock_times.h"
+#include "services/directives.h"
+#include "services/library_files.h"
 #include "services/song_index.h"
 
 #include <QByteArrayView>
@@ -11,50 +13,18 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// White space as users type it, plus the byte-order mark that editors leave at the start of
-// a line pasted from another file.
-bool isTrimSpace(QChar c) {
-    return c.isSpace() || c.unicode() == 0xFEFF;
-}
-
-QStringView trimmedView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin])) ++begin;
-    while (end > begin && isTrimSpace(text[end - 1])) --end;
-    return text.sliced(begin, end - begin);
-}
+using data_layer::trimmedView;
 
 // `buffer` is scratch space that callers reading many files keep between calls.
 bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    // Reading until the end instead of asking for the size first saves system calls, which
-    // are most of the cost of loading many small files. A file read returns less than asked
-    // only at its end.
-    if (buffer.size() < 16 * 1024) buffer.resize(16 * 1024);
-    qsizetype used = 0;
-    for (;;) {
-        const qint64 wanted = buffer.size() - used;
-        const qint64 got = file.read(buffer.data() + used, wanted);
-        if (got < 0) {
-            if (error) *error = file.errorString();
-            return false;
-        }
-        used += got;
-        if (got < wanted) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    QByteArrayView view(buffer.constData(), used);
+    qsizetype size = 0;
+    if (!library_files::readFile(path, buffer, &size, error)) return false;
+    QByteArrayView view(buffer.constData(), size);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     *text = QString::fromUtf8(view);
     return true;
@@ -79,119 +49,6 @@ bool isSetlistExtension(QStringView name) {
     return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
-// Everything the directives of one song file say: the song's fields and the books it is in.
-struct SongFields {
-    SetlistItem song;
-    QStringList books;
-};
-
-enum class Directive { Title, Artist, Duration, Color, Tempo, Energy, Book };
-
-struct DirectivePattern {
-    Directive kind;
-    QRegularExpression pattern;
-};
-
-QRegularExpression directivePattern(const char* keys) {
-    // "White space" here is the same set the line is trimmed by, so a value never keeps a
-    // no-break space or a stray byte-order mark at either end.
-    const QString space = QStringLiteral("[\\s\\x{85}\\x{FEFF}]");
-    QRegularExpression re(
-        QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$").arg(QLatin1String(keys), space),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    re.optimize();
-    return re;
-}
-
-const std::vector<DirectivePattern>& directivePatterns() {
-    static const std::vector<DirectivePattern> patterns{
-        {Directive::Title, directivePattern("title|t")},
-        {Directive::Artist, directivePattern("artist|subtitle|st")},
-        {Directive::Duration, directivePattern("duration")},
-        {Directive::Color, directivePattern("color")},
-        {Directive::Tempo, directivePattern("tempo")},
-        {Directive::Energy, directivePattern("energy")},
-        {Directive::Book, directivePattern("book")},
-    };
-    return patterns;
-}
-
-void apply(const DirectivePattern& p, const QString& value, SongFields& fields) {
-    switch (p.kind) {
-        case Directive::Title:
-            fields.song.title = value;
-            break;
-        case Directive::Artist:
-            fields.song.artist = value;
-            break;
-        case Directive::Duration:
-            fields.song.duration = data_layer::durationValue(value);
-            break;
-        case Directive::Color:
-            fields.song.color = value;
-            break;
-        case Directive::Tempo:
-            fields.song.tempo = data_layer::toInt(value);
-            break;
-        case Directive::Energy:
-            fields.song.energy = data_layer::toInt(value);
-            break;
-        case Directive::Book:
-            fields.books.append(value);
-            break;
-    }
-}
-
-// The pattern whose key the braced line starts with, -1 for none, -2 when only the patterns
-// themselves can tell (a key outside ASCII may still match under Unicode case folding).
-int patternForKey(QStringView line) {
-    const qsizetype colon = line.indexOf(u':', 1);
-    if (colon < 0) return -1;
-    const QStringView key = line.sliced(1, colon - 1);
-    if (key.isEmpty() || key.size() > 8) return -1;
-    char lower[9] = {};
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key[i].unicode();
-        if (c >= 0x80) return -2;
-        lower[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
-    }
-    static const struct {
-        const char* key;
-        int pattern;
-    } keys[] = {{"title", 0},    {"t", 0},     {"artist", 1}, {"subtitle", 1}, {"st", 1},
-                {"duration", 2}, {"color", 3}, {"tempo", 4},  {"energy", 5},   {"book", 6}};
-    for (const auto& k : keys) {
-        if (std::strcmp(k.key, lower) == 0) return k.pattern;
-    }
-    return -1;
-}
-
-void applyDirective(QStringView line, SongFields& fields) {
-    const std::vector<DirectivePattern>& patterns = directivePatterns();
-    const int only = patternForKey(line);
-    if (only == -1) return;
-    // The keys exclude each other, so at most one pattern matches; knowing the key spares
-    // running the others.
-    for (std::size_t i = only >= 0 ? std::size_t(only) : 0; i < patterns.size(); ++i) {
-        const QRegularExpressionMatch m = patterns[i].pattern.match(line);
-        if (m.hasMatch()) {
-            apply(patterns[i], m.captured(1), fields);
-            return;
-        }
-        if (only >= 0) return;
-    }
-}
-
-void scanDirectives(QStringView text, SongFields& fields) {
-    data_layer::forEachLine(text, [&fields](QStringView line) {
-        // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
-        // a view finds that out without building a trimmed copy.
-        const QStringView braced = trimmedView(line);
-        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
-        applyDirective(braced, fields);
-    });
-}
-
 // One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
@@ -208,8 +65,8 @@ SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     SongResult result;
     QString text;
     if (!readText(candidate.path, buffer, &text, &result.error)) return result;
-    SongFields fields;
-    scanDirectives(text, fields);
+    directives::SongFields fields;
+    directives::scanText(text, fields);
     SetlistItem& song = fields.song;
     if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
@@ -338,13 +195,30 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
     }
 }
 
-// Folder entries that are files (links followed), in the order the file system gives them.
-QStringList listFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-}
-
-bool isListableFolder(const QFileInfo& info) {
-    return info.isDir() && info.isReadable();
+// The folder's entries that pass `wanted`, by the name as listed. Names that cannot be decoded
+// are reported rather than dropped: the user sees a song is missing and can rename the file.
+template <typename Wanted>
+QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library,
+                       bool* listed = nullptr) {
+    library_files::FolderListing listing = library_files::listFolder(folder);
+    if (listed) *listed = listing.listed;
+    if (!listing.listed) {
+        library.skipped.append({folder, listing.error});
+        return {};
+    }
+    for (const QString& name : std::as_const(listing.undecodable)) {
+        // The extension itself may be what does not decode; such a name may well be a song.
+        const qsizetype dot = data_layer::extensionStart(name);
+        if (wanted(name) || (dot >= 0 && name.indexOf(QChar::ReplacementCharacter, dot) >= 0)) {
+            library.skipped.append({folder + u'/' + name, library_files::undecodableNameReason()});
+        }
+    }
+    QStringList names;
+    names.reserve(listing.names.size());
+    for (QString& listed : listing.names) {
+        if (wanted(nfc(listed))) names.append(std::move(listed));
+    }
+    return names;
 }
 
 void scanSetlists(const QString& path, LoadedLibrary& library) {
@@ -357,17 +231,16 @@ void scanSetlists(const QString& path, LoadedLibrary& library) {
     }
     SongIndex index(library.source.allSongs->items);
     NamedLists setlists(library.source.setlists);
-    for (const QString& listed : listFiles(folder)) {
-        const QString name = nfc(listed);
-        if (!isSetlistExtension(name)) continue;
-        const QString filePath = folder + u'/' + listed;
+    const QStringList listed = listWanted(folder, isSetlistExtension, library);
+    for (const QString& fileName : listed) {
+        const QString filePath = folder + u'/' + fileName;
         QString error;
         const QStringList lines = data_layer::_readFile(filePath, &error);
         if (!error.isEmpty()) {
             library.skipped.append({filePath, error});
             continue;
         }
-        readSetlist(lines, data_layer::withoutExtension(name), index, setlists);
+        readSetlist(lines, data_layer::withoutExtension(nfc(fileName)), index, setlists);
     }
 }
 
@@ -445,13 +318,16 @@ QStringList Source::getBookNames() const {
 LoadedLibrary DataLayer::scanSource(const QString& path) {
     LoadedLibrary library;
     library.path = path;
-    if (path.isEmpty() || !isListableFolder(QFileInfo(path))) return library;
+    library.folder = checkSourceFolder(path);
+    if (library.folder != FolderState::listed) return library;
 
+    bool folderListed = false;
+    const QStringList names = listWanted(path, isSongExtension, library, &folderListed);
+    // It looked readable but would not open (a folder this user may read but not enter).
+    if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<Candidate> candidates;
-    for (const QString& listed : listFiles(path)) {
-        QString fileName = nfc(listed);
-        if (!isSongExtension(fileName)) continue;
-        candidates.push_back({path + u'/' + listed, std::move(fileName)});
+    for (const QString& listed : names) {
+        candidates.push_back({path + u'/' + listed, nfc(listed)});
     }
     // Songs and books are collected in listing order and sorted once at the end; the stable
     // sort leaves songs of equal title in that order. The files are read on this one thread:
@@ -486,6 +362,7 @@ int DataLayer::install(LoadedLibrary&& library) {
     source.setlists = std::move(library.source.setlists);
     source.books = std::move(library.source.books);
     lastSkipped = std::move(library.skipped);
+    lastFolder = library.folder;
     return library.status;
 }
 

@@ -3,6 +3,8 @@
 // The song library: songs, books and stored setlists of one source folder, and the scanner
 // that fills it.
 
+#include "services/source_folder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -77,6 +79,7 @@ struct SkippedFile {
 // so the scan can run on a worker thread and be installed on the UI thread afterwards.
 struct LoadedLibrary {
     int status = -1;  // 0: folder scanned; -1: folder missing or not listable
+    FolderState folder = FolderState::unknown;  // why the folder was or was not listed
     QString path;
     Source source;
     QList<SkippedFile> skipped;
@@ -86,6 +89,7 @@ class DataLayer {
 public:
     Source source;
     QList<SkippedFile> lastSkipped;  // files the last installed load could not read
+    FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
 
     // Reads the folder into a new library. Thread-safe: touches no shared state.
     static LoadedLibrary scanSource(const QString& path);
@@ -105,6 +109,21 @@ public:
 };
 
 namespace data_layer {
+
+// White space as users type it, plus the byte-order mark that editors leave at the start of
+// a line pasted from another file.
+inline bool isTrimSpace(QChar c) {
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
+
+// The text without that white space at either end.
+inline QStringView trimmedView(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin])) ++begin;
+    while (end > begin && isTrimSpace(text[end - 1])) --end;
+    return text.sliced(begin, end - begin);
+}
 
 // Calls visit(line) for every line of the text; "\n", "\r" and "\r\n" all end a line, and a
 // break at the very end does not start another one.

@@ -91,6 +91,25 @@ public:
     virtual std::optional<QString> chooseFolder(const QString& startFolder) = 0;
 };
 
+// Folders the program reads from or offers to write into.
+class KnownFolders {
+public:
+    virtual ~KnownFolders() = default;
+    // Where the user keeps documents; "Open sample songs" puts its copy there.
+    virtual QString documentsFolder() const = 0;
+    // The sample library installed with the program (it may be missing).
+    virtual QString installedSamplesFolder() const = 0;
+};
+
+// The real folders: the platform's documents folder (the home folder where there is none), and
+// the samples beside the running program: <datadir>/corvelle/examples next to its bin folder on
+// Linux and in a build tree, Resources/examples in a macOS bundle.
+class StandardKnownFolders : public KnownFolders {
+public:
+    QString documentsFolder() const override;
+    QString installedSamplesFolder() const override;
+};
+
 // What start-up hands to the services that need the platform.
 struct PlatformServices {
     PreferenceStore* preferences = nullptr;
@@ -98,4 +117,5 @@ struct PlatformServices {
     WindowService* window = nullptr;
     UrlLauncher* urlLauncher = nullptr;
     FolderChooser* folderChooser = nullptr;
+    KnownFolders* folders = nullptr;
 };

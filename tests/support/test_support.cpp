@@ -78,8 +78,14 @@ std::optional<QString> FakeFolderChooser::chooseFolder(const QString& startFolde
     return answer;
 }
 
+FakeKnownFolders::FakeKnownFolders() : samples(QStringLiteral(CORVELLE_SOURCE_EXAMPLES)) {
+    documents = dir_.filePath(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+}
+
 PlatformServices FakePlatform::services() {
-    return PlatformServices{&preferences, &appInfo, &window, &urlLauncher, &folderChooser};
+    return PlatformServices{&preferences,   &appInfo,       &window,
+                            &urlLauncher,   &folderChooser, &folders};
 }
 
 QString describe(const SetlistItemPtr& item) {

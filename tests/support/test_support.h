@@ -84,6 +84,21 @@ public:
     std::optional<QString> answer;
 };
 
+// A documents folder of its own (removed with the fake), so no test ever writes into the user's
+// real one, and the sample library of the source tree.
+class FakeKnownFolders : public KnownFolders {
+public:
+    FakeKnownFolders();
+    QString documentsFolder() const override { return documents; }
+    QString installedSamplesFolder() const override { return samples; }
+
+    QString documents;
+    QString samples;
+
+private:
+    QTemporaryDir dir_;
+};
+
 // One set of fakes for every platform service.
 struct FakePlatform {
     MemoryPreferenceStore preferences;
@@ -91,6 +106,7 @@ struct FakePlatform {
     FakeWindowService window;
     FakeUrlLauncher urlLauncher;
     FakeFolderChooser folderChooser;
+    FakeKnownFolders folders;
 
     PlatformServices services();
 };
