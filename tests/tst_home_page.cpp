@@ -291,9 +291,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tableName");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("labels");
-        const QStringList withoutEdit{"Delete", "-", "Add Divider...", "Add Instruction..."};
-        const QStringList withEdit{"Delete", "-", "Edit...", "Add Divider...",
-                                   "Add Instruction..."};
+        const QStringList withoutEdit{"Delete",         "-", "Add Divider...", "Add Instruction...",
+                                      "-",              "Set Start Time..."};
+        const QStringList withEdit{"Delete",           "-",
+                                   "Edit...",          "Add Divider...",
+                                   "Add Instruction...", "-",
+                                   "Set Start Time..."};
         QTest::newRow("song table") << "songs" << 2 << QStringList{"Add to list"};
         QTest::newRow("setlist song") << "setlist" << 0 << withoutEdit;
         QTest::newRow("setlist divider") << "setlist" << 1 << withEdit;

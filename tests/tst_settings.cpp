@@ -11,7 +11,8 @@ namespace {
 const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbersPerSection",
                                "currentSource", "sources",         "winX",
                                "winY",          "winWidth",        "winHeight",
-                               "followFolder"};
+                               "followFolder",
+                               "showKeyColumn", "printClockTimes", "showSetShape"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -23,6 +24,9 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "winY") return s.winY;
     if (key == "winWidth") return s.winWidth;
     if (key == "winHeight") return s.winHeight;
+    if (key == "showKeyColumn") return s.showKeyColumn;
+    if (key == "printClockTimes") return s.printClockTimes;
+    if (key == "showSetShape") return s.showSetShape;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -62,6 +66,9 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.winY, 10.0);
     QCOMPARE(s.winWidth, 800.0);
     QCOMPARE(s.winHeight, 600.0);
+    QCOMPARE(s.showKeyColumn, false);
+    QCOMPARE(s.printClockTimes, false);
+    QCOMPARE(s.showSetShape, false);
 }
 
 // One key stored, everything else absent; the field it lands in after load().
@@ -98,6 +105,9 @@ void TestSettings::storedValue_data() {
     QTest::newRow("reset as bool")
         << "resetNumbersPerSection" << QVariant(false) << QVariant(false);
     QTest::newRow("follow as text") << "followFolder" << QVariant("false") << QVariant(false);
+    QTest::newRow("key column as text") << "showKeyColumn" << QVariant("true") << QVariant(true);
+    QTest::newRow("clock times as bool") << "printClockTimes" << QVariant(true) << QVariant(true);
+    QTest::newRow("set shape as text") << "showSetShape" << QVariant("true") << QVariant(true);
     QTest::newRow("winX as text") << "winX" << QVariant("-5") << QVariant(10.0);
     QTest::newRow("width as text") << "winWidth" << QVariant("1024.5") << QVariant(1024.5);
     QTest::newRow("width as int") << "winWidth" << QVariant(900) << QVariant(900.0);
@@ -111,6 +121,7 @@ void TestSettings::storedValue_data() {
                                   << QVariant::fromValue<qint64>(0);
     QTest::newRow("colors as word") << "startWithColors" << QVariant("no") << QVariant(true);
     QTest::newRow("colors as number") << "startWithColors" << QVariant(0) << QVariant(true);
+    QTest::newRow("set shape as number") << "showSetShape" << QVariant(1) << QVariant(false);
     QTest::newRow("winY not a number") << "winY" << QVariant("top") << QVariant(10.0);
     QTest::newRow("winY nan") << "winY" << QVariant("nan") << QVariant(10.0);
     QTest::newRow("height as bool") << "winHeight" << QVariant(true) << QVariant(600.0);
@@ -172,6 +183,9 @@ void TestSettings::iniRoundTrip() {
     saved.winY = 123.25;
     saved.winWidth = 1024.5;
     saved.winHeight = 768.0;
+    saved.showKeyColumn = true;
+    saved.printClockTimes = true;
+    saved.showSetShape = true;
     {
         QSettingsPreferenceStore store(folder.filePath("written.ini"));
         saved.save(store);
@@ -191,6 +205,9 @@ void TestSettings::iniRoundTrip() {
     QCOMPARE(loaded.winY, saved.winY);
     QCOMPARE(loaded.winWidth, saved.winWidth);
     QCOMPARE(loaded.winHeight, saved.winHeight);
+    QCOMPARE(loaded.showKeyColumn, saved.showKeyColumn);
+    QCOMPARE(loaded.printClockTimes, saved.printClockTimes);
+    QCOMPARE(loaded.showSetShape, saved.showSetShape);
 }
 
 void TestSettings::readSourcesList_data() {

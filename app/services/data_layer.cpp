@@ -1,5 +1,6 @@
 #include "services/data_layer.h"
 
+#include "services/clock_times.h"
 #include "services/directives.h"
 #include "services/library_files.h"
 #include "services/saturating.h"
@@ -182,13 +183,14 @@ class NamedLists {
 public:
     explicit NamedLists(QList<SetlistPtr>& lists) : lists_(lists) {}
 
-    void append(const QString& name, SetlistItemPtr item) {
+    Setlist& append(const QString& name, SetlistItemPtr item) {
         SetlistPtr& list = byName_[name];
         if (!list) {
             list = newSetlist(name);
             lists_.append(list);
         }
         list->items.append(std::move(item));
+        return *list;
     }
 
 private:
@@ -214,15 +216,35 @@ QString instructionTitle(const QString& line, bool* bare) {
     return m.hasMatch() ? m.captured(1) : line;
 }
 
+// "/start 20:30": the start time, when it stands above the first entry of the file.
+std::optional<int> startLine(QStringView line) {
+    if (!line.startsWith(u"/start", Qt::CaseInsensitive)) return std::nullopt;
+    const QStringView rest = line.sliced(6);
+    if (rest.isEmpty() || !rest.front().isSpace()) return std::nullopt;
+    return clock_times::parseFileForm(trimmedView(rest));
+}
+
 void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
                  NamedLists& setlists) {
+    std::optional<int> start;
+    bool anyEntry = false;
+    // With several files of one name, the first start time read wins.
+    const auto append = [&](SetlistItemPtr item) {
+        Setlist& setlist = setlists.append(name, std::move(item));
+        if (!anyEntry && start && !setlist.startTime) setlist.startTime = start;
+        anyEntry = true;
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = trimmedView(lines[i]).toString();
         // Blank lines carry nothing; written files never hold them, and hand-edited ones
         // should not pull in a random song.
-        if (line.isEmpty() || line.front() == u'/') continue;
+        if (line.isEmpty()) continue;
+        if (line.front() == u'/') {
+            if (!anyEntry && !start) start = startLine(line);
+            continue;
+        }
         if (SetlistItemPtr song = index.find(line)) {
-            setlists.append(name, std::move(song));
+            append(std::move(song));
             continue;
         }
         QString title;
@@ -239,7 +261,7 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
         }
         SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
         entry->bareLine = bare;
-        setlists.append(name, std::move(entry));
+        append(std::move(entry));
     }
 }
 

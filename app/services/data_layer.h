@@ -13,6 +13,7 @@
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 // A song, a divider or an instruction. Records are shared between the library, books, setlists
 // and table rows, and edited in place, so they are always held through SetlistItemPtr.
@@ -47,6 +48,8 @@ using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 struct Setlist {
     QString name;
     QList<SetlistItemPtr> items;
+    // Stored setlists: when the set starts, in minutes after midnight.
+    std::optional<int> startTime;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 

@@ -1,6 +1,7 @@
 #include "services/file_operations.h"
 
 #include "services/library_files.h"
+#include "services/clock_times.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -154,6 +155,10 @@ bool setlistFileExists(const QString& sourceFolder, const QString& name) {
 
 QString setlistText(const Setlist& setlist) {
     QString text;
+    // A comment line that follows no entry: readers that know no start time pass over it.
+    if (setlist.startTime) {
+        text += QStringLiteral("/start ") + clock_times::fileForm(*setlist.startTime) + u'\n';
+    }
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
             text += data_layer::withoutExtension(item->fileName);

@@ -20,6 +20,9 @@ const QString kWinX = QStringLiteral("winX");
 const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
+const QString kShowKeyColumn = QStringLiteral("showKeyColumn");
+const QString kPrintClockTimes = QStringLiteral("printClockTimes");
+const QString kShowSetShape = QStringLiteral("showSetShape");
 
 // The largest window edge or size the toolkit accepts (its widget size limit).
 constexpr double kLargestWindowValue = 16777215.0;
@@ -134,6 +137,9 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readDouble(store.value(kWinY))) winY = *v;
     if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
     if (auto v = readDouble(store.value(kWinHeight))) winHeight = *v;
+    if (auto v = readBool(store.value(kShowKeyColumn))) showKeyColumn = *v;
+    if (auto v = readBool(store.value(kPrintClockTimes))) printClockTimes = *v;
+    if (auto v = readBool(store.value(kShowSetShape))) showSetShape = *v;
 
     // A negative time around songs would take time away from them.
     if (timeBetween < 0) timeBetween = 0;
@@ -161,6 +167,9 @@ void Settings::save(PreferenceStore& store) const {
     store.setValue(kWinWidth, winWidth);
     store.setValue(kWinHeight, winHeight);
     store.setValue(kFollowFolder, followFolder);
+    store.setValue(kShowKeyColumn, showKeyColumn);
+    store.setValue(kPrintClockTimes, printClockTimes);
+    store.setValue(kShowSetShape, showSetShape);
     store.sync();
 }
 

@@ -29,6 +29,11 @@ public:
     double winY = 10.0;
     double winWidth = 800.0;
     double winHeight = 600.0;
+    // Display and printing options beyond the original layout; all off by default, so the
+    // tables and the printed page look as they always did until the user asks.
+    bool showKeyColumn = false;
+    bool printClockTimes = false;
+    bool showSetShape = false;
 
     // Reads every key present in the store, then keeps the window on screen and at least
     // 800 x 600.

@@ -235,6 +235,17 @@ void MyHomePage::buildDrawer() {
         gdm.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
                        : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
         [this] { toggleColors(); });
+    // Remembered at once: it is a choice of layout, like the window's size.
+    drawer->createDItem(
+        gdm.settings.showSetShape ? QStringLiteral("Hide Set Shape")
+                                  : QStringLiteral("Show Set Shape"),
+        gdm.settings.showSetShape ? style::materialIcon(QStringLiteral("bar_chart"), kIconGrey)
+                                  : style::outlinedMaterialIcon(QStringLiteral("bar_chart"), kIconGrey),
+        [this] {
+            gdm.settings.showSetShape = !gdm.settings.showSetShape;
+            gdm.saveSettings();
+            redraw();
+        });
     drawer->createDItem(QStringLiteral("Refresh Data"),
                         style::materialIcon(QStringLiteral("sync"), kIconGrey),
                         [this] { refreshSource(); });

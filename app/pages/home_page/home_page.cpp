@@ -4,10 +4,13 @@
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/live_reload.h"
+#include "pages/home_page/set_shape_strip.h"
 #include "pages/home_page/empty_source_panel.h"
 #include "pages/home_page/search_field.h"
 #include "pages/home_page/song_tables.h"
 #include "pages/home_page/table_keys.h"
+#include "pages/home_page/start_time_dialog.h"
+#include "services/clock_times.h"
 
 #include <QAction>
 #include <QFrame>
@@ -291,14 +294,22 @@ QWidget* MyHomePage::buildRightSide() {
     setlistTable_ = new SongTable(TableKind::setlist, hpm, gdm, side);
     setlistTable_->setObjectName(QStringLiteral("setlistTable"));
     column->addWidget(setlistTable_, 1);
+    setShape_ = new SetShapeStrip(hpm, gdm, side);
+    column->addWidget(setShape_);
 
     auto* hint = new HintLine(
         QStringLiteral("--- move songs by dragging, remove with DEL ---"),
         [this] { onSetlistHintClicked(); }, side);
     column->addWidget(hint);
 
-    summaryLabel_ = new QLabel(side);
+    summaryLabel_ = new ClickableLabel(
+        [this] {
+            if (editStartTime(this, hpm)) redraw();
+            takeFocus();
+        },
+        side);
     summaryLabel_->setObjectName(QStringLiteral("summaryLine"));
+    summaryLabel_->setToolTip(QStringLiteral("Click to set when the set starts"));
     summaryLabel_->setFont(style::bodyFont());
     summaryLabel_->setFixedHeight(kFootRowHeight);
     summaryLabel_->setContentsMargins(4, 0, 4, 0);
@@ -329,6 +340,14 @@ void MyHomePage::connectTables() {
             });
     connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
     connect(setlistTable_, &SongTable::rowDropped, this, &MyHomePage::onDragAndDrop);
+
+    // A bar of the set's shape stands for its row: a press on it is a press on the row, which
+    // is then brought into view.
+    connect(setShape_, &SetShapeStrip::rowPressed, this,
+            [this](int row, QPoint pos, Qt::KeyboardModifiers mods) {
+                onSetlistClick(row, pos, mods);
+                setlistTable_->view()->scrollTo(setlistTable_->model()->index(row, 0));
+            });
 }
 
 void MyHomePage::redraw() {
@@ -341,6 +360,7 @@ void MyHomePage::redraw() {
     searchField_->refresh();
     sourceTable_->refresh();
     setlistTable_->refresh();
+    setShape_->refresh();
     summaryLabel_->setText(summaryText());
     // A load that finishes while the drawer is open may change the active source.
     if (drawer && drawer->isOpen()) buildDrawer();
@@ -353,6 +373,10 @@ QString MyHomePage::summaryText() const {
                    int2Duration(hpm.runningTime);
     if (gdm.settings.timeBetween >= 1) {
         text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
+    }
+    if (hpm.setlistStart && hpm.setlistEnd) {
+        text += QStringLiteral("; starts ") + clock_times::clockText(qint64(*hpm.setlistStart) * 60) +
+                QStringLiteral(", ends ") + clock_times::clockText(*hpm.setlistEnd);
     }
     return text;
 }

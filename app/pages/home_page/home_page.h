@@ -28,6 +28,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class SearchField;
+class SetShapeStrip;
 class SongTable;
 class TableKeys;
 
@@ -157,6 +158,7 @@ private:
     SongTable* setlistTable_ = nullptr;
     SearchField* searchField_ = nullptr;
     TableKeys* tableKeys_ = nullptr;
+    SetShapeStrip* setShape_ = nullptr;
     QToolButton* loadButtonKey_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
     QWidget* statusLine_ = nullptr;

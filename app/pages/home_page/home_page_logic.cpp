@@ -1,5 +1,6 @@
 #include "pages/home_page/home_page_logic.h"
 
+#include "services/clock_times.h"
 #include "services/create_html.h"
 #include "services/file_operations.h"
 #include "services/saturating.h"
@@ -335,6 +336,8 @@ void HomePageManager::updateSetlistContent() {
         energySum += double(item.energy);
         if (item.energy > 0) ++songsWithEnergy;
     }
+
+    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween);
 }
 
 void HomePageManager::moveItem(int from, int to) {
@@ -410,9 +413,18 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     setlistChanged = true;
 }
 
+void HomePageManager::setStartTime(std::optional<int> minutes) {
+    if (minutes == setlistStart) return;
+    setlistStart = minutes;
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
 void HomePageManager::clearSetlist() {
     setlistRows = QList<ListViewItem>();
     setlistName.clear();
+    setlistStart.reset();
+    setlistEnd.reset();
     runningTime = 0;
     songTime = 0;
     songCount = 0;
@@ -424,6 +436,7 @@ void HomePageManager::loadSetlist(const QString& name) {
     if (stored->name.isEmpty()) return;
     fillRows(setlistRows, withOwnNonSongs(stored->items), false);
     setlistName = name;
+    setlistStart = stored->startTime;
     checkUsed();
     updateSetlistContent();
     setlistChanged = false;
@@ -438,6 +451,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
 
     auto setlist = std::make_shared<Setlist>();
     setlist->name = usedName;
+    setlist->startTime = setlistStart;
     setlist->items.reserve(setlistRows.size());
     for (const ListViewItem& row : setlistRows) setlist->items.append(row.item);
     // The library keeps what was written; later edits of the working rows are not saved yet.
@@ -484,7 +498,8 @@ QString HomePageManager::getSetlistTitle() const {
 int HomePageManager::createHTML(QString* errorText) {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
     const QString page = create_html::createHTML(
-        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors);
+        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
+        dataManager.settings.printClockTimes);
     return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
 }
 

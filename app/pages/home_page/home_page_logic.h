@@ -25,6 +25,11 @@ struct ListViewItem {
     double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
     int sectionSongs = 0;        // divider rows: songs in the section
     qint64 sectionTime = 0;      // divider rows: running time of the section
+    // Planned clock times in seconds after the start day's midnight, with a start time only:
+    // songs when they come on and go off, dividers when their section starts and ends,
+    // instructions the moment they fall on.
+    std::optional<qint64> clockStart;
+    std::optional<qint64> clockEnd;
 };
 
 // One entry of the list selector above the song table.
@@ -60,6 +65,10 @@ public:
     int songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
+    // When the working setlist starts, in minutes after midnight; none by default.
+    std::optional<int> setlistStart;
+    // When it ends, in seconds after the start day's midnight; with a start time only.
+    std::optional<qint64> setlistEnd;
     Sort currentSort = Sort::original;
 
     // Song table
@@ -105,6 +114,9 @@ public:
     void removeSelectedFromList();
     void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
     void updateEntry(int index, const QString& title, const QString& details);
+    // Sets or removes (nullopt) the start time and plans the clock times from it; a change
+    // counts as an unsaved change of the setlist.
+    void setStartTime(std::optional<int> minutes);
     void clearSetlist();
     void loadSetlist(const QString& name);
     // Writes the working setlist under `name` (or setlistName when empty). Returns 0 when

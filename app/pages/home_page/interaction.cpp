@@ -4,6 +4,7 @@
 
 #include "pages/home_page/song_tables.h"
 #include "pages/home_page/table_keys.h"
+#include "pages/home_page/start_time_dialog.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -174,6 +175,10 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
                    [this, index] { addNonSong(index, true); });
     buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Instruction..."),
                    [this, index] { addNonSong(index, false); });
+    menu.addSeparator();
+    buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."), [this] {
+        if (editStartTime(this, hpm)) redraw();
+    });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
