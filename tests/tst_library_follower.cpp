@@ -50,6 +50,7 @@ class TestLibraryFollower : public QObject {
 
 private slots:
     void changedTitleKeepsWorkspace();
+    void searchAndSortSurviveReload();
     void songFilesComeAndGo_data();
     void songFilesComeAndGo();
     void setlistFilesFollow();
@@ -93,6 +94,31 @@ void TestLibraryFollower::changedTitleKeepsWorkspace() {
     QVERIFY(w.manager.sourceRows[indexOfFile(w.manager.sourceRows, "creep.txt")].selected);
     QVERIFY(w.manager.setlistRows[0].selected);
     QVERIFY(!w.manager.setlistRows[1].selected);
+}
+
+// A search hides rows of the sorted list; the reload brings the whole list up to date, the
+// hidden rows included, and searches it again.
+void TestLibraryFollower::searchAndSortSurviveReload() {
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSourceAll();
+    w.manager.sourceSort(Sort::artist);
+    w.manager.setSourceQuery("dust");
+    QCOMPARE(fileNames(w.manager.sourceRows), QStringList{"dust.cho"});
+
+    w.folder.write("creep.txt", "{title: Creepy}\n{artist: Radio}\n{tempo: 92}\n");
+    w.folder.write("dusty.cho", "{title: Dusty Road}\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.manager.sourceQuery(), QStringLiteral("dust"));
+    QCOMPARE(w.manager.currentSort, Sort::artist);
+    QCOMPARE(fileNames(w.manager.sourceRows), (QStringList{"dust.cho", "dusty.cho"}));
+    QCOMPARE(w.manager.sourceListSize(), 5);
+
+    w.manager.setSourceQuery(QString());
+    QCOMPARE(fileNames(w.manager.sourceRows),
+             (QStringList{"blue.cho", "dust.cho", "dusty.cho", "creep.txt", "angie.pro"}));
+    QCOMPARE(w.manager.getSourceTitles(),
+             (QStringList{"Blue", "Dust", "Dusty Road", "Creepy", "Angie"}));
 }
 
 void TestLibraryFollower::songFilesComeAndGo_data() {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -54,13 +56,18 @@ void refillSongTable(HomePageManager& hpm) {
     }
     hpm.loadSource(listValueOf(hpm));
     if (sort != Sort::original) {
-        const auto position = [&oldPosition](const ListViewItem& row) {
-            return oldPosition.value(row.item->fileName, std::numeric_limits<int>::max());
-        };
-        std::stable_sort(hpm.sourceRows.begin(), hpm.sourceRows.end(),
-                         [&position](const ListViewItem& a, const ListViewItem& b) {
-                             return position(a) < position(b);
-                         });
+        // Each row's old place looked up once, not at every comparison.
+        std::vector<std::pair<int, ListViewItem>> placed;
+        placed.reserve(std::size_t(hpm.sourceRows.size()));
+        for (ListViewItem& row : hpm.sourceRows) {
+            placed.emplace_back(oldPosition.value(row.item->fileName, std::numeric_limits<int>::max()),
+                                std::move(row));
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < hpm.sourceRows.size(); ++i) {
+            hpm.sourceRows[i] = std::move(placed[std::size_t(i)].second);
+        }
         // The requests toggle tempo and energy; start from the state that yields `sort`.
         switch (sort) {
             case Sort::title:
@@ -84,6 +91,73 @@ void refillSongTable(HomePageManager& hpm) {
         }
     }
     reselect(hpm.sourceRows, selected);
+}
+
+// Whether `a` comes before `b` in the order the song table is sorted by.
+bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
+    switch (sort) {
+        case Sort::artist:
+            return a.artist < b.artist;
+        case Sort::tempoInc:
+            return a.tempo < b.tempo;
+        case Sort::tempoDec:
+            return b.tempo < a.tempo;
+        case Sort::energyInc:
+            return a.energy < b.energy;
+        case Sort::energyDec:
+            return b.energy < a.energy;
+        default:
+            // The loaded order of all songs and of a book is by title.
+            return a.title < b.title;
+    }
+}
+
+// All songs or a book: only the rows of changed files are touched, so a change of a few files in
+// a big library costs little. A row whose new record still fits its place stays there (equal
+// keys keep their order); one that no longer fits, and a new song, go where the order wants.
+void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
+    const SetlistPtr list = hpm.sourceListKind == 1 ? hpm.dataManager.getBook(hpm.sourceListName)
+                                                    : hpm.dataManager.getAllSongs();
+    QHash<QString, SetlistItemPtr> now;
+    for (const SetlistItemPtr& item : std::as_const(list->items)) {
+        if (changes.songs.contains(item->fileName) && !now.contains(item->fileName)) {
+            now.insert(item->fileName, item);
+        }
+    }
+    QList<ListViewItem>& rows = hpm.sourceRows;
+    rows.removeIf([&](const ListViewItem& row) {
+        return changes.songs.contains(row.item->fileName) && !now.contains(row.item->fileName);
+    });
+    const Sort sort = hpm.currentSort;
+    const auto before = [sort](const ListViewItem& a, const ListViewItem& b) {
+        return sortsBefore(sort, *a.item, *b.item);
+    };
+    QSet<QString> shown;
+    QList<ListViewItem> moving;
+    for (qsizetype i = 0; i < rows.size();) {
+        ListViewItem& row = rows[i];
+        const auto found = now.constFind(row.item->fileName);
+        if (found == now.cend()) {
+            ++i;
+            continue;
+        }
+        row.item = *found;
+        shown.insert(row.item->fileName);
+        const bool fits = (i == 0 || !before(row, rows[i - 1])) &&
+                          (i + 1 == rows.size() || !before(rows[i + 1], row));
+        if (fits) {
+            ++i;
+        } else {
+            moving.append(rows.takeAt(i));
+        }
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        if (!shown.contains(it.key())) moving.append(ListViewItem(*it));
+    }
+    for (ListViewItem& row : moving) {
+        const auto at = std::upper_bound(rows.begin(), rows.end(), row, before);
+        rows.insert(at - rows.begin(), std::move(row));
+    }
 }
 
 // Whether any setlist row holds a record the reload may have replaced.
@@ -124,7 +198,21 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
 
     const bool shownListChanged =
         hpm.sourceListKind == 2 && changes.setlists.contains(hpm.sourceListName);
-    if (!changes.songs.isEmpty() || shownListChanged) refillSongTable(hpm);
+    // A search hides rows of the list: the whole list is brought up to date, then searched again
+    // with the same query.
+    const QString query = hpm.sourceQuery();
+    const bool refill = shownListChanged || !changes.songs.isEmpty();
+    if (refill && !query.isEmpty()) hpm.setSourceQuery(QString());
+    if (shownListChanged) {
+        refillSongTable(hpm);
+    } else if (!changes.songs.isEmpty()) {
+        if (hpm.sourceListKind == 2) {
+            refillSongTable(hpm);
+        } else {
+            patchSongTable(hpm, changes);
+        }
+    }
+    if (refill && !query.isEmpty()) hpm.setSourceQuery(query);
     hpm.checkUsed();
     hpm.updateSetlistContent();
     return state;
