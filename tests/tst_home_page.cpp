@@ -291,9 +291,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tableName");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("labels");
-        const QStringList withoutEdit{"Delete", "-", "Add Divider...", "Add Instruction..."};
-        const QStringList withEdit{"Delete", "-", "Edit...", "Add Divider...",
-                                   "Add Instruction..."};
+        // Undo and Redo lead every setlist menu; the Load of "Gig" is what there is to undo.
+        const QStringList withoutEdit{"Undo Load", "Redo", "-", "Delete", "-", "Add Divider...",
+                                      "Add Instruction..."};
+        const QStringList withEdit{"Undo Load", "Redo", "-", "Delete", "-", "Edit...",
+                                   "Add Divider...", "Add Instruction..."};
         QTest::newRow("song table") << "songs" << 2 << QStringList{"Add to list"};
         QTest::newRow("setlist song") << "setlist" << 0 << withoutEdit;
         QTest::newRow("setlist divider") << "setlist" << 1 << withEdit;
@@ -604,7 +606,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QToolButton*>("saveButton"), Qt::LeftButton);
         QVERIFY(script.finished());
         QCOMPARE(script.seen, dialogs);
-        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        // Still new and still holding the unsaved song.
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
         QCOMPARE(QDir(folder->filePath("Setlists")).entryList(QDir::Files), filesBefore);
     }
 

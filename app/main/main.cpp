@@ -10,6 +10,7 @@
 #include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
+#include <QStandardPaths>
 
 #include <memory>
 
@@ -23,10 +24,11 @@ struct PlatformHolder {
     std::unique_ptr<QtWindowService> window;
     std::unique_ptr<DesktopUrlLauncher> urlLauncher;
     std::unique_ptr<DialogFolderChooser> folderChooser;
+    QString appDataFolder;
 
     PlatformServices services() const {
-        return PlatformServices{preferences.get(), appInfo.get(), window.get(), urlLauncher.get(),
-                                folderChooser.get()};
+        return PlatformServices{preferences.get(), appInfo.get(),   window.get(),
+                                urlLauncher.get(), folderChooser.get(), appDataFolder};
     }
 };
 
@@ -96,6 +98,7 @@ void main(QMainWindow& window) {
         holder.window = std::make_unique<QtWindowService>(window);
         holder.urlLauncher = std::make_unique<DesktopUrlLauncher>();
         holder.folderChooser = std::make_unique<DialogFolderChooser>();
+        holder.appDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     }
     const PlatformServices platform = holder.services();
 

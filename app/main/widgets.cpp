@@ -2,10 +2,13 @@
 
 #include "main/style.h"
 
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 FormDialog::FormDialog(QWidget* parent, const QString& objectName, const QString& title,
                        int minimumWidth)
@@ -85,6 +88,17 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
-    painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), mode_, area.width()));
+    painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shownText(area.width()));
+}
+
+QString ElidedLabel::shownText(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    const QString whole = text();
+    if (keptEnding_.isEmpty() || !whole.endsWith(keptEnding_) ||
+        metrics.horizontalAdvance(whole) <= width) {
+        return metrics.elidedText(whole, mode_, width);
+    }
+    const QString head = whole.left(whole.size() - keptEnding_.size());
+    const int room = std::max(0, width - metrics.horizontalAdvance(keptEnding_));
+    return metrics.elidedText(head, mode_, room) + keptEnding_;
 }

@@ -98,4 +98,7 @@ struct PlatformServices {
     WindowService* window = nullptr;
     UrlLauncher* urlLauncher = nullptr;
     FolderChooser* folderChooser = nullptr;
+    // Where the program keeps data of its own, such as the working setlist of each source; ""
+    // keeps nothing.
+    QString appDataFolder;
 };

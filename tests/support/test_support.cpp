@@ -79,7 +79,8 @@ std::optional<QString> FakeFolderChooser::chooseFolder(const QString& startFolde
 }
 
 PlatformServices FakePlatform::services() {
-    return PlatformServices{&preferences, &appInfo, &window, &urlLauncher, &folderChooser};
+    return PlatformServices{&preferences, &appInfo,       &window,
+                            &urlLauncher, &folderChooser, appData.path()};
 }
 
 QString describe(const SetlistItemPtr& item) {

@@ -91,6 +91,8 @@ struct FakePlatform {
     FakeWindowService window;
     FakeUrlLauncher urlLauncher;
     FakeFolderChooser folderChooser;
+    // A data folder of this test's own, so nothing is ever kept in the user's.
+    QTemporaryDir appData;
 
     PlatformServices services();
 };

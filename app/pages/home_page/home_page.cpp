@@ -3,6 +3,8 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/setlist_keeping.h"
+#include "pages/home_page/setlist_undo.h"
 #include "pages/home_page/song_tables.h"
 
 #include <QAction>
@@ -124,6 +126,8 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
 
     connectTables();
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+    undoActions = new SetlistUndoActions(*this);
+    keeping = new SetlistKeeping(*this);
 
     if (platform.window) {
         platform.window->setCloseRequestHandler([this] { onWindowClose(); });
@@ -158,7 +162,10 @@ QWidget* MyHomePage::buildTopBar() {
     drawerButton->setFixedSize(40, 40);
     connect(drawerButton, &QToolButton::clicked, this, [this] { toggleDrawer(); });
 
-    titleLabel_ = new ElidedLabel(QString(), Qt::ElideRight, bar);
+    auto* title = new ElidedLabel(QString(), Qt::ElideRight, bar);
+    // However long the name, the unsaved-changes mark stays in sight.
+    title->setKeptEnding(QStringLiteral(" \u2022"));
+    titleLabel_ = title;
     titleLabel_->setObjectName(QStringLiteral("setlistTitle"));
     titleLabel_->setAlignment(Qt::AlignCenter);
     QFont titleFont = style::titleFont();
@@ -307,7 +314,12 @@ void MyHomePage::connectTables() {
 }
 
 void MyHomePage::redraw() {
-    titleLabel_->setText(hpm.getSetlistTitle());
+    const QString title = hpm.getSetlistTitle();
+    titleLabel_->setText(title);
+    window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
+    // Where the platform shows it (the dot in the Mac's close button).
+    window()->setWindowModified(hpm.setlistChanged);
+    undoActions->update();
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
     listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
@@ -424,6 +436,7 @@ void MyHomePage::showSkippedDetails() {
 }
 
 void MyHomePage::onWindowClose() {
+    keeping->finish();
     gdm.storeScreenToSettings();
     gdm.saveSettings();
     if (!platform.window) return;
