@@ -56,6 +56,7 @@ private slots:
     void setlistText_data();
     void setlistText();
     void roundTrip();
+    void lineOfMissingSongSurvivesSave();
     void savesIntoNewSetlistsFolder_data();
     void savesIntoNewSetlistsFolder();
     void replacesOlderFile_data();
@@ -86,6 +87,19 @@ void TestFileOperations::setlistText_data() {
     QTest::newRow("comment breaks of every kind, no final break")
         << QList<SetlistItemPtr>{SetlistItem::nonSong("Talk", "a\r\nb\rc\n\nd", false)}
         << "- Talk -\n/a\n/b\n/c\n/\n/d\n";
+    QTest::newRow("bare lines go back as read") << QList<SetlistItemPtr>{[] {
+        SetlistItemPtr s = SetlistItem::nonSong("Intro music", "slow\n", false);
+        s->bareLine = true;
+        return s;
+    }()} << "Intro music\n/slow\n";
+    QTest::newRow("bare line text that would not read back bare") << [] {
+        QList<SetlistItemPtr> items;
+        for (const char* text : {"/x", " x", "- x -", "--- x ---", "a\nb", ""}) {
+            items << SetlistItem::nonSong(text, "", false);
+            items.back()->bareLine = true;
+        }
+        return items;
+    }() << "- /x -\n-  x -\n- - x - -\n- --- x --- -\n- a\nb -\n-  -\n";
     QTest::newRow("song comments are not written") << QList<SetlistItemPtr>{[] {
         SetlistItemPtr s = songItem("x.cho");
         s->comment = "not stored\n";
@@ -117,6 +131,28 @@ void TestFileOperations::roundTrip() {
     QCOMPARE(describe(data.getSetlist("Gig.late")->items),
              (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n", "S:Angie.pro",
                           "I:Thank - the crew|"}));
+}
+
+// A song file that is away (renamed, not yet synced) while the setlist is saved: the line that
+// named it goes back unchanged, and names the song again once the file is back.
+void TestFileOperations::lineOfMissingSongSurvivesSave() {
+    TempFolder folder;
+    folder.write("Angie.pro", "{title: Angie}\n");
+    folder.write("Setlists/Gig.txt", "Rain\n- Rain -\nAngie\n");
+    DataLayer data;
+    QCOMPARE(data.loadSource(folder.path()), 0);
+    const SetlistPtr gig = data.getSetlist("Gig");
+    QCOMPARE(describe(gig->items), (QStringList{"I:Rain|", "I:Rain|", "S:Angie.pro"}));
+    QVERIFY(gig->items[0]->bareLine);
+    QVERIFY(!gig->items[1]->bareLine);
+
+    QCOMPARE(file_operations::saveSetlist(folder.path(), *gig), 0);
+    QCOMPARE(folder.read("Setlists/Gig.txt"), QByteArray("Rain\n- Rain -\nAngie\n"));
+
+    folder.write("Rain.cho", "{title: Rain}\n");
+    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(describe(data.getSetlist("Gig")->items),
+             (QStringList{"S:Rain.cho", "I:Rain|", "S:Angie.pro"}));
 }
 
 void TestFileOperations::savesIntoNewSetlistsFolder_data() {

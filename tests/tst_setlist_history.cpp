@@ -59,6 +59,7 @@ private slots:
     void keepsAtLeastAHundredSteps();
     void undoKeepsUsedMarksAndFigures();
     void recordsRelinkedOnce();
+    void historyFollowsAReload();
 };
 
 void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
@@ -350,6 +351,39 @@ void TestSetlistHistory::recordsRelinkedOnce() {
     QCOMPARE(before.items.size(), 2);
     QCOMPARE(before.items[1]->title, QStringLiteral("B new"));
     QCOMPARE(first.items[0]->title, QStringLiteral("A new"));
+}
+
+// After the folder is read again, undone steps bring back the new library's records; a song
+// whose file has gone comes back as its setlist line.
+void TestSetlistHistory::historyFollowsAReload() {
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSourceAll();
+    m.loadSetlist(QStringLiteral("x"));  // Angie, Set 1, Blue, Tune, Angie, Encore, Creep
+    m.songSelect(6);
+    m.removeSelectedFromList();
+    m.songSelect(2);
+    m.removeSelectedFromList();
+
+    QVERIFY(QFile::remove(ws.folder.filePath(QStringLiteral("blue.cho"))));
+    ws.reload();
+    m.loadSourceAll();
+    m.relinkHistory();
+
+    QVERIFY(m.undo());
+    const QList<SetlistItemPtr> songs = ws.data.getAllSongs()->items;  // Angie, Creep, Dust
+    QCOMPARE(m.setlistRows[0].item, songs[0]);
+    QCOMPARE(m.setlistRows[4].item, songs[0]);
+    const SetlistItem& blue = *m.setlistRows[2].item;
+    QVERIFY(blue.isInstruction);
+    QVERIFY(blue.bareLine);
+    QCOMPARE(blue.title, QStringLiteral("blue"));
+    QVERIFY(m.undo());
+    QCOMPARE(m.setlistRows[6].item, songs[1]);
+    QVERIFY(m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(m.redo());
+    QVERIFY(!m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
 }
 
 QTEST_GUILESS_MAIN(TestSetlistHistory)

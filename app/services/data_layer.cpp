@@ -1,5 +1,8 @@
 #include "services/data_layer.h"
 
+#include "services/directives.h"
+#include "services/song_index.h"
+
 #include <QByteArrayView>
 #include <QDir>
 #include <QFile>
@@ -8,25 +11,12 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 namespace {
 
-// White space as users type it, plus the byte-order mark that editors leave at the start of
-// a line pasted from another file.
-bool isTrimSpace(QChar c) {
-    return c.isSpace() || c.unicode() == 0xFEFF;
-}
-
-QStringView trimmedView(QStringView text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isTrimSpace(text[begin])) ++begin;
-    while (end > begin && isTrimSpace(text[end - 1])) --end;
-    return text.sliced(begin, end - begin);
-}
+using data_layer::trimmedView;
 
 // `buffer` is scratch space that callers reading many files keep between calls.
 bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
@@ -76,119 +66,6 @@ bool isSetlistExtension(QStringView name) {
     return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
-// Everything the directives of one song file say: the song's fields and the books it is in.
-struct SongFields {
-    SetlistItem song;
-    QStringList books;
-};
-
-enum class Directive { Title, Artist, Duration, Color, Tempo, Energy, Book };
-
-struct DirectivePattern {
-    Directive kind;
-    QRegularExpression pattern;
-};
-
-QRegularExpression directivePattern(const char* keys) {
-    // "White space" here is the same set the line is trimmed by, so a value never keeps a
-    // no-break space or a stray byte-order mark at either end.
-    const QString space = QStringLiteral("[\\s\\x{85}\\x{FEFF}]");
-    QRegularExpression re(
-        QStringLiteral("^\\{(?:%1):%2*(.+?)%2*\\}$").arg(QLatin1String(keys), space),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
-    re.optimize();
-    return re;
-}
-
-const std::vector<DirectivePattern>& directivePatterns() {
-    static const std::vector<DirectivePattern> patterns{
-        {Directive::Title, directivePattern("title|t")},
-        {Directive::Artist, directivePattern("artist|subtitle|st")},
-        {Directive::Duration, directivePattern("duration")},
-        {Directive::Color, directivePattern("color")},
-        {Directive::Tempo, directivePattern("tempo")},
-        {Directive::Energy, directivePattern("energy")},
-        {Directive::Book, directivePattern("book")},
-    };
-    return patterns;
-}
-
-void apply(const DirectivePattern& p, const QString& value, SongFields& fields) {
-    switch (p.kind) {
-        case Directive::Title:
-            fields.song.title = value;
-            break;
-        case Directive::Artist:
-            fields.song.artist = value;
-            break;
-        case Directive::Duration:
-            fields.song.duration = data_layer::durationValue(value);
-            break;
-        case Directive::Color:
-            fields.song.color = value;
-            break;
-        case Directive::Tempo:
-            fields.song.tempo = data_layer::toInt(value);
-            break;
-        case Directive::Energy:
-            fields.song.energy = data_layer::toInt(value);
-            break;
-        case Directive::Book:
-            fields.books.append(value);
-            break;
-    }
-}
-
-// The pattern whose key the braced line starts with, -1 for none, -2 when only the patterns
-// themselves can tell (a key outside ASCII may still match under Unicode case folding).
-int patternForKey(QStringView line) {
-    const qsizetype colon = line.indexOf(u':', 1);
-    if (colon < 0) return -1;
-    const QStringView key = line.sliced(1, colon - 1);
-    if (key.isEmpty() || key.size() > 8) return -1;
-    char lower[9] = {};
-    for (qsizetype i = 0; i < key.size(); ++i) {
-        const char16_t c = key[i].unicode();
-        if (c >= 0x80) return -2;
-        lower[i] = char(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
-    }
-    static const struct {
-        const char* key;
-        int pattern;
-    } keys[] = {{"title", 0},    {"t", 0},     {"artist", 1}, {"subtitle", 1}, {"st", 1},
-                {"duration", 2}, {"color", 3}, {"tempo", 4},  {"energy", 5},   {"book", 6}};
-    for (const auto& k : keys) {
-        if (std::strcmp(k.key, lower) == 0) return k.pattern;
-    }
-    return -1;
-}
-
-void applyDirective(QStringView line, SongFields& fields) {
-    const std::vector<DirectivePattern>& patterns = directivePatterns();
-    const int only = patternForKey(line);
-    if (only == -1) return;
-    // The keys exclude each other, so at most one pattern matches; knowing the key spares
-    // running the others.
-    for (std::size_t i = only >= 0 ? std::size_t(only) : 0; i < patterns.size(); ++i) {
-        const QRegularExpressionMatch m = patterns[i].pattern.match(line);
-        if (m.hasMatch()) {
-            apply(patterns[i], m.captured(1), fields);
-            return;
-        }
-        if (only >= 0) return;
-    }
-}
-
-void scanDirectives(QStringView text, SongFields& fields) {
-    data_layer::forEachLine(text, [&fields](QStringView line) {
-        // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
-        // a view finds that out without building a trimmed copy.
-        const QStringView braced = trimmedView(line);
-        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
-        applyDirective(braced, fields);
-    });
-}
-
 // One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
@@ -205,8 +82,8 @@ SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     SongResult result;
     QString text;
     if (!readText(candidate.path, buffer, &text, &result.error)) return result;
-    SongFields fields;
-    scanDirectives(text, fields);
+    directives::SongFields fields;
+    directives::scanText(text, fields);
     SetlistItem& song = fields.song;
     if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
@@ -267,72 +144,6 @@ private:
     QHash<QString, SetlistPtr> byName_;
 };
 
-// Finds the song a setlist line names. An exact match of the file name without its extension
-// wins; otherwise the first song in title order whose file name begins with the line.
-class SongIndex {
-public:
-    explicit SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
-        byBaseName_.reserve(songs.size());
-        for (qsizetype i = 0; i < songs.size(); ++i) {
-            const QString base = data_layer::withoutExtension(songs[i]->fileName);
-            if (!byBaseName_.contains(base)) byBaseName_.insert(base, i);
-        }
-    }
-
-    SetlistItemPtr find(const QString& line) {
-        const auto exact = byBaseName_.constFind(line);
-        if (exact != byBaseName_.cend()) return songs_[*exact];
-        return findByPrefix(line);
-    }
-
-private:
-    SetlistItemPtr findByPrefix(const QString& line) {
-        if (songs_.isEmpty()) return nullptr;
-        if (byFileName_.empty()) buildPrefixIndex();
-        // The file names that begin with the line sit together in code-unit order, starting
-        // where the line itself would go.
-        const auto nameAt = [this](int pos) -> const QString& { return songs_[pos]->fileName; };
-        const auto first =
-            std::lower_bound(byFileName_.begin(), byFileName_.end(), line,
-                             [&](int pos, const QString& text) { return nameAt(pos) < text; });
-        const auto last = std::partition_point(
-            first, byFileName_.end(), [&](int pos) { return nameAt(pos).startsWith(line); });
-        if (first == last) return nullptr;
-        return songs_[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
-    }
-
-    void buildPrefixIndex() {
-        const int n = int(songs_.size());
-        byFileName_.resize(n);
-        for (int i = 0; i < n; ++i) byFileName_[i] = i;
-        std::stable_sort(byFileName_.begin(), byFileName_.end(), [this](int a, int b) {
-            return songs_[a]->fileName < songs_[b]->fileName;
-        });
-        // Sparse table of minima: level k holds the smallest title position of every run of
-        // 2^k neighbours, so any range's minimum takes two look-ups.
-        minima_.push_back(byFileName_);
-        for (int width = 2; width <= n; width *= 2) {
-            const std::vector<int>& below = minima_.back();
-            std::vector<int> level(n - width + 1);
-            for (int i = 0; i + width <= n; ++i) {
-                level[i] = std::min(below[i], below[i + width / 2]);
-            }
-            minima_.push_back(std::move(level));
-        }
-    }
-
-    int rangeMin(qsizetype begin, qsizetype end) const {
-        int k = 0;
-        while ((qsizetype(2) << k) <= end - begin) ++k;
-        return std::min(minima_[k][begin], minima_[k][end - (qsizetype(1) << k)]);
-    }
-
-    const QList<SetlistItemPtr>& songs_;
-    QHash<QString, qsizetype> byBaseName_;
-    std::vector<int> byFileName_;  // title positions, ordered by file name
-    std::vector<std::vector<int>> minima_;
-};
-
 bool isDividerLine(const QString& line, QString* title) {
     static const QRegularExpression divider(QStringLiteral("^--- (.*) ---$"),
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -342,10 +153,12 @@ bool isDividerLine(const QString& line, QString* title) {
     return true;
 }
 
-QString instructionTitle(const QString& line) {
+// *bare is set when the line is not written as an instruction: the line itself is the title.
+QString instructionTitle(const QString& line, bool* bare) {
     static const QRegularExpression instruction(QStringLiteral("^- (.*) -$"),
                                                 QRegularExpression::DotMatchesEverythingOption);
     const QRegularExpressionMatch m = instruction.match(line);
+    *bare = !m.hasMatch();
     return m.hasMatch() ? m.captured(1) : line;
 }
 
@@ -362,7 +175,8 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
         }
         QString title;
         const bool divider = isDividerLine(line, &title);
-        if (!divider) title = instructionTitle(line);
+        bool bare = false;
+        if (!divider) title = instructionTitle(line, &bare);
         QString comment;
         while (i + 1 < lines.size()) {
             const QStringView next = trimmedView(lines[i + 1]);
@@ -371,7 +185,9 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
             comment += u'\n';
             ++i;
         }
-        setlists.append(name, SetlistItem::nonSong(title, comment, divider));
+        SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
+        entry->bareLine = bare;
+        setlists.append(name, std::move(entry));
     }
 }
 

@@ -103,6 +103,21 @@ public:
 
 namespace data_layer {
 
+// White space as users type it, plus the byte-order mark that editors leave at the start of
+// a line pasted from another file.
+inline bool isTrimSpace(QChar c) {
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
+
+// The text without that white space at either end.
+inline QStringView trimmedView(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin])) ++begin;
+    while (end > begin && isTrimSpace(text[end - 1])) --end;
+    return text.sliced(begin, end - begin);
+}
+
 // Calls visit(line) for every line of the text; "\n", "\r" and "\r\n" all end a line, and a
 // break at the very end does not start another one.
 template <typename Visit>

@@ -60,6 +60,23 @@ void appendCommentLines(QString& out, QStringView comment) {
     });
 }
 
+// A bare line goes back to the file as it was read, so the song it named is found again once its
+// file is back. Only text that reads back as the same bare line qualifies.
+bool writesAsBareLine(const SetlistItem& item) {
+    if (!item.bareLine || !item.isInstruction) return false;
+    const QString& line = item.title;
+    if (line.isEmpty() || line.front() == u'/' || line.front().isSpace() ||
+        line.back().isSpace() || line.front().unicode() == 0xFEFF ||
+        line.back().unicode() == 0xFEFF) {
+        return false;
+    }
+    if (line.contains(u'\n') || line.contains(u'\r')) return false;
+    // Written as a divider or an instruction it would read back as one, not as a bare line.
+    if (line.startsWith(u"- ") && line.endsWith(u" -")) return false;
+    if (line.startsWith(u"--- ") && line.endsWith(u" ---")) return false;
+    return true;
+}
+
 }  // namespace
 
 bool isSafeSetlistName(const QString& name) {
@@ -78,7 +95,10 @@ QString setlistText(const Setlist& setlist) {
             text += u'\n';
             continue;
         }
-        if (item->isDivider) {
+        if (writesAsBareLine(*item)) {
+            text += item->title;
+            text += u'\n';
+        } else if (item->isDivider) {
             text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
         } else {
             text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");

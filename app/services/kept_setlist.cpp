@@ -1,5 +1,7 @@
 #include "services/kept_setlist.h"
 
+#include "services/song_relink.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
@@ -31,35 +33,6 @@ SetlistItemPtr bareLine(const QString& line, const QString& comment) {
     item->bareLine = true;
     return item;
 }
-
-// Finds songs again by file name; a song whose extension changed is still found by the name
-// without it, the way a setlist file names its songs.
-class SongFinder {
-public:
-    explicit SongFinder(const QList<SetlistItemPtr>& allSongs) {
-        byFileName_.reserve(allSongs.size());
-        byLine_.reserve(allSongs.size());
-        for (const SetlistItemPtr& song : allSongs) {
-            byFileName_.insert(song->fileName, song);
-            const QString line = data_layer::withoutExtension(song->fileName);
-            if (!byLine_.contains(line)) byLine_.insert(line, song);  // the first in title order
-        }
-    }
-
-    SetlistItemPtr song(const QString& fileName) const {
-        if (SetlistItemPtr found = byFileName_.value(fileName)) return found;
-        return line(data_layer::withoutExtension(fileName), QString());
-    }
-
-    SetlistItemPtr line(const QString& line, const QString& comment) const {
-        if (SetlistItemPtr found = byLine_.value(line)) return found;
-        return bareLine(line, comment);
-    }
-
-private:
-    QHash<QString, SetlistItemPtr> byFileName_;
-    QHash<QString, SetlistItemPtr> byLine_;
-};
 
 QString readablePart(const QString& source) {
     QString part;
@@ -130,7 +103,7 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
         return fail(QStringLiteral("It is not a working setlist Corvelle can read"));
     }
 
-    const SongFinder finder(allSongs);
+    SongRelinker relinker(allSongs);
     SetlistState state;
     state.name = root.value(kNameKey).toString();
     state.changed = root.value(kChangedKey).toBool();
@@ -140,9 +113,14 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
         const QJsonObject row = value.toObject();
         const QString comment = row.value(kCommentKey).toString();
         if (row.value(kSongKey).isString()) {
-            state.items.append(finder.song(row.value(kSongKey).toString()));
+            const QString fileName = row.value(kSongKey).toString();
+            // A song not found by its file name becomes its setlist line; the second pass finds
+            // that line's song when only the extension changed, as a setlist file would.
+            const SetlistItemPtr kept = SetlistItem::song(
+                fileName, data_layer::withoutExtension(fileName), {}, {}, 0, 0, 0);
+            state.items.append(relinker.relink(relinker.relink(kept)));
         } else if (row.value(kLineKey).isString()) {
-            state.items.append(finder.line(row.value(kLineKey).toString(), comment));
+            state.items.append(relinker.relink(bareLine(row.value(kLineKey).toString(), comment)));
         } else if (row.value(kDividerKey).isString()) {
             state.items.append(
                 SetlistItem::nonSong(row.value(kDividerKey).toString(), comment, true));

@@ -2,6 +2,7 @@
 
 #include "services/create_html.h"
 #include "services/file_operations.h"
+#include "services/song_relink.h"
 
 #include <QSet>
 #include <QUrl>
@@ -296,6 +297,8 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     // A new record rather than an edit in place: the old one stays as it was for the undo steps
     // and for any stored setlist that still holds it.
     auto edited = std::make_shared<SetlistItem>(*item);
+    // A line that named a song and was rewritten by hand is the user's note from now on.
+    if (edited->title != title) edited->bareLine = false;
     edited->title = title;
     edited->comment = details;
     const bool divider = edited->isDivider;
@@ -405,6 +408,11 @@ void HomePageManager::replaceSetlist(const SetlistState& state, const QString& l
     checkUsed();
     updateSetlistContent();
     commitReplacement(label, std::move(before));
+}
+
+void HomePageManager::relinkHistory() {
+    SongRelinker relinker(dataManager.getAllSongs()->items);
+    history.relinkItems([&relinker](QList<SetlistItemPtr>& items) { relinker.relinkAll(items); });
 }
 
 void HomePageManager::commitEdit(const QString& label, SetlistState before) {

@@ -103,6 +103,9 @@ public:
     // Shows `state` as the working setlist, as one step labelled `label` (a source switch
     // bringing back the setlist kept for that source).
     void replaceSetlist(const SetlistState& state, const QString& label);
+    // After the library has been read again: the history's records point at the new library's,
+    // by file name, so Undo never brings back songs of a load that is gone.
+    void relinkHistory();
 
     // Printing: writes Setlists/output.html (0, or -1 with the reason) and opens it.
     int createHTML(QString* errorText = nullptr);

@@ -46,6 +46,8 @@ void SetlistKeeping::finish() {
 void SetlistKeeping::onLoadFinished() {
     HomePageManager& hpm = page_.hpm;
     const QString current = page_.gdm.settings.currentSource;
+    // Every load brings new records; the steps of the history follow them.
+    hpm.relinkHistory();
     if (!restored_) {
         restored_ = true;
         source_ = current;
