@@ -1,6 +1,7 @@
 #include "services/data_layer.h"
 
 #include "services/directives.h"
+#include "services/library_files.h"
 #include "services/song_index.h"
 
 #include <QByteArrayView>
@@ -20,28 +21,9 @@ using data_layer::trimmedView;
 
 // `buffer` is scratch space that callers reading many files keep between calls.
 bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-        if (error) *error = file.errorString();
-        return false;
-    }
-    // Reading until the end instead of asking for the size first saves system calls, which
-    // are most of the cost of loading many small files. A file read returns less than asked
-    // only at its end.
-    if (buffer.size() < 16 * 1024) buffer.resize(16 * 1024);
-    qsizetype used = 0;
-    for (;;) {
-        const qint64 wanted = buffer.size() - used;
-        const qint64 got = file.read(buffer.data() + used, wanted);
-        if (got < 0) {
-            if (error) *error = file.errorString();
-            return false;
-        }
-        used += got;
-        if (got < wanted) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    QByteArrayView view(buffer.constData(), used);
+    qsizetype size = 0;
+    if (!library_files::readFile(path, buffer, &size, error)) return false;
+    QByteArrayView view(buffer.constData(), size);
     if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
     *text = QString::fromUtf8(view);
     return true;
@@ -191,13 +173,32 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
     }
 }
 
-// Folder entries that are files (links followed), in the order the file system gives them.
-QStringList listFiles(const QString& folder) {
-    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-}
-
 bool isListableFolder(const QFileInfo& info) {
     return info.isDir() && info.isReadable();
+}
+
+// The folder's entries that pass `wanted`, by the name as listed. Names that cannot be decoded
+// are reported rather than dropped: the user sees a song is missing and can rename the file.
+template <typename Wanted>
+QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library) {
+    library_files::FolderListing listing = library_files::listFolder(folder);
+    if (!listing.listed) {
+        library.skipped.append({folder, listing.error});
+        return {};
+    }
+    for (const QString& name : std::as_const(listing.undecodable)) {
+        // The extension itself may be what does not decode; such a name may well be a song.
+        const qsizetype dot = data_layer::extensionStart(name);
+        if (wanted(name) || (dot >= 0 && name.indexOf(QChar::ReplacementCharacter, dot) >= 0)) {
+            library.skipped.append({folder + u'/' + name, library_files::undecodableNameReason()});
+        }
+    }
+    QStringList names;
+    names.reserve(listing.names.size());
+    for (QString& listed : listing.names) {
+        if (wanted(nfc(listed))) names.append(std::move(listed));
+    }
+    return names;
 }
 
 void scanSetlists(const QString& path, LoadedLibrary& library) {
@@ -210,17 +211,16 @@ void scanSetlists(const QString& path, LoadedLibrary& library) {
     }
     SongIndex index(library.source.allSongs->items);
     NamedLists setlists(library.source.setlists);
-    for (const QString& listed : listFiles(folder)) {
-        const QString name = nfc(listed);
-        if (!isSetlistExtension(name)) continue;
-        const QString filePath = folder + u'/' + listed;
+    const QStringList listed = listWanted(folder, isSetlistExtension, library);
+    for (const QString& fileName : listed) {
+        const QString filePath = folder + u'/' + fileName;
         QString error;
         const QStringList lines = data_layer::_readFile(filePath, &error);
         if (!error.isEmpty()) {
             library.skipped.append({filePath, error});
             continue;
         }
-        readSetlist(lines, data_layer::withoutExtension(name), index, setlists);
+        readSetlist(lines, data_layer::withoutExtension(nfc(fileName)), index, setlists);
     }
 }
 
@@ -301,10 +301,8 @@ LoadedLibrary DataLayer::scanSource(const QString& path) {
     if (path.isEmpty() || !isListableFolder(QFileInfo(path))) return library;
 
     std::vector<Candidate> candidates;
-    for (const QString& listed : listFiles(path)) {
-        QString fileName = nfc(listed);
-        if (!isSongExtension(fileName)) continue;
-        candidates.push_back({path + u'/' + listed, std::move(fileName)});
+    for (const QString& listed : listWanted(path, isSongExtension, library)) {
+        candidates.push_back({path + u'/' + listed, nfc(listed)});
     }
     // Songs and books are collected in listing order and sorted once at the end; the stable
     // sort leaves songs of equal title in that order. The files are read on this one thread:

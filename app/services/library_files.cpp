@@ -1,0 +1,231 @@
+#include "services/library_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#ifdef Q_OS_UNIX
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
+namespace library_files {
+
+namespace {
+
+QString tooLarge(qint64 bytes) {
+    return QStringLiteral("The file is %1 MB; song and setlist files larger than 4 MB are not read")
+        .arg(double(bytes) / (1024 * 1024), 0, 'f', 1);
+}
+
+const QString kUndecodable =
+    QStringLiteral("The file name is not valid UTF-8; rename the file to have it read");
+
+// Grows the scratch buffer by doubling, never past what one more byte than the limit needs.
+void grow(QByteArray& buffer, qsizetype atLeast) {
+    qsizetype size = qMax<qsizetype>(buffer.size(), 16 * 1024);
+    while (size < atLeast) size *= 2;
+    buffer.resize(qMin<qsizetype>(size, kMaxFileBytes + 1));
+}
+
+}  // namespace
+
+#ifdef Q_OS_UNIX
+
+namespace {
+
+QString errnoText(int error) {
+    return qt_error_string(error);
+}
+
+// Why a file of this type is not read, or "" for a regular file.
+QString notAFile(mode_t mode) {
+    if (S_ISREG(mode)) return QString();
+    if (S_ISFIFO(mode)) return QStringLiteral("It is a named pipe, not a file");
+    if (S_ISSOCK(mode)) return QStringLiteral("It is a socket, not a file");
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("It is a device, not a file");
+    if (S_ISDIR(mode)) return QStringLiteral("It is a folder, not a file");
+    return QStringLiteral("It is not a regular file");
+}
+
+// The reason an open failed, in the terms of what the path turned out to be.
+QString openFailure(const QByteArray& path, int error) {
+    struct stat target;
+    if (::stat(path.constData(), &target) == 0) {
+        const QString kind = notAFile(target.st_mode);
+        if (!kind.isEmpty()) return kind;
+    } else if (error == ENOENT) {
+        struct stat link;
+        if (::lstat(path.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            return QStringLiteral("It is a link that leads to no file");
+        }
+    }
+    return errnoText(error);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A folder, or a link that leads to one or to nothing: entries no file can be read from. A link
+// left dangling by a sync tool is as absent as the file it named.
+bool leadsNowhereOrToFolder(const QByteArray& folder, const char* name) {
+    struct stat info;
+    const QByteArray path = folder + '/' + name;
+    if (::stat(path.constData(), &info) == 0) return S_ISDIR(info.st_mode);
+    return errno == ENOENT;
+}
+
+}  // namespace
+
+FolderListing listFolder(const QString& folder) {
+    FolderListing listing;
+    const QByteArray nativeFolder = QFile::encodeName(folder);
+    DIR* dir = ::opendir(nativeFolder.constData());
+    if (!dir) {
+        listing.error = errnoText(errno);
+        return listing;
+    }
+    listing.listed = true;
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    while (const dirent* entry = ::readdir(dir)) {
+        const char* name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
+        // Only a link or an entry of unknown type needs a closer look.
+        if (entry->d_type == DT_DIR) continue;
+        if ((entry->d_type == DT_LNK || entry->d_type == DT_UNKNOWN) &&
+            leadsNowhereOrToFolder(nativeFolder, name)) {
+            continue;
+        }
+        QString decoded = decoder(QByteArrayView(name));
+        if (decoder.hasError()) {
+            decoder.resetState();
+            listing.undecodable.append(std::move(decoded));
+            continue;
+        }
+        listing.names.append(std::move(decoded));
+    }
+    ::closedir(dir);
+    return listing;
+}
+
+bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason) {
+    *size = 0;
+    const QByteArray nativePath = QFile::encodeName(path);
+    // Non-blocking, or opening a named pipe would wait for a writer that may never come; the
+    // type is then checked on what was actually opened, so nothing can be swapped in between.
+    const FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0) {
+        if (reason) *reason = openFailure(nativePath, errno);
+        return false;
+    }
+    struct stat info;
+    if (::fstat(fd.get(), &info) != 0) {
+        if (reason) *reason = errnoText(errno);
+        return false;
+    }
+    if (const QString kind = notAFile(info.st_mode); !kind.isEmpty()) {
+        if (reason) *reason = kind;
+        return false;
+    }
+    if (info.st_size > kMaxFileBytes) {
+        if (reason) *reason = tooLarge(info.st_size);
+        return false;
+    }
+    // Asking for one byte more than the file holds finds its end in the same read. Files whose
+    // size the system does not know (some virtual ones say 0) grow the buffer as they go.
+    grow(buffer, qsizetype(info.st_size) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        const qsizetype wanted = buffer.size() - used;
+        const ssize_t got = ::read(fd.get(), buffer.data() + used, size_t(wanted));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            if (reason) *reason = errnoText(errno);
+            return false;
+        }
+        used += got;
+        if (used > kMaxFileBytes) {
+            if (reason) *reason = tooLarge(used);
+            return false;
+        }
+        if (got < wanted) break;
+        grow(buffer, buffer.size() + 1);
+    }
+    *size = used;
+    return true;
+}
+
+#else  // Systems without POSIX calls: the same checks through Qt, before the file is opened.
+
+FolderListing listFolder(const QString& folder) {
+    FolderListing listing;
+    const QDir dir(folder);
+    if (!QFileInfo(folder).isDir() || !dir.isReadable()) {
+        listing.error = QStringLiteral("The folder cannot be read");
+        return listing;
+    }
+    listing.listed = true;
+    listing.names = dir.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Unsorted);
+    return listing;
+}
+
+bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason) {
+    *size = 0;
+    const QFileInfo info(path);
+    if (info.exists() && !info.isFile()) {
+        if (reason) *reason = QStringLiteral("It is not a regular file");
+        return false;
+    }
+    if (info.size() > kMaxFileBytes) {
+        if (reason) *reason = tooLarge(info.size());
+        return false;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        if (reason) *reason = file.errorString();
+        return false;
+    }
+    grow(buffer, qsizetype(info.size()) + 1);
+    qsizetype used = 0;
+    for (;;) {
+        const qint64 wanted = buffer.size() - used;
+        const qint64 got = file.read(buffer.data() + used, wanted);
+        if (got < 0) {
+            if (reason) *reason = file.errorString();
+            return false;
+        }
+        used += got;
+        if (used > kMaxFileBytes) {
+            if (reason) *reason = tooLarge(used);
+            return false;
+        }
+        if (got < wanted) break;
+        grow(buffer, buffer.size() + 1);
+    }
+    *size = used;
+    return true;
+}
+
+#endif
+
+QString undecodableNameReason() {
+    return kUndecodable;
+}
+
+}  // namespace library_files
