@@ -96,9 +96,16 @@ int main(int argc, char** argv) {
 
     MemoryStore preferences;
     QTemporaryDir appData;
+    struct : KnownFolders {
+        QString data;
+        QString documentsFolder() const override { return data; }
+        QString installedSamplesFolder() const override { return QString(); }
+        QString appDataFolder() const override { return data; }
+    } folders;
+    folders.data = appData.path();
     PlatformServices platform;
     platform.preferences = &preferences;
-    platform.appDataFolder = appData.path();
+    platform.folders = &folders;
     GlobalDataManager gdm(platform);
     gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), QString::fromLocal8Bit(argv[1])}};
     gdm.settings.currentSource = QStringLiteral("Bench");

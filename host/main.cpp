@@ -2,9 +2,12 @@
 // application logic, which shows it once its geometry is in place.
 
 #include "main/main.h"
+#include "services/command_line.h"
 
 #include <QApplication>
 #include <QMainWindow>
+
+#include <cstdio>
 
 // The main window. It stays hidden until the logic's start-up asks for it to be shown.
 class MainHostWindow : public QMainWindow {
@@ -13,15 +16,31 @@ public:
 };
 
 int main(int argc, char** argv) {
+    // --help and --version answer before the toolkit starts, so they work without a display.
+    QStringList raw;
+    for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
+    const CommandLine early = parseCommandLine(raw);
+    if (early.action == CommandLine::Action::help ||
+        early.action == CommandLine::Action::version) {
+        std::fputs(early.text.toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+
 #ifdef Q_OS_MACOS
     // By default the Cocoa plug-in turns a Control-click into a right-button press. The tables
     // tell the two apart: a Control-click selects the row it lands on before its menu opens.
     qputenv("QT_MAC_DONT_OVERRIDE_CTRL_LMB", "1");
 #endif
     QApplication app(argc, argv);
+    // Read again without the toolkit's own options (-platform, -style...), which it has taken.
+    const CommandLine commandLine = parseCommandLine(QApplication::arguments());
+    if (commandLine.action == CommandLine::Action::error) {
+        std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
+        return 2;
+    }
     // Closing the window ends the program.
     QApplication::setQuitOnLastWindowClosed(true);
     MainHostWindow window;
-    corvelle::main(window);
+    corvelle::main(window, commandLine.folder);
     return app.exec();
 }

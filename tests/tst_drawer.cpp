@@ -148,6 +148,24 @@ private Q_SLOTS:
         QCOMPARE(headingsOf(*drawer), (QStringList{"MANAGE", "SOURCES"}));
     }
 
+    // A long source name keeps the drawer its width: the entry is cut with an ellipsis on
+    // screen, and still switches to the source it names.
+    void longSourceNameIsCut() {
+        const QString longName = QStringLiteral("The Tuesday Night Pub Session Band's Complete "
+                                                "Repertoire of Reels, Jigs and Slow Airs");
+        startPage({{"Default", folder->filePath("one")}, {longName, folder->filePath("two")}},
+                  "Default");
+        NavigationDrawer* drawer = openDrawer();
+        QAbstractButton* entry = drawer->entry(longName);
+        QVERIFY(entry);
+        QVERIFY(entry->fontMetrics().horizontalAdvance(longName) > NavigationDrawer::panelWidth());
+        QTRY_VERIFY(entry->width() > 0);
+        QVERIFY(entry->width() <= NavigationDrawer::panelWidth());
+        QVERIFY(entry->minimumSizeHint().width() < NavigationDrawer::panelWidth());
+        tapAndWait(longName);
+        QCOMPARE(gdm->settings.currentSource, longName);
+    }
+
     void colourToggleFlipsTheSwitchOnly() {
         startDefaultPage();
         const QVariant storedBefore = platform->preferences.values.value("startWithColors");

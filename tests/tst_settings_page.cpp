@@ -9,6 +9,7 @@
 #include "support/test_support.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,11 +227,8 @@ private Q_SLOTS:
     }
     void binRemovesTheFirstOfTwoEqualNames() {
         QFETCH(int, row);
-        makePage({{"Live", "/first"}, {"Studio", "/second"}, {"Zed", ""}}, "Zed");
-        // Editing may give a source the name of another one.
-        UiScript script;
-        answerSourceDialog(script, "Live", "/second", "okButton");
-        page->editSource("Studio", "/second");
+        // Stored before the dialog refused taken names, or written by hand.
+        makePage({{"Live", "/first"}, {"Live", "/second"}, {"Zed", ""}}, "Zed");
         QCOMPARE(titlesOf(*page), (QStringList{"Live", "Live", "Zed (active)"}));
 
         QTest::mouseClick(rowButton(*page, row, "deleteSourceButton"), Qt::LeftButton);
@@ -294,18 +292,79 @@ private Q_SLOTS:
         QVERIFY(gdm->sourceExists(QStringLiteral("New")));
     }
 
+    // Edit refuses a name another source has, saying why under the field; the dialog stays
+    // open for a new name. Keeping the edited source's own name is fine, and Add new... keeps
+    // replacing the path of the source it names.
+    void editRefusesANameAnotherSourceHas_data() {
+        QTest::addColumn<QString>("edited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("another source's name") << "Studio" << "Live" << true;
+        QTest::newRow("differs in case only") << "Studio" << "live" << false;
+        QTest::newRow("its own name") << "Studio" << "Studio" << false;
+        QTest::newRow("a new name") << "Studio" << "Rehearsal" << false;
+    }
+    void editRefusesANameAnotherSourceHas() {
+        QFETCH(QString, edited);
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        const QList<SourceEntry> sources{{"Live", "/live"}, {"Studio", "/studio"}};
+        makePage(sources, "Live");
+        bool openAfterOk = false;
+        QString reason;
+        auto script = std::make_unique<UiScript>();
+        script->expect("sourceDialog", [&](QWidget* dialog) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
+            auto* note = dialog->findChild<QLabel*>(QStringLiteral("fieldError"));
+            QVERIFY(note && !note->isVisible());
+            name->setText(typed);
+            clickButton(dialog, QStringLiteral("okButton"));
+            openAfterOk = dialog->isVisible();
+            if (!openAfterOk) return;
+            reason = note->isVisible() ? note->text() : QString();
+            QCOMPARE(dialog->focusWidget(), name);
+            QTest::keyClicks(name, QStringLiteral(" 2"));
+            QVERIFY(!note->isVisible());  // typing takes the reason away
+            clickButton(dialog, QStringLiteral("okButton"));
+        });
+        page->editSource(edited, "/studio");
+        QVERIFY(script->finished());
+        script.reset();
+        QCOMPARE(openAfterOk, refused);
+        if (refused) {
+            QCOMPARE(reason, QStringLiteral("Another source is already called \u201C%1\u201D.")
+                                 .arg(typed));
+            QCOMPARE(gdm->settings.sources,
+                     (QList<SourceEntry>{{"Live", "/live"}, {typed + " 2", "/studio"}}));
+        } else {
+            QCOMPARE(gdm->sourcePath(typed), QStringLiteral("/studio"));
+        }
+
+        // Add new... with a taken name still replaces that source's path.
+        UiScript add;
+        answerSourceDialog(add, "Live", "/elsewhere", "okButton");
+        page->createSource();
+        QVERIFY(add.finished());
+        QCOMPARE(gdm->sourcePath(QStringLiteral("Live")), QStringLiteral("/elsewhere"));
+    }
+
+    // The chooser starts at the typed folder, or at home when none is typed (not wherever the
+    // program happened to be started from).
     void folderChooserFillsThePath_data() {
         QTest::addColumn<QString>("typedPath");
         QTest::addColumn<bool>("picks");
+        QTest::addColumn<QString>("startFolder");
         QTest::addColumn<QString>("expectedPath");
-        QTest::newRow("empty field, folder picked") << "" << true << "/picked";
-        QTest::newRow("typed folder, folder picked") << "/music" << true << "/picked";
-        QTest::newRow("typed folder, cancelled") << "/music" << false << "/music";
-        QTest::newRow("empty field, cancelled") << "" << false << "";
+        const QString home = QDir::homePath();
+        QTest::newRow("empty field, folder picked") << "" << true << home << "/picked";
+        QTest::newRow("typed folder, folder picked") << "/music" << true << "/music" << "/picked";
+        QTest::newRow("typed folder, cancelled") << "/music" << false << "/music" << "/music";
+        QTest::newRow("empty field, cancelled") << "" << false << home << "";
     }
     void folderChooserFillsThePath() {
         QFETCH(QString, typedPath);
         QFETCH(bool, picks);
+        QFETCH(QString, startFolder);
         QFETCH(QString, expectedPath);
         makePage({{"Default", ""}}, "Default");
         if (picks) platform->folderChooser.answer = QStringLiteral("/picked");
@@ -317,7 +376,7 @@ private Q_SLOTS:
             clickButton(dialog, QStringLiteral("okButton"));
         });
         page->createSource();
-        QCOMPARE(platform->folderChooser.startFolders, QStringList{typedPath});
+        QCOMPARE(platform->folderChooser.startFolders, QStringList{startFolder});
         QVERIFY(gdm->sourceExists(QStringLiteral("Band")));
         QCOMPARE(gdm->sourcePath(QStringLiteral("Band")), expectedPath);
     }

@@ -292,7 +292,7 @@ private Q_SLOTS:
     }
 
     void unreadableKeptFileSetAside() {
-        KeptSetlistStore paths(platform->appData.path());
+        KeptSetlistStore paths(platform->folders.appDataFolder());
         const QString kept = paths.filePath(QStringLiteral("Band"));
         QVERIFY(QDir().mkpath(QFileInfo(kept).absolutePath()));
         QFile file(kept);

@@ -5,12 +5,13 @@
 #include "pages/home_page/home_page.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
+#include "services/source_folder.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -24,11 +25,11 @@ struct PlatformHolder {
     std::unique_ptr<QtWindowService> window;
     std::unique_ptr<DesktopUrlLauncher> urlLauncher;
     std::unique_ptr<DialogFolderChooser> folderChooser;
-    QString appDataFolder;
+    std::unique_ptr<StandardKnownFolders> folders;
 
     PlatformServices services() const {
-        return PlatformServices{preferences.get(), appInfo.get(),   window.get(),
-                                urlLauncher.get(), folderChooser.get(), appDataFolder};
+        return PlatformServices{preferences.get(), appInfo.get(),       window.get(),
+                                urlLauncher.get(), folderChooser.get(), folders.get()};
     }
 };
 
@@ -73,6 +74,8 @@ QPalette seededPalette() {
 
 void MyApp::build(QMainWindow& window) {
     window.setWindowTitle(QStringLiteral("Corvelle"));
+    // Title bars, task bars and window switchers show the logo; every dialog inherits it.
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/pictures/brantor_256.png")));
     QApplication::setPalette(seededPalette());
     style::loadFonts();
     QApplication::setFont(style::bodyFont());
@@ -86,7 +89,7 @@ void MyApp::build(QMainWindow& window) {
 
 namespace corvelle {
 
-void main(QMainWindow& window) {
+void main(QMainWindow& window, const QString& folder) {
     QCoreApplication::setOrganizationName(QStringLiteral("Corvelle"));
     QCoreApplication::setApplicationName(QStringLiteral("Corvelle"));
     QCoreApplication::setApplicationVersion(QStringLiteral(CORVELLE_VERSION));
@@ -98,13 +101,17 @@ void main(QMainWindow& window) {
         holder.window = std::make_unique<QtWindowService>(window);
         holder.urlLauncher = std::make_unique<DesktopUrlLauncher>();
         holder.folderChooser = std::make_unique<DialogFolderChooser>();
-        holder.appDataFolder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        holder.folders = std::make_unique<StandardKnownFolders>();
     }
     const PlatformServices platform = holder.services();
 
     setupServices(platform);
     auto& gdm = ServiceLocator::instance().get<GlobalDataManager>();
     gdm.initGlobals();
+    if (!folder.isEmpty()) {
+        // Loaded by the home screen like any current source, and saved once it is in.
+        gdm.settings.currentSource = gdm.addFolderSource(folder, folderSourceName(folder));
+    }
 
     WindowService& windowService = *platform.window;
     windowService.ensureInitialized();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QString>
+
 class QMainWindow;
 
 namespace corvelle {
 
 // Entry of the application logic: starts Corvelle inside the host's (still hidden) window.
-// Returns once the user interface has been started; the window shows itself when ready.
-void main(QMainWindow& window);
+// Returns once the user interface has been started; the window shows itself when ready. A
+// folder given (from the command line) is opened as the current source.
+void main(QMainWindow& window, const QString& folder = QString());
 
 }  // namespace corvelle
 

@@ -52,6 +52,7 @@ const QHash<QString, char16_t>& knownCodePoints() {
         {QStringLiteral("arrow_back"), 0xe5c4},   {QStringLiteral("format_list_numbered"), 0xe242},
         {QStringLiteral("info"), 0xe88e},         {QStringLiteral("error"), 0xe000},
         {QStringLiteral("undo"), 0xe166},         {QStringLiteral("redo"), 0xe15a},
+        {QStringLiteral("library_music"), 0xe030},
     };
     return table;
 }

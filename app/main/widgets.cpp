@@ -3,19 +3,39 @@
 #include "main/style.h"
 
 #include <QFontMetrics>
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
+#include <QHelpEvent>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
+namespace {
+
+// Room the window manager takes in a title bar beside the title: the close button, the icon
+// and its margins.
+constexpr int kTitleBarExtras = 140;
+
+}  // namespace
 
 FormDialog::FormDialog(QWidget* parent, const QString& objectName, const QString& title,
                        int minimumWidth)
     : QDialog(parent) {
     setObjectName(objectName);
     setWindowTitle(title);
-    setMinimumWidth(minimumWidth);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
+    // Title bars are often set in a larger or bolder face than the application's text.
+    QFont barFont = QApplication::font("QMdiSubWindowTitleBar");
+    barFont.setBold(true);
+    const int titleWidth = QFontMetrics(barFont).horizontalAdvance(title) * 6 / 5;
+    setMinimumWidth(qMax(minimumWidth, titleWidth + kTitleBarExtras));
     setStyleSheet(QStringLiteral(
         "QLineEdit, QPlainTextEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 5px;"
         " background: white; }"
@@ -77,6 +97,68 @@ void FormDialog::addButtons(bool okOnReturn) {
     layout_->addLayout(row);
 }
 
+void FormDialog::addOkButton() {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setObjectName(QStringLiteral("okButton"));
+    ok->setDefault(true);
+    ok->setMinimumWidth(88);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+    row->addWidget(ok);
+    layout_->addSpacing(8);
+    layout_->addLayout(row);
+    ok->setFocus();
+}
+
+void FormDialog::showMessage(QWidget* parent, const QString& objectName, const QString& title,
+                             const QString& text) {
+    FormDialog box(parent, objectName, title);
+    box.addText(QStringLiteral("messageText"), text);
+    box.addOkButton();
+    box.exec();
+}
+
+void FormDialog::refuseAcceptWhile(QWidget* field, std::function<QString()> reason) {
+    auto* note = new QLabel(this);
+    note->setObjectName(QStringLiteral("fieldError"));
+    note->setWordWrap(true);
+    note->setFont(style::bodyFont(10));
+    QPalette pal = note->palette();
+    pal.setColor(QPalette::WindowText, QColor(0xB3, 0x26, 0x1E));  // Material error red
+    note->setPalette(pal);
+    note->hide();
+    // Right under the field, or under the row that holds it.
+    int index = layout_->count();
+    for (int i = 0; i < layout_->count(); ++i) {
+        QLayoutItem* item = layout_->itemAt(i);
+        if (item->widget() == field || (item->layout() && item->layout()->indexOf(field) >= 0)) {
+            index = i + 1;
+            break;
+        }
+    }
+    layout_->insertWidget(index, note);
+    if (auto* line = qobject_cast<QLineEdit*>(field)) {
+        connect(line, &QLineEdit::textEdited, note, &QLabel::hide);
+    }
+    checks_.append(Check{field, note, std::move(reason)});
+}
+
+void FormDialog::accept() {
+    for (const Check& check : std::as_const(checks_)) {
+        const QString reason = check.reason ? check.reason() : QString();
+        if (reason.isEmpty()) {
+            check.note->hide();
+            continue;
+        }
+        check.note->setText(reason);
+        check.note->show();
+        check.field->setFocus();
+        return;
+    }
+    QDialog::accept();
+}
+
 ElidedLabel::ElidedLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent)
     : QLabel(text, parent), mode_(mode) {}
 
@@ -101,4 +183,42 @@ QString ElidedLabel::shownText(int width) const {
     const QString head = whole.left(whole.size() - keptEnding_.size());
     const int room = std::max(0, width - metrics.horizontalAdvance(keptEnding_));
     return metrics.elidedText(head, mode_, room) + keptEnding_;
+}
+
+ElidedButton::ElidedButton(const QIcon& icon, const QString& text, QWidget* parent)
+    : QPushButton(icon, text, parent) {
+    setSizePolicy(QSizePolicy::Preferred, sizePolicy().verticalPolicy());
+}
+
+QSize ElidedButton::minimumSizeHint() const {
+    return QSize(iconSize().width() + 8, QPushButton::minimumSizeHint().height());
+}
+
+int ElidedButton::labelWidth() const {
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    int width = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this).width();
+    if (!option.icon.isNull()) width -= option.iconSize.width() + 4;
+    return qMax(0, width);
+}
+
+bool ElidedButton::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const bool cut = fontMetrics().horizontalAdvance(text()) > labelWidth();
+        if (cut) {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), text(), this);
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
+    return QPushButton::event(event);
+}
+
+void ElidedButton::paintEvent(QPaintEvent*) {
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text = fontMetrics().elidedText(text(), Qt::ElideRight, labelWidth());
+    painter.drawControl(QStyle::CE_PushButton, option);
 }

@@ -4,17 +4,27 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QList>
+#include <QPushButton>
 #include <QString>
+
+#include <functional>
 
 class QVBoxLayout;
 
 // The form of every modal dialog: a heading that repeats the window title (sheets and some
 // desktops show no title bar), each field under its label in an outlined box, and "Cancel" then
-// "OK" at the bottom right. Cancel, Escape and closing the window reject.
+// "OK" at the bottom right. Cancel, Escape and closing the window reject. The window has a close
+// button but no minimise or maximise button, and is wide enough for its title.
 class FormDialog : public QDialog {
 public:
     FormDialog(QWidget* parent, const QString& objectName, const QString& title,
                int minimumWidth = 420);
+
+    // An error or information box in this form: the title as heading, the text, one "OK"
+    // (objectName okButton). Returns once it is closed.
+    static void showMessage(QWidget* parent, const QString& objectName, const QString& title,
+                            const QString& text);
 
     // `field` under `label`; `beside`, when given, stands to the right of the field.
     void addField(const QString& label, QWidget* field, QWidget* beside = nullptr);
@@ -23,9 +33,40 @@ public:
     // "Cancel" and "OK" (objectNames cancelButton, okButton). With okOnReturn, RETURN in a
     // single-line field accepts the dialog; without, RETURN does nothing.
     void addButtons(bool okOnReturn);
+    // A single "OK" (objectName okButton) that RETURN presses, for boxes that only tell.
+    void addOkButton();
+    // OK is refused while `reason` gives a text: the text shows under `field` (objectName
+    // "fieldError") and the field takes the focus. Typing in the field takes the text away.
+    void refuseAcceptWhile(QWidget* field, std::function<QString()> reason);
+
+    // Runs the checks of refuseAcceptWhile before closing.
+    void accept() override;
 
 private:
+    struct Check {
+        QWidget* field;
+        QLabel* note;
+        std::function<QString()> reason;
+    };
     QVBoxLayout* layout_;
+    QList<Check> checks_;
+};
+
+// A push button that cuts its label with an ellipsis to whatever width the layout gives it,
+// so a long name never widens its column; text() stays the whole label, and the tooltip shows
+// it while it is cut.
+class ElidedButton : public QPushButton {
+public:
+    ElidedButton(const QIcon& icon, const QString& text, QWidget* parent = nullptr);
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // The room the label has beside the icon, inside the style's padding.
+    int labelWidth() const;
 };
 
 // A one-line label that cuts its text with an ellipsis to whatever width the layout gives it,

@@ -173,15 +173,13 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
     }
 }
 
-bool isListableFolder(const QFileInfo& info) {
-    return info.isDir() && info.isReadable();
-}
-
 // The folder's entries that pass `wanted`, by the name as listed. Names that cannot be decoded
 // are reported rather than dropped: the user sees a song is missing and can rename the file.
 template <typename Wanted>
-QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library) {
+QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library,
+                       bool* listed = nullptr) {
     library_files::FolderListing listing = library_files::listFolder(folder);
+    if (listed) *listed = listing.listed;
     if (!listing.listed) {
         library.skipped.append({folder, listing.error});
         return {};
@@ -298,10 +296,15 @@ QStringList Source::getBookNames() const {
 LoadedLibrary DataLayer::scanSource(const QString& path) {
     LoadedLibrary library;
     library.path = path;
-    if (path.isEmpty() || !isListableFolder(QFileInfo(path))) return library;
+    library.folder = checkSourceFolder(path);
+    if (library.folder != FolderState::listed) return library;
 
+    bool folderListed = false;
+    const QStringList names = listWanted(path, isSongExtension, library, &folderListed);
+    // It looked readable but would not open (a folder this user may read but not enter).
+    if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<Candidate> candidates;
-    for (const QString& listed : listWanted(path, isSongExtension, library)) {
+    for (const QString& listed : names) {
         candidates.push_back({path + u'/' + listed, nfc(listed)});
     }
     // Songs and books are collected in listing order and sorted once at the end; the stable
@@ -337,6 +340,7 @@ int DataLayer::install(LoadedLibrary&& library) {
     source.setlists = std::move(library.source.setlists);
     source.books = std::move(library.source.books);
     lastSkipped = std::move(library.skipped);
+    lastFolder = library.folder;
     return library.status;
 }
 

@@ -3,6 +3,8 @@
 // The song library: songs, books and stored setlists of one source folder, and the scanner
 // that fills it.
 
+#include "services/source_folder.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +76,7 @@ struct SkippedFile {
 // so the scan can run on a worker thread and be installed on the UI thread afterwards.
 struct LoadedLibrary {
     int status = -1;  // 0: folder scanned; -1: folder missing or not listable
+    FolderState folder = FolderState::unknown;  // why the folder was or was not listed
     QString path;
     Source source;
     QList<SkippedFile> skipped;
@@ -83,6 +86,7 @@ class DataLayer {
 public:
     Source source;
     QList<SkippedFile> lastSkipped;  // files the last installed load could not read
+    FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
 
     // Reads the folder into a new library. Thread-safe: touches no shared state.
     static LoadedLibrary scanSource(const QString& path);

@@ -1,5 +1,7 @@
 #include "services/global_data.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
@@ -161,4 +163,46 @@ void GlobalDataManager::deleteSource(const QString& name) {
             return;
         }
     }
+}
+
+namespace {
+
+// Two spellings of one folder: the same path once cleaned, or the same real folder.
+bool sameFolder(const QString& a, const QString& b) {
+    if (QDir::cleanPath(a) == QDir::cleanPath(b)) return true;
+    const QString realA = QFileInfo(a).canonicalFilePath();
+    return !realA.isEmpty() && realA == QFileInfo(b).canonicalFilePath();
+}
+
+}  // namespace
+
+QString GlobalDataManager::sourceNameConflict(const QString& name,
+                                              const QString& editedName) const {
+    // Keeping the edited entry's own name is always allowed, even where an older duplicate
+    // already shares it.
+    if (name == editedName || !sourceExists(name)) return QString();
+    return QStringLiteral("Another source is already called \u201C%1\u201D.").arg(name);
+}
+
+QString GlobalDataManager::addFolderSource(const QString& folder, const QString& name) {
+    for (const SourceEntry& entry : std::as_const(settings.sources)) {
+        if (!entry.path.isEmpty() && sameFolder(entry.path, folder)) return entry.name;
+    }
+    QString unique = name;
+    for (int number = 2; sourceExists(unique); ++number) {
+        unique = name + QLatin1Char(' ') + QString::number(number);
+    }
+    settings.sources.append(SourceEntry{unique, folder});
+    return unique;
+}
+
+void GlobalDataManager::setCurrentSourceFolder(const QString& folder) {
+    if (sourceExists(settings.currentSource)) {
+        // sourcePath reads the last entry of a name, so every entry of it gets the folder.
+        for (SourceEntry& entry : settings.sources) {
+            if (entry.name == settings.currentSource) entry.path = folder;
+        }
+        return;
+    }
+    settings.currentSource = addFolderSource(folder, folderSourceName(folder));
 }

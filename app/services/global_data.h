@@ -57,6 +57,17 @@ public:
     bool sourceExists(const QString& name) const;
     void updateSource(const QString& name, const SourceEntry& entry);
     void deleteSource(const QString& name);
+    // Why the source dialog may not give an entry this name: another entry already has it (the
+    // entry being edited, `editedName`, does not count; empty for a new one). "" when it is free.
+    QString sourceNameConflict(const QString& name, const QString& editedName) const;
+    // The source for this folder: an entry that already points there, or a new one named
+    // `name`, followed by " 2", " 3"... when another folder has that name. Returns its name.
+    QString addFolderSource(const QString& folder, const QString& name);
+    // The chosen folder becomes the current source's folder; when the current source is not in
+    // the list, a source named after the folder is added (or found) and made current.
+    void setCurrentSourceFolder(const QString& folder);
+    // The folder of the library now loaded: why it gave no songs, when it gave none.
+    FolderState folderState() const { return dataLayer.lastFolder; }
 
     const PlatformServices& platform() const { return platform_; }
 

@@ -91,6 +91,29 @@ public:
     virtual std::optional<QString> chooseFolder(const QString& startFolder) = 0;
 };
 
+// Folders the program reads from or offers to write into.
+class KnownFolders {
+public:
+    virtual ~KnownFolders() = default;
+    // Where the user keeps documents; "Open sample songs" puts its copy there.
+    virtual QString documentsFolder() const = 0;
+    // The sample library installed with the program (it may be missing).
+    virtual QString installedSamplesFolder() const = 0;
+    // Where the program keeps data of its own, such as the working setlist of each source; ""
+    // keeps nothing.
+    virtual QString appDataFolder() const = 0;
+};
+
+// The real folders: the platform's documents folder (the home folder where there is none), and
+// the samples beside the running program: <datadir>/corvelle/examples next to its bin folder on
+// Linux and in a build tree, Resources/examples in a macOS bundle.
+class StandardKnownFolders : public KnownFolders {
+public:
+    QString documentsFolder() const override;
+    QString installedSamplesFolder() const override;
+    QString appDataFolder() const override;  // the platform's application data location
+};
+
 // What start-up hands to the services that need the platform.
 struct PlatformServices {
     PreferenceStore* preferences = nullptr;
@@ -98,7 +121,5 @@ struct PlatformServices {
     WindowService* window = nullptr;
     UrlLauncher* urlLauncher = nullptr;
     FolderChooser* folderChooser = nullptr;
-    // Where the program keeps data of its own, such as the working setlist of each source; ""
-    // keeps nothing.
-    QString appDataFolder;
+    KnownFolders* folders = nullptr;
 };

@@ -78,9 +78,15 @@ std::optional<QString> FakeFolderChooser::chooseFolder(const QString& startFolde
     return answer;
 }
 
+FakeKnownFolders::FakeKnownFolders() : samples(QStringLiteral(CORVELLE_SOURCE_EXAMPLES)) {
+    documents = dir_.filePath(QStringLiteral("Documents"));
+    QDir().mkpath(documents);
+    appData = dir_.filePath(QStringLiteral("Data"));
+}
+
 PlatformServices FakePlatform::services() {
-    return PlatformServices{&preferences, &appInfo,       &window,
-                            &urlLauncher, &folderChooser, appData.path()};
+    return PlatformServices{&preferences,   &appInfo,       &window,
+                            &urlLauncher,   &folderChooser, &folders};
 }
 
 QString describe(const SetlistItemPtr& item) {

@@ -84,6 +84,24 @@ public:
     std::optional<QString> answer;
 };
 
+// A documents folder of its own (removed with the fake), so no test ever writes into the user's
+// real one, and the sample library of the source tree.
+class FakeKnownFolders : public KnownFolders {
+public:
+    FakeKnownFolders();
+    QString documentsFolder() const override { return documents; }
+    QString installedSamplesFolder() const override { return samples; }
+    // Of this test's own, so nothing is ever kept in the user's data folder.
+    QString appDataFolder() const override { return appData; }
+
+    QString documents;
+    QString samples;
+    QString appData;
+
+private:
+    QTemporaryDir dir_;
+};
+
 // One set of fakes for every platform service.
 struct FakePlatform {
     MemoryPreferenceStore preferences;
@@ -91,8 +109,7 @@ struct FakePlatform {
     FakeWindowService window;
     FakeUrlLauncher urlLauncher;
     FakeFolderChooser folderChooser;
-    // A data folder of this test's own, so nothing is ever kept in the user's.
-    QTemporaryDir appData;
+    FakeKnownFolders folders;
 
     PlatformServices services();
 };

@@ -1,6 +1,7 @@
 #include "pages/home_page/drawer.h"
 
 #include "main/style.h"
+#include "main/widgets.h"
 #include "pages/home_page/home_page.h"
 #include "pages/settings_page/settings_page.h"
 
@@ -128,7 +129,8 @@ QLabel* NavigationDrawer::createDDivider(const QString& label) {
 
 QAbstractButton* NavigationDrawer::createDItem(const QString& label, const QIcon& icon,
                                                std::function<void()> action) {
-    auto* button = new QPushButton(icon, label);
+    // A long source name ends in "…" instead of widening the panel past the window.
+    auto* button = new ElidedButton(icon, label);
     button->setObjectName(QStringLiteral("drawerEntry"));
     button->setIconSize(QSize(22, 22));
     button->setFont(style::bodyFont(12));

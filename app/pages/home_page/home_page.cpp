@@ -5,17 +5,15 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/setlist_keeping.h"
 #include "pages/home_page/setlist_undo.h"
+#include "pages/home_page/empty_source_panel.h"
 #include "pages/home_page/song_tables.h"
 
 #include <QAction>
-#include <QDialog>
-#include <QDialogButtonBox>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -223,9 +221,17 @@ QWidget* MyHomePage::buildLeftSide() {
     sourceTable_->setObjectName(QStringLiteral("sourceTable"));
     column->addWidget(sourceTable_, 1);
 
-    column->addWidget(new HintLine(
-        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
-        [this] { onSourceHintClicked(); }, side));
+    auto* sourceHint =
+        new HintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+                     [this] { onSourceHintClicked(); }, side);
+    column->addWidget(sourceHint);
+
+    // An empty library says why in the table's empty area, with the way out.
+    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform);
+    connect(emptyPanel, &EmptySourcePanel::sourceFolderChanged, this, [this] { refreshSource(); });
+    connect(emptyPanel, &EmptySourcePanel::switchSourceRequested, this,
+            [this](const QString& name) { switchSource(name); });
+    connect(emptyPanel, &EmptySourcePanel::settingsRequested, this, [this] { openSettings(); });
 
     // Load progress and notes about the last load; the line keeps its height when empty so both
     // tables end at the same height.
@@ -413,11 +419,8 @@ void MyHomePage::showSkippedFiles() {
 }
 
 void MyHomePage::showSkippedDetails() {
-    QDialog dialog(this);
-    dialog.setObjectName(QStringLiteral("skippedFilesDialog"));
-    dialog.setWindowTitle(QStringLiteral("Files not read"));
-    auto* layout = new QVBoxLayout(&dialog);
-    layout->addWidget(new QLabel(QStringLiteral("These files could not be read:"), &dialog));
+    FormDialog dialog(this, QStringLiteral("skippedFilesDialog"), QStringLiteral("Files not read"),
+                      560);
     auto* list = new QPlainTextEdit(&dialog);
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
@@ -426,10 +429,8 @@ void MyHomePage::showSkippedDetails() {
         lines << QStringLiteral("%1: %2").arg(file.path, file.reason);
     }
     list->setPlainText(lines.join(QLatin1Char('\n')));
-    layout->addWidget(list);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, &dialog);
-    connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    layout->addWidget(buttons);
+    dialog.addField(QStringLiteral("These files could not be read:"), list);
+    dialog.addOkButton();
     dialog.resize(560, 320);
     dialog.exec();
     takeFocus();
@@ -501,9 +502,7 @@ void MyHomePage::onListSelected(const QString& value) {
 }
 
 void MyHomePage::reportFailure(const QString& title, const QString& reason) {
-    QMessageBox box(QMessageBox::Warning, title, reason, QMessageBox::Ok, this);
-    box.setObjectName(QStringLiteral("failureMessage"));
-    box.exec();
+    FormDialog::showMessage(this, QStringLiteral("failureMessage"), title, reason);
     takeFocus();
 }
 

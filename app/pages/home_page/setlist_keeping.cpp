@@ -14,7 +14,7 @@ constexpr int kNoteShownMs = 30000;
 }  // namespace
 
 SetlistKeeping::SetlistKeeping(MyHomePage& page)
-    : QObject(&page), page_(page), hpm_(page.hpm), store_(page.platform.appDataFolder) {
+    : QObject(&page), page_(page), hpm_(page.hpm), store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
     source_ = page.gdm.settings.currentSource;
     hpm_.onSetlistChanged = [this] { store_.keep(source_, hpm_.setlistState()); };
     connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);

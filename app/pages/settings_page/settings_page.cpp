@@ -3,6 +3,7 @@
 #include "main/style.h"
 #include "main/widgets.h"
 
+#include <QDir>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -477,7 +478,7 @@ void SettingsPage::redraw() {
 }
 
 std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, const QString& name,
-                                                       const QString& path) {
+                                                       const QString& path, bool refuseTakenName) {
     FormDialog dialog(this, QStringLiteral("sourceDialog"), title, 440);
     auto* nameField = new QLineEdit(name, &dialog);
     nameField->setObjectName(QStringLiteral("nameField"));
@@ -494,12 +495,21 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
         " padding: 6px 14px; }"
         "QPushButton:hover { background: #1565C0; }"));
     connect(choose, &QPushButton::clicked, &dialog, [this, pathField] {
-        const std::optional<QString> folder = folderChooser_.chooseFolder(pathField->text());
+        // With no path yet, the home folder is a better start than wherever the program was
+        // started from ("/" from most launchers).
+        const QString start = pathField->text().isEmpty() ? QDir::homePath() : pathField->text();
+        const std::optional<QString> folder = folderChooser_.chooseFolder(start);
         if (folder) pathField->setText(*folder);
     });
     dialog.addField(QStringLiteral("Path"), pathField, choose);
     // RETURN in a field must not close the dialog.
     dialog.addButtons(false);
+    if (refuseTakenName) {
+        // Names are how sources are told apart: two of one name could not both be chosen.
+        dialog.refuseAcceptWhile(nameField, [this, nameField, name] {
+            return gdm_.sourceNameConflict(nameField->text(), name);
+        });
+    }
 
     nameField->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
@@ -520,7 +530,7 @@ void SettingsPage::createSource() {
 
 void SettingsPage::editSource(const QString& name, const QString& path) {
     const std::optional<SourceEntry> entry =
-        getSourceInfo(QStringLiteral("Edit Source properties"), name, path);
+        getSourceInfo(QStringLiteral("Edit Source properties"), name, path, true);
     if (!entry || entry->name.isEmpty()) return;
     gdm_.updateSource(name, *entry);
     if (gdm_.settings.currentSource == name) gdm_.settings.currentSource = entry->name;

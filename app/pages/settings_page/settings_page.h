@@ -56,9 +56,11 @@ public:
     void createSource();
     void editSource(const QString& name, const QString& path);
     void deleteSource(const QString& name);
-    // The modal source dialog; nothing when it is cancelled.
+    // The modal source dialog; nothing when it is cancelled. With refuseTakenName, OK on a name
+    // that another source already has (not `name`, the edited one) shows why under the field
+    // instead of closing.
     std::optional<SourceEntry> getSourceInfo(const QString& title, const QString& name,
-                                             const QString& path);
+                                             const QString& path, bool refuseTakenName = false);
 
     // Opens the address when the launcher can; otherwise returns "Could not launch <address>".
     // The text is for the caller only and never shown.
