@@ -1,6 +1,6 @@
 // Times the table work behind the main window's most frequent actions on a large library:
-// a header sort, switching the song table to a book and back, and adding 100 songs to the
-// setlist. Each should fit into one frame (16 ms).
+// a header sort, switching the song table to a book and back, adding 100 songs to the
+// setlist, and each keystroke of a search. Each should fit into one frame (16 ms).
 //
 //   corvelle-bench-tables [DIR]
 //
@@ -209,5 +209,36 @@ int main(int argc, char** argv) {
 
     const Timing measureAll = measure([](int) {}, [&](int) { songs->calcWidths(); });
     out << format("measure the song table's columns", measureAll) << Qt::endl;
+
+    // Every keystroke of a few real searches, typed and then taken back letter by letter: the
+    // rows filtered again and the table redrawn. The first keystroke of a library also folds
+    // every text once; the median is of all keystrokes together.
+    hpm.loadSource(QString());
+    songs->refresh();
+    nextFrame();
+    const QStringList queries{QStringLiteral("midnight train"), QStringLiteral("golden"),
+                              QStringLiteral("wild heart 12"), QStringLiteral("the love")};
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    const auto keystroke = [&](const QString& query) {
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        hpm.setSourceQuery(query);
+        songs->refresh();
+        nextFrame();
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    };
+    for (const QString& query : queries) {
+        for (qsizetype length = 1; length <= query.size(); ++length) keystroke(query.left(length));
+        for (qsizetype length = query.size() - 1; length >= 0; --length) {
+            keystroke(query.left(length));
+        }
+    }
+    out << QStringLiteral("filter %1 ms (CPU %2 ms; median of %3 keystrokes)")
+               .arg(QString::number(median(wall), 'f', 2), QString::number(median(cpu), 'f', 2))
+               .arg(wall.size())
+        << Qt::endl;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMainWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 // The main window. It stays hidden until the logic's start-up asks for it to be shown.
@@ -20,10 +21,18 @@ int main(int argc, char** argv) {
     QStringList raw;
     for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);
     const CommandLine early = parseCommandLine(raw);
-    if (early.action == CommandLine::Action::help ||
-        early.action == CommandLine::Action::version) {
+    if (early.action == CommandLine::Action::help || early.action == CommandLine::Action::version) {
         std::fputs(early.text.toLocal8Bit().constData(), stdout);
         return 0;
+    }
+    // A wrong folder, too, when no option is there that the toolkit may still take as its own.
+    const bool noOptions =
+        raw.size() <= 1 || std::none_of(raw.cbegin() + 1, raw.cend(), [](const QString& argument) {
+            return argument.startsWith(QLatin1Char('-'));
+        });
+    if (early.action == CommandLine::Action::error && noOptions) {
+        std::fputs(early.text.toLocal8Bit().constData(), stderr);
+        return 2;
     }
 
 #ifdef Q_OS_MACOS

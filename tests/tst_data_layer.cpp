@@ -55,6 +55,8 @@ private slots:
 
     void setlistReader_data();
     void setlistReader();
+    void setlistStartLine_data();
+    void setlistStartLine();
     void setlistSongsAreShared();
     void setlistFileNames();
     void prefixLookupMatchesLinearRule();
@@ -107,6 +109,10 @@ void TestDataLayer::durationValue_data() {
     QTest::newRow("blanks around colon") << "4 : 05" << qint64(245);
     QTest::newRow("word") << "abc" << qint64(0);
     QTest::newRow("negative seconds") << "1:-5" << qint64(55);
+    QTest::newRow("minutes past the range") << "153722867280912931:00"
+                                            << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative minutes past the range") << "-153722867280912931:00"
+                                                     << std::numeric_limits<qint64>::min();
 }
 
 void TestDataLayer::durationValue() {
@@ -454,6 +460,47 @@ void TestDataLayer::setlistReader() {
     QCOMPARE(data.loadSource(folder.path()), 0);
     QCOMPARE(data.setlistExists(QStringLiteral("Gig")), !entries.isEmpty());
     QCOMPARE(describe(data.getSetlist(QStringLiteral("Gig"))->items), entries);
+}
+
+// A start time is a comment line above the first entry, which the entry rules pass over, so the
+// entries are those of the same file without it.
+void TestDataLayer::setlistStartLine_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("entries");
+    QTest::addColumn<int>("start");  // minutes after midnight, -1 for none
+
+    QTest::newRow("as written") << QByteArray("/start 20:30\nAngie\n") << QStringList{"S:Angie.pro"}
+                                << 20 * 60 + 30;
+    QTest::newRow("written by hand")
+        << QByteArray("\n  /START  8:05 \r\n--- Set ---\n") << QStringList{"D:Set|"} << 8 * 60 + 5;
+    QTest::newRow("first of two") << QByteArray("/start 20:30\n/start 21:00\nAngie\n")
+                                  << QStringList{"S:Angie.pro"} << 20 * 60 + 30;
+    QTest::newRow("below a divider it is a comment")
+        << QByteArray("--- Set ---\n/start 20:30\n") << QStringList{"D:Set|start 20:30\n"} << -1;
+    QTest::newRow("below a song it is dropped")
+        << QByteArray("Angie\n/start 20:30\n") << QStringList{"S:Angie.pro"} << -1;
+    QTest::newRow("not a time") << QByteArray("/start soon\nAngie\n") << QStringList{"S:Angie.pro"}
+                                << -1;
+    QTest::newRow("out of range") << QByteArray("/start 24:10\nAngie\n")
+                                  << QStringList{"S:Angie.pro"} << -1;
+    QTest::newRow("no blank after the word")
+        << QByteArray("/start20:30\nAngie\n") << QStringList{"S:Angie.pro"} << -1;
+    QTest::newRow("start alone makes no setlist") << QByteArray("/start 20:30\n") << QStringList()
+                                                  << -1;
+}
+
+void TestDataLayer::setlistStartLine() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, entries);
+    QFETCH(int, start);
+    TempFolder folder;
+    writeLookupLibrary(folder);
+    folder.write(QStringLiteral("Setlists/Gig.txt"), content);
+    DataLayer data;
+    QCOMPARE(data.loadSource(folder.path()), 0);
+    const SetlistPtr setlist = data.getSetlist(QStringLiteral("Gig"));
+    QCOMPARE(describe(setlist->items), entries);
+    QCOMPARE(setlist->startTime.value_or(-1), start);
 }
 
 void TestDataLayer::setlistSongsAreShared() {

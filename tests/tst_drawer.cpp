@@ -121,16 +121,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("colours on, stored order kept")
             << true << QStringList{"Zed", "Default", "alpha"} << "Default"
-            << QStringList{"Settings", "Hide Colors",      "Refresh Data",
+            << QStringList{"Settings", "Hide Colors",      "Show Set Shape", "Refresh Data",
                            "Zed",      "Default (active)", "alpha"};
         QTest::newRow("colours off")
             << false << QStringList{"Default"} << "Default"
-            << QStringList{"Settings", "Show Colors", "Refresh Data", "Default (active)"};
-        QTest::newRow("no sources") << true << QStringList{} << "Default"
-                                    << QStringList{"Settings", "Hide Colors", "Refresh Data"};
+            << QStringList{"Settings", "Show Colors", "Show Set Shape", "Refresh Data",
+                           "Default (active)"};
+        QTest::newRow("no sources")
+            << true << QStringList{} << "Default"
+            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data"};
         QTest::newRow("current source not listed")
             << true << QStringList{"One", "Two"} << "Gone"
-            << QStringList{"Settings", "Hide Colors", "Refresh Data", "One", "Two"};
+            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data", "One",
+                           "Two"};
     }
     void entriesFollowTheState() {
         QFETCH(bool, showColors);
@@ -180,6 +183,26 @@ private Q_SLOTS:
         QVERIFY(gdm->showColors);
         QVERIFY(gdm->settings.startWithColors);
         QCOMPARE(platform->preferences.values.value("startWithColors"), storedBefore);
+    }
+
+    // Unlike the colours, the strip is a choice of layout that the next run keeps.
+    void setShapeToggleShowsTheStripAndIsRemembered() {
+        startDefaultPage();
+        auto* strip = page->findChild<QWidget*>(QStringLiteral("setShapeStrip"));
+        QVERIFY(strip);
+        QVERIFY(!strip->isVisible());
+
+        openDrawer();
+        QTest::mouseClick(page->drawer->entry("Show Set Shape"), Qt::LeftButton);
+        QVERIFY(gdm->settings.showSetShape);
+        QVERIFY(strip->isVisible());
+        QCOMPARE(strip->height(), 64);
+        QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(true));
+
+        QCOMPARE(labelsOf(*openDrawer()).at(2), QStringLiteral("Hide Set Shape"));
+        QTest::mouseClick(page->drawer->entry("Hide Set Shape"), Qt::LeftButton);
+        QVERIFY(!strip->isVisible());
+        QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(false));
     }
 
     // Another source shows the working setlist kept for it (nothing yet: a new one); picking
@@ -284,7 +307,7 @@ private Q_SLOTS:
 
     void sourcesAddedInSettingsAppearSortedInTheDrawer() {
         startPage({{"a", folder->filePath("two")}, {"D", folder->filePath("one")}}, "D");
-        QCOMPARE(labelsOf(*openDrawer()).mid(3), (QStringList{"a", "D (active)"}));
+        QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"a", "D (active)"}));
 
         QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
         auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
@@ -300,7 +323,7 @@ private Q_SLOTS:
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(labelsOf(*openDrawer()).mid(3), (QStringList{"B", "D (active)", "a"}));
+        QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"B", "D (active)", "a"}));
     }
 
     void openDrawerFollowsAFinishedLoad() {
@@ -308,10 +331,54 @@ private Q_SLOTS:
         QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
         page->switchSource("Gigs");
         NavigationDrawer* drawer = openDrawer();
-        QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default (active)", "Gigs"}));
+        // The user's choice shows at once, as the source being loaded.
+        QCOMPARE(labelsOf(*drawer).mid(4), (QStringList{"Default", "Gigs (loading...)"}));
         QVERIFY(loaded.wait(5000));
         QVERIFY(drawer->isOpen());
-        QCOMPARE(labelsOf(*drawer).mid(3), (QStringList{"Default", "Gigs (active)"}));
+        QCOMPARE(labelsOf(*drawer).mid(4), (QStringList{"Default", "Gigs (active)"}));
+    }
+
+    void requestsDuringASwitch_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QStringList>("titles");
+        // Today's fault: the refresh reloaded the old source and still cleared the setlist.
+        QTest::newRow("refresh loads the source being switched to")
+            << "refresh" << "Gigs" << QStringList{"Gamma"};
+        QTest::newRow("settings closed: the source being switched to")
+            << "settings" << "Gigs" << QStringList{"Gamma"};
+        QTest::newRow("switch back") << "switch back" << "Default" << QStringList{"Alpha", "Beta"};
+    }
+    void requestsDuringASwitch() {
+        QFETCH(QString, then);
+        QFETCH(QString, current);
+        QFETCH(QStringList, titles);
+        startDefaultPage();
+        page->loadSetlist("Gig");
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        page->switchSource("Gigs");
+        if (then == u"refresh") {
+            page->refreshSource();
+        } else if (then == u"settings") {
+            openDrawer();
+            QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
+            QTest::mouseClick(
+                page->settingsPage->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                Qt::LeftButton);
+        } else {
+            page->switchSource("Default");
+        }
+        QVERIFY(loaded.wait(5000));
+        QTRY_VERIFY(!gdm->isLoading());
+        QCOMPARE(loaded.size(), 1);
+        // The switch went through whole: its source is in and the setlist is cleared.
+        QCOMPARE(gdm->settings.currentSource, current);
+        QCOMPARE(::titles(hpm->sourceRows), titles);
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QCOMPARE(labelsOf(*openDrawer()).mid(3),
+                 current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
+                                    : QStringList{"Default (active)", "Gigs"});
     }
 
     void closingWithoutAnAction_data() {

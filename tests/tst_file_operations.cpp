@@ -217,7 +217,12 @@ void TestFileOperations::unsafeNamesAreRefused_data() {
     QTest::newRow("dot dot") << ".." << false;
     QTest::newRow("slash") << "a/b" << false;
     QTest::newRow("parent path") << "../Gig" << false;
+#ifdef Q_OS_WIN
     QTest::newRow("backslash") << "a\\b" << false;
+#else
+    QTest::newRow("backslash") << "a\\b" << true;
+#endif
+    QTest::newRow("blank") << " " << false;
     QTest::newRow("tab") << "a\tb" << false;
     QTest::newRow("line feed") << "a\nb" << false;
     QTest::newRow("delete") << "a\x7F" << false;
@@ -232,7 +237,8 @@ void TestFileOperations::unsafeNamesAreRefused() {
     TempFolder folder;
     QString error;
     QCOMPARE(file_operations::saveSetlist(folder.path(), makeSetlist(name, {}), &error), -1);
-    QCOMPARE(error, QStringLiteral("The name \"%1\" cannot be used as a file name").arg(name));
+    QVERIFY(!error.isEmpty());
+    QCOMPARE(error, file_operations::setlistNameProblem(name));
     QVERIFY(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 

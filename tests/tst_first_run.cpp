@@ -110,6 +110,9 @@ private Q_SLOTS:
             << "gone" << "The folder \u201C%1\u201D does not exist" << chooseOrSettings;
         QTest::newRow("folder without songs")
             << "empty" << "No songs in \u201C%1\u201D" << chooseOrSamples;
+        QTest::newRow("missing folder, long path without blanks")
+            << QStringLiteral("gone/").repeated(30) + "end"
+            << "The folder \u201C%1\u201D does not exist" << chooseOrSettings;
         QTest::newRow("songs") << "songs" << "" << QStringList{};
     }
     void emptyAreaSaysWhy() {
@@ -124,9 +127,16 @@ private Q_SLOTS:
                              ? kRowsHint
                              : QStringLiteral("--- a source is a named folder of ChordPro song files ---"));
         if (heading.isEmpty()) return;
-        QCOMPARE(panel()->findChild<QLabel*>("emptyHeading")->text(),
-                 heading.arg(QDir::toNativeSeparators(path)));
+        // The path may be cut in the middle to fit; the tooltip holds all of it.
+        auto* headingLabel = panel()->findChild<QLabel*>("emptyHeading");
+        const QStringList around = heading.split(QStringLiteral("%1"));
+        QVERIFY2(headingLabel->text().startsWith(around.first()) &&
+                     headingLabel->text().endsWith(around.last()),
+                 qPrintable(headingLabel->text()));
+        QCOMPARE(headingLabel->toolTip(), QDir::toNativeSeparators(path));
         QCOMPARE(visibleButtons(panel()), buttons);
+        // Nothing sticks out of the row area, however long the path.
+        QVERIFY(headingLabel->sizeHint().width() <= panel()->width());
         // It covers the table's row area, whatever the window's size.
         QCOMPARE(panel()->geometry(), page->sourceTable()->view()->viewport()->rect());
         page->resize(1200, 800);

@@ -4,7 +4,7 @@
 #include "support/test_support.h"
 
 #include <QSignalSpy>
-#include <QThreadPool>
+#include <QSemaphore>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SourceEntry)
@@ -19,7 +19,7 @@ QStringList titles(const GlobalDataManager& data) {
 
 // Lets every background scan finish and delivers what the scans posted.
 void settleLoads() {
-    QThreadPool::globalInstance()->waitForDone();
+    QVERIFY(GlobalDataManager::waitForScans(30000));
     QCoreApplication::sendPostedEvents();
 }
 
@@ -48,6 +48,8 @@ private slots:
     void overlappingLoads_data();
     void overlappingLoads();
     void destroyedWhileLoading();
+    void stuckLoadIsAbandoned();
+    void loadTargetFollowsTheNewestRequest();
 
     void registryCreatesLazilyOnce();
     void setupServicesRegistersBoth();
@@ -269,6 +271,41 @@ void TestGlobalData::destroyedWhileLoading() {
     data_.reset();
     settleLoads();  // nothing may reach the destroyed manager
     QVERIFY(platform_->preferences.writeOrder.isEmpty());
+}
+
+void TestGlobalData::stuckLoadIsAbandoned() {
+    // A scan that does not return, as a read from a stalled network folder does.
+    auto release = std::make_shared<QSemaphore>();
+    data_->setScanner([release](const QString& path) {
+        release->acquire();
+        return DataLayer::scanSource(path);
+    });
+    data_->startLoadSource("B");
+    QVERIFY(data_->isLoading());
+    QVERIFY(!GlobalDataManager::waitForScans(50));
+
+    // Going away does not wait for it (this would hang if it did).
+    data_.reset();
+
+    // When the read returns at last, its result reaches nobody.
+    release->release();
+    settleLoads();
+    QVERIFY(platform_->preferences.writeOrder.isEmpty());
+}
+
+void TestGlobalData::loadTargetFollowsTheNewestRequest() {
+    data_->loadSource("A");
+    QCOMPARE(data_->loadTarget(), QStringLiteral("A"));
+    data_->startLoadSource("B");
+    // Until B is in, A is still current, but B is what the user chose.
+    QCOMPARE(data_->settings.currentSource, QStringLiteral("A"));
+    QCOMPARE(data_->loadTarget(), QStringLiteral("B"));
+    settleLoads();
+    QCOMPARE(data_->loadTarget(), QStringLiteral("B"));
+    data_->startLoadSource("A");
+    data_->loadSource("B");
+    QCOMPARE(data_->loadTarget(), QStringLiteral("B"));
+    settleLoads();
 }
 
 void TestGlobalData::registryCreatesLazilyOnce() {

@@ -293,9 +293,10 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         // Undo and Redo lead every setlist menu; the Load of "Gig" is what there is to undo.
         const QStringList withoutEdit{"Undo Load", "Redo", "-", "Delete", "-", "Add Divider...",
-                                      "Add Instruction..."};
+                                      "Add Instruction...", "-", "Set Start Time..."};
         const QStringList withEdit{"Undo Load", "Redo", "-", "Delete", "-", "Edit...",
-                                   "Add Divider...", "Add Instruction..."};
+                                   "Add Divider...", "Add Instruction...", "-",
+                                   "Set Start Time..."};
         QTest::newRow("song table") << "songs" << 2 << QStringList{"Add to list"};
         QTest::newRow("setlist song") << "setlist" << 0 << withoutEdit;
         QTest::newRow("setlist divider") << "setlist" << 1 << withEdit;

@@ -10,17 +10,23 @@ namespace {
 
 const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbersPerSection",
                                "currentSource", "sources",         "winX",
-                               "winY",          "winWidth",        "winHeight"};
+                               "winY",          "winWidth",        "winHeight",
+                               "followFolder",
+                               "showKeyColumn", "printClockTimes", "showSetShape"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
     if (key == "startWithColors") return s.startWithColors;
     if (key == "resetNumbersPerSection") return s.resetNumbersPerSection;
+    if (key == "followFolder") return s.followFolder;
     if (key == "currentSource") return s.currentSource;
     if (key == "winX") return s.winX;
     if (key == "winY") return s.winY;
     if (key == "winWidth") return s.winWidth;
     if (key == "winHeight") return s.winHeight;
+    if (key == "showKeyColumn") return s.showKeyColumn;
+    if (key == "printClockTimes") return s.printClockTimes;
+    if (key == "showSetShape") return s.showSetShape;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -53,12 +59,16 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.timeBetween, 0);
     QCOMPARE(s.startWithColors, true);
     QCOMPARE(s.resetNumbersPerSection, true);
+    QCOMPARE(s.followFolder, true);
     QCOMPARE(s.currentSource, QString("Default"));
     QCOMPARE(s.sources, defaultSources());
     QCOMPARE(s.winX, 10.0);
     QCOMPARE(s.winY, 10.0);
     QCOMPARE(s.winWidth, 800.0);
     QCOMPARE(s.winHeight, 600.0);
+    QCOMPARE(s.showKeyColumn, false);
+    QCOMPARE(s.printClockTimes, false);
+    QCOMPARE(s.showSetShape, false);
 }
 
 // One key stored, everything else absent; the field it lands in after load().
@@ -77,6 +87,14 @@ void TestSettings::storedValue_data() {
     QTest::newRow("width above") << "winWidth" << QVariant(1234.5) << QVariant(1234.5);
     QTest::newRow("height below 600") << "winHeight" << QVariant(12.0) << QVariant(600.0);
     QTest::newRow("height 600 stays") << "winHeight" << QVariant(600.0) << QVariant(600.0);
+    QTest::newRow("winX past the integers") << "winX" << QVariant(1e300) << QVariant(16777215.0);
+    QTest::newRow("winY past the integers") << "winY" << QVariant(1e300) << QVariant(16777215.0);
+    QTest::newRow("width past the integers")
+        << "winWidth" << QVariant(1e300) << QVariant(16777215.0);
+    QTest::newRow("height as huge text")
+        << "winHeight" << QVariant("1e300") << QVariant(16777215.0);
+    QTest::newRow("negative time around songs")
+        << "timeBetween" << QVariant(-30) << QVariant::fromValue<qint64>(0);
 
     // Text forms, as a text-based store hands them back.
     QTest::newRow("time as text") << "timeBetween" << QVariant("30")
@@ -86,6 +104,10 @@ void TestSettings::storedValue_data() {
     QTest::newRow("colors as text") << "startWithColors" << QVariant("false") << QVariant(false);
     QTest::newRow("reset as bool")
         << "resetNumbersPerSection" << QVariant(false) << QVariant(false);
+    QTest::newRow("follow as text") << "followFolder" << QVariant("false") << QVariant(false);
+    QTest::newRow("key column as text") << "showKeyColumn" << QVariant("true") << QVariant(true);
+    QTest::newRow("clock times as bool") << "printClockTimes" << QVariant(true) << QVariant(true);
+    QTest::newRow("set shape as text") << "showSetShape" << QVariant("true") << QVariant(true);
     QTest::newRow("winX as text") << "winX" << QVariant("-5") << QVariant(10.0);
     QTest::newRow("width as text") << "winWidth" << QVariant("1024.5") << QVariant(1024.5);
     QTest::newRow("width as int") << "winWidth" << QVariant(900) << QVariant(900.0);
@@ -99,6 +121,7 @@ void TestSettings::storedValue_data() {
                                   << QVariant::fromValue<qint64>(0);
     QTest::newRow("colors as word") << "startWithColors" << QVariant("no") << QVariant(true);
     QTest::newRow("colors as number") << "startWithColors" << QVariant(0) << QVariant(true);
+    QTest::newRow("set shape as number") << "showSetShape" << QVariant(1) << QVariant(false);
     QTest::newRow("winY not a number") << "winY" << QVariant("top") << QVariant(10.0);
     QTest::newRow("winY nan") << "winY" << QVariant("nan") << QVariant(10.0);
     QTest::newRow("height as bool") << "winHeight" << QVariant(true) << QVariant(600.0);
@@ -153,12 +176,16 @@ void TestSettings::iniRoundTrip() {
     saved.timeBetween = 42;
     saved.startWithColors = false;
     saved.resetNumbersPerSection = false;
+    saved.followFolder = false;
     saved.currentSource = "Band, live";
     saved.sources = sources;
     saved.winX = 0.0;
     saved.winY = 123.25;
     saved.winWidth = 1024.5;
     saved.winHeight = 768.0;
+    saved.showKeyColumn = true;
+    saved.printClockTimes = true;
+    saved.showSetShape = true;
     {
         QSettingsPreferenceStore store(folder.filePath("written.ini"));
         saved.save(store);
@@ -171,12 +198,16 @@ void TestSettings::iniRoundTrip() {
     QCOMPARE(loaded.timeBetween, saved.timeBetween);
     QCOMPARE(loaded.startWithColors, saved.startWithColors);
     QCOMPARE(loaded.resetNumbersPerSection, saved.resetNumbersPerSection);
+    QCOMPARE(loaded.followFolder, saved.followFolder);
     QCOMPARE(loaded.currentSource, saved.currentSource);
     QCOMPARE(loaded.sources, saved.sources);
     QCOMPARE(loaded.winX, saved.winX);
     QCOMPARE(loaded.winY, saved.winY);
     QCOMPARE(loaded.winWidth, saved.winWidth);
     QCOMPARE(loaded.winHeight, saved.winHeight);
+    QCOMPARE(loaded.showKeyColumn, saved.showKeyColumn);
+    QCOMPARE(loaded.printClockTimes, saved.printClockTimes);
+    QCOMPARE(loaded.showSetShape, saved.showSetShape);
 }
 
 void TestSettings::readSourcesList_data() {

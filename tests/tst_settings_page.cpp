@@ -61,6 +61,11 @@ QAbstractButton* rowButton(const SettingsPage& page, int row, const char* name) 
     return page.sourceRows().at(row)->findChild<QAbstractButton*>(QLatin1String(name));
 }
 
+// The fields of the switches on the Display group, in the order the page shows them.
+QList<bool Settings::*> switchFields() {
+    return {&Settings::startWithColors, &Settings::resetNumbersPerSection, &Settings::followFolder};
+}
+
 }  // namespace
 
 class TestSettingsPage : public QObject {
@@ -141,31 +146,34 @@ private Q_SLOTS:
 
     void switchesStoreTheirField_data() {
         QTest::addColumn<QString>("switchName");
-        QTest::addColumn<bool>("colors");
-        QTest::newRow("show colors on startup") << "startWithColorsSwitch" << true;
-        QTest::newRow("reset numbering") << "resetNumbersSwitch" << false;
+        QTest::addColumn<int>("field");  // in switchFields()
+        QTest::newRow("show colors on startup") << "startWithColorsSwitch" << 0;
+        QTest::newRow("reset numbering") << "resetNumbersSwitch" << 1;
+        QTest::newRow("follow the folder") << "followFolderSwitch" << 2;
     }
     void switchesStoreTheirField() {
         QFETCH(QString, switchName);
-        QFETCH(bool, colors);
+        QFETCH(int, field);
+        const QList<bool Settings::*> fields = switchFields();
+        // Different starting values, so a switch that wrote the wrong field shows.
         gdm->settings.startWithColors = true;
         gdm->settings.resetNumbersPerSection = false;
+        gdm->settings.followFolder = true;
+        const Settings start = gdm->settings;
         makePage({{"Default", ""}}, "Default");
-        auto field = [&] {
-            return colors ? gdm->settings.startWithColors : gdm->settings.resetNumbersPerSection;
-        };
         auto* toggle = page->findChild<QAbstractButton*>(switchName);
         QVERIFY(toggle);
-        const bool before = field();
+        const bool before = gdm->settings.*fields[field];
         QCOMPARE(toggle->isChecked(), before);
         QTest::mouseClick(toggle, Qt::LeftButton);
-        QCOMPARE(field(), !before);
+        QCOMPARE(gdm->settings.*fields[field], !before);
         QCOMPARE(toggle->isChecked(), !before);
-        QTest::mouseClick(toggle, Qt::LeftButton);
-        QCOMPARE(field(), before);
         // Each switch writes only its own field.
-        QCOMPARE(colors ? gdm->settings.resetNumbersPerSection : gdm->settings.startWithColors,
-                 !colors);
+        for (int other = 0; other < fields.size(); ++other) {
+            if (other != field) QCOMPARE(gdm->settings.*fields[other], start.*fields[other]);
+        }
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QCOMPARE(gdm->settings.*fields[field], before);
     }
 
     void sourcesShownByCharacterCode() {

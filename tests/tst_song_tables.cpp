@@ -354,6 +354,58 @@ private Q_SLOTS:
         QCOMPARE(table.titleWidth(), 100.0);
     }
 
+    // How Title and Artist share the room: typical widths first, Title never under half while
+    // its texts need it.
+    void sharing_data() {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<QList<qreal>>("measures");  // title longest, typical; artist the same
+        QTest::addColumn<int>("title");
+        QTest::addColumn<int>("artist");
+
+        const QList<qreal> outliers{300, 150, 700, 120};
+        QTest::newRow("room for the widest of both") << 1100 << outliers << 300 << 700;
+        // 270 for the typical widths, 130 more shared 350 : 80 as the longer texts need it.
+        QTest::newRow("room for most") << 400 << QList<qreal>{500, 150, 200, 120} << 256 << 144;
+        QTest::newRow("room for most, long titles keep half") << 400 << outliers << 200 << 200;
+        QTest::newRow("long artists, little room: Title first")
+            << 200 << QList<qreal>{300, 130, 700, 100} << 130 << 70;
+        QTest::newRow("typical title takes at most two thirds")
+            << 150 << QList<qreal>{300, 140, 700, 100} << 100 << 50;
+        QTest::newRow("long titles keep half")
+            << 300 << QList<qreal>{200, 100, 900, 250} << 150 << 150;
+        QTest::newRow("short titles need no half")
+            << 300 << QList<qreal>{110, 100, 900, 250} << 110 << 190;
+        QTest::newRow("no room") << 0 << outliers << 0 << 0;
+    }
+
+    void sharing() {
+        QFETCH(int, available);
+        QFETCH(QList<qreal>, measures);
+        QFETCH(int, title);
+        QFETCH(int, artist);
+
+        const TitleArtistWidths widths =
+            fitTitleArtist(available, ColumnMeasure{measures[0], measures[1]},
+                           ColumnMeasure{measures[2], measures[3]});
+        QCOMPARE(widths.title, title);
+        QCOMPARE(widths.artist, artist);
+    }
+
+    // The typical width is the 90th percentile: a tenth of very long texts does not set it.
+    void typicalWidth() {
+        for (int i = 0; i < 18; ++i) {
+            hpm_->sourceRows.append(songRow(QStringLiteral("Short %1").arg(i)));
+        }
+        const QString longTitle(QStringLiteral("A Title That Goes On And On And On For Ages"));
+        hpm_->sourceRows.append(songRow(longTitle));
+        hpm_->sourceRows.append(songRow(longTitle + QStringLiteral(" Again")));
+        SongTable table(TableKind::songs, *hpm_, *gdm_);
+        table.calcWidths();
+        QCOMPARE(table.titleWidth(), measured(table, longTitle + QStringLiteral(" Again")));
+        QVERIFY(table.titleMeasure().typical < measured(table, longTitle));
+        QVERIFY(table.titleMeasure().typical >= measured(table, QStringLiteral("Short 17")) - 1);
+    }
+
     void fitting_data() {
         QTest::addColumn<TableKind>("kind");
         QTest::addColumn<int>("width");
@@ -397,8 +449,11 @@ private Q_SLOTS:
             QCOMPARE(titleColumn, t);
             QCOMPARE(artistColumn, a);
         } else if (available > 0) {
+            // One row: its texts are both the widest and the typical ones.
             QCOMPARE(titleColumn + artistColumn, available);
-            QVERIFY(std::abs(titleColumn - double(t) * available / (t + a)) <= 1);
+            QCOMPARE(titleColumn,
+                     fitTitleArtist(available, table.titleMeasure(), table.artistMeasure()).title);
+            QVERIFY(titleColumn >= std::min(t, available / 2));
         } else {
             QCOMPARE(titleColumn + artistColumn, 0);
         }

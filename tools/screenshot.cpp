@@ -71,6 +71,7 @@ int render(const QString& library, const QString& picture) {
     gdm.initGlobals();
     gdm.settings.sources = {SourceEntry{QStringLiteral("Sample songs"), copy}};
     gdm.settings.currentSource = QStringLiteral("Sample songs");
+    gdm.settings.showSetShape = true;
 
     QMainWindow window;
     MyApp::build(window);
@@ -89,7 +90,9 @@ int render(const QString& library, const QString& picture) {
     addNonSong(*page, QStringLiteral("Tune guitar"), false);
     addSongs(*page, {QStringLiteral("Red River Valley"), QStringLiteral("Danny Boy")});
     addNonSong(*page, QStringLiteral("Set 2"), true);
-    addSongs(*page, {QStringLiteral("Scarborough Fair"), QStringLiteral("The Parting Glass")});
+    addSongs(*page, {QStringLiteral("Scarborough Fair"), QStringLiteral("Greensleeves"),
+                     QStringLiteral("The Parting Glass")});
+    page->hpm.setStartTime(20 * 60 + 30);
     if (page->hpm.saveSetlist(kSetlistName) != 0) {
         err << "Cannot save the setlist in " << copy << Qt::endl;
         return 1;

@@ -6,16 +6,21 @@
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/source_folder.h"
+#include "services/window_placement.h"
 
 #include <QApplication>
 #include <QIcon>
 #include <QLocale>
 #include <QMainWindow>
 #include <QPalette>
+#include <QScreen>
 
 #include <memory>
 
 namespace {
+
+constexpr int kMinWidth = 800;
+constexpr int kMinHeight = 600;
 
 // The platform services live as long as the process: the singletons keep pointers to them and
 // are themselves only released at exit, after this holder's construction order says so.
@@ -70,6 +75,27 @@ QPalette seededPalette() {
     return palette;
 }
 
+// Moves the stored geometry onto the screens attached now (the settings have already brought
+// every value into the integer range).
+void placeOnScreens(Settings& settings) {
+    QList<QRect> available;
+    if (const QScreen* primary = QGuiApplication::primaryScreen()) {
+        available << primary->availableGeometry();
+    }
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        if (screen != QGuiApplication::primaryScreen()) available << screen->availableGeometry();
+    }
+    const QRect stored(QPoint(int(settings.winX), int(settings.winY)),
+                       QSize(int(settings.winWidth), int(settings.winHeight)));
+    const QRect placed =
+        window_placement::placeOnScreens(stored, available, QSize(kMinWidth, kMinHeight));
+    if (placed == stored) return;
+    settings.winX = placed.x();
+    settings.winY = placed.y();
+    settings.winWidth = placed.width();
+    settings.winHeight = placed.height();
+}
+
 }  // namespace
 
 void MyApp::build(QMainWindow& window) {
@@ -115,9 +141,10 @@ void main(QMainWindow& window, const QString& folder) {
 
     WindowService& windowService = *platform.window;
     windowService.ensureInitialized();
+    placeOnScreens(gdm.settings);
     windowService.setPosition(QPointF(gdm.settings.winX, gdm.settings.winY));
     windowService.setSize(QSizeF(gdm.settings.winWidth, gdm.settings.winHeight));
-    windowService.setMinimumSize(QSizeF(800, 600));
+    windowService.setMinimumSize(QSizeF(kMinWidth, kMinHeight));
     windowService.waitUntilReadyToShow([&windowService] {
         windowService.show();
         windowService.focus();

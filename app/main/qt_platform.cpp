@@ -7,7 +7,7 @@
 #include <QTimer>
 
 QtWindowService::QtWindowService(QMainWindow& window, QObject* parent)
-    : QObject(parent), window_(&window) {
+    : QObject(parent), window_(&window), windowObject_(&window) {
     window.installEventFilter(this);
 }
 
@@ -82,7 +82,10 @@ void QtWindowService::close() {
 }
 
 bool QtWindowService::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Close && preventClose_) {
+    // The type first, and the window compared as the plain object it was installed on: while the
+    // window is being destroyed its events still come here, and turning the watched pointer into
+    // a QMainWindow then would be undefined.
+    if (event->type() == QEvent::Close && preventClose_ && watched == windowObject_) {
         event->ignore();
         // The handler closes the window itself once it is done; it must not do that from inside
         // the close event that is being refused. It is looked up when the call runs, not copied

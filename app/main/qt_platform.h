@@ -37,6 +37,7 @@ protected:
 
 private:
     QPointer<QMainWindow> window_;
+    const QObject* windowObject_;  // only ever compared, never used: it may be half destroyed
     bool preventClose_ = false;
     std::function<void()> closeHandler_;
 };

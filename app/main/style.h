@@ -24,6 +24,10 @@ inline const QColor kIconGrey{0x61, 0x61, 0x61};    // grey 700: icons beside la
 inline const QColor kSubtleText{0x75, 0x75, 0x75};  // grey 600: secondary lines and field labels
 inline const QColor kIconDark{0x42, 0x42, 0x42};    // grey 800: icons of buttons and menus
 
+// The background of a song's row for its colour code (r, g, b, y, c, p in either case: the
+// palette's shade 100); white for any other code.
+QColor codeColor(const QString& code);
+
 // An icon drawn from the Material Icons font by its ligature name ("inventory", "menu_book",
 // "delete", ...). Where that font is missing, a blank icon of the same size keeps layouts steady.
 QIcon materialIcon(const QString& name, const QColor& color = kIconDark);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
@@ -221,4 +222,18 @@ void ElidedButton::paintEvent(QPaintEvent*) {
     initStyleOption(&option);
     option.text = fontMetrics().elidedText(text(), Qt::ElideRight, labelWidth());
     painter.drawControl(QStyle::CE_PushButton, option);
+}
+
+ClickableLabel::ClickableLabel(std::function<void()> onClick, QWidget* parent)
+    : QLabel(parent), onClick_(std::move(onClick)) {
+    setCursor(Qt::PointingHandCursor);
+}
+
+void ClickableLabel::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && onClick_) {
+        event->accept();
+        onClick_();
+        return;
+    }
+    QLabel::mousePressEvent(event);
 }

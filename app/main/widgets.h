@@ -87,3 +87,16 @@ private:
     Qt::TextElideMode mode_;
     QString keptEnding_;
 };
+
+// A label that does something when clicked with the primary button, with the pointing hand over
+// it to say so.
+class ClickableLabel : public QLabel {
+public:
+    ClickableLabel(std::function<void()> onClick, QWidget* parent = nullptr);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    std::function<void()> onClick_;
+};

@@ -38,10 +38,10 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments)) return failure(parser.errorText());
     if (parser.isSet(help)) return CommandLine{CommandLine::Action::help, QString(), helpText()};
     if (parser.isSet(version)) {
-        return CommandLine{CommandLine::Action::version, QString(),
-                           QStringLiteral("Corvelle %1 (build %2)\n")
-                               .arg(QStringLiteral(CORVELLE_VERSION),
-                                    QStringLiteral(CORVELLE_BUILD_NUMBER))};
+        return CommandLine{
+            CommandLine::Action::version, QString(),
+            QStringLiteral("Corvelle %1 (build %2)\n")
+                .arg(QStringLiteral(CORVELLE_VERSION), QStringLiteral(CORVELLE_BUILD_NUMBER))};
     }
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1) return failure(QStringLiteral("give at most one folder"));

@@ -1,5 +1,8 @@
 #include "services/create_html.h"
 
+#include "services/saturating.h"
+#include "services/clock_times.h"
+
 #include <QHash>
 
 namespace create_html {
@@ -145,7 +148,16 @@ QString _int2Duration(qint64 seconds, bool forceHours) {
 }
 
 QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
-                   bool showColors) {
+                   bool showColors, bool clockTimes) {
+    // The clock column is all or nothing: every row has its times once a start is set.
+    const bool withClock = clockTimes && !rows.isEmpty() && rows.first().clockStart.has_value();
+    const auto clockCell = [withClock](const ListViewItem& row, bool withEnd) {
+        if (!withClock) return QString();
+        QString text = clock_times::clockText(*row.clockStart);
+        if (withEnd) text += QStringLiteral("\u2013") + clock_times::clockText(*row.clockEnd);
+        return centredCell(text);
+    };
+
     QString page;
     page += QStringLiteral("<!DOCTYPE HTML PUBLIC \"-//W3C//DTD HTML 4.01 Transitional//EN\">\n");
     page += QStringLiteral("<html>\n");
@@ -158,6 +170,8 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     page += QStringLiteral("<h1>") + escape(title) + QStringLiteral("</h1>\n");
     page += QStringLiteral("<table>\n");
 
+    // A negative time around songs would take time away from them.
+    const qint64 around = qMax<qint64>(0, timeBetween);
     qint64 songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
@@ -166,7 +180,8 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
         // A row ends without a line feed, so the next "<tr" (or "</table>") follows on the same
         // line: pages stay byte-identical to the ones printed before.
         if (item.isDivider) {
-            page += QStringLiteral("<tr class=divi>\n<td></td>\n");
+            page += QStringLiteral("<tr class=divi>\n") + clockCell(row, true) +
+                    QStringLiteral("<td></td>\n");
             page += cell(escape(item.title));
             page += cell(QString::number(row.sectionSongs) + QStringLiteral(" songs"));
             page += centredCell(_int2Duration(row.sectionTime));
@@ -174,15 +189,18 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
             page += centredCell(row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 1)
                                                       : QString());
         } else if (item.isInstruction) {
-            page += QStringLiteral("<tr class=inst>\n<td></td>\n");
+            page += QStringLiteral("<tr class=inst>\n");
+            if (withClock) page += QStringLiteral("<td></td>\n");
+            page += QStringLiteral("<td></td>\n");
             page += cell(escape(item.title));
             page += QStringLiteral("<td></td><td></td><td></td>\n");
         } else {
             ++songCount;
-            runningTime += item.duration + timeBetween;
-            songTime += item.duration;
+            runningTime = saturating::add(runningTime, saturating::add(item.duration, around));
+            songTime = saturating::add(songTime, item.duration);
             page +=
                 QStringLiteral("<tr class=") + rowClass(item, showColors) + QStringLiteral(">\n");
+            page += clockCell(row, false);
             page += centredCell(row.number ? QString::number(*row.number) : QString());
             page += cell(escape(item.title));
             page += cell(escape(item.artist));
@@ -197,8 +215,14 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     page += QStringLiteral("<p>") + QString::number(songCount) +
             QStringLiteral(" songs; running time: ") + _int2Duration(runningTime, true) +
             QLatin1Char(' ');
-    if (timeBetween != 0) {
+    if (around != 0) {
         page += QLatin1Char('(') + _int2Duration(songTime, true) + QLatin1Char(')');
+    }
+    if (withClock) {
+        if (page.endsWith(QLatin1Char(' '))) page.chop(1);
+        const qint64 start = *rows.first().clockStart;
+        page += QStringLiteral("; starts ") + clock_times::clockText(start) +
+                QStringLiteral(", ends ") + clock_times::clockText(start + runningTime);
     }
     return page;
 }

@@ -13,8 +13,10 @@ namespace create_html {
 QString _int2Duration(qint64 seconds, bool forceHours = false);
 
 // The whole page for the rows, with `timeBetween` seconds around every song; song rows are
-// coloured by their colour code when showColors is set.
+// coloured by their colour code when showColors is set. With clockTimes, rows that carry
+// planned clock times show them in a first column, and the summary ends with the set's start
+// and end; rows without clock times (no start time set) leave the page exactly as without.
 QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
-                   bool showColors);
+                   bool showColors, bool clockTimes = false);
 
 }  // namespace create_html

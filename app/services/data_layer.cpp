@@ -1,7 +1,9 @@
 #include "services/data_layer.h"
 
+#include "services/clock_times.h"
 #include "services/directives.h"
 #include "services/library_files.h"
+#include "services/saturating.h"
 #include "services/song_index.h"
 
 #include <QByteArrayView>
@@ -9,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QThreadPool>
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <vector>
 
@@ -48,6 +52,24 @@ bool isSetlistExtension(QStringView name) {
     return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
+FileStamp stampOf(const QString& path) {
+    FileStamp stamp;
+    if (!library_files::fileStamp(path, &stamp.size, &stamp.modified)) return FileStamp{};
+    return stamp;
+}
+
+template <class Entry>
+const Entry* findEntry(const QHash<QString, Entry>& entries, const QString& listed) {
+    const auto it = entries.constFind(listed);
+    return it == entries.cend() ? nullptr : &*it;
+}
+
+bool sameSong(const SetlistItem& a, const SetlistItem& b) {
+    return a.title == b.title && a.artist == b.artist && a.fileName == b.fileName &&
+           a.duration == b.duration && a.tempo == b.tempo && a.energy == b.energy &&
+           a.color == b.color && a.key == b.key && a.comment == b.comment;
+}
+
 // One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
@@ -58,6 +80,7 @@ struct SongResult {
 struct Candidate {
     QString path;      // as listed, for reading
     QString fileName;  // normalised
+    QString listed;    // the name as listed
 };
 
 SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
@@ -72,6 +95,54 @@ SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
     result.item = std::make_shared<SetlistItem>(std::move(song));
     result.books = std::move(fields.books);
     return result;
+}
+
+// One song file as a reader leaves it for the pass that builds the library.
+struct ReadSong {
+    FileStamp stamp;
+    const ScanCache::Song* before = nullptr;  // what the previous scan read from it
+    bool unchanged = false;                   // its stamp is that of `before`: not read again
+    SongResult result;                        // read now, unless unchanged
+};
+
+// Readers in flight at once. Opening and reading many small files is mostly waiting for the
+// storage; with several requests outstanding a cold disk or a network share delivers at its
+// own pace, and scanning what has arrived spreads over the cores meanwhile.
+constexpr int kReaders = 8;
+// Below this many files per reader, starting threads costs more than it saves.
+constexpr std::size_t kFilesPerReader = 32;
+
+// Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
+// Each result lands in its candidate's slot, so the order of the listing is kept.
+std::vector<ReadSong> readSongs(const std::vector<Candidate>& candidates,
+                                const ScanCache* previous) {
+    std::vector<ReadSong> read(candidates.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&candidates, &read, &next, previous] {
+        QByteArray buffer;
+        for (std::size_t i = next++; i < candidates.size(); i = next++) {
+            const Candidate& candidate = candidates[i];
+            ReadSong& got = read[i];
+            // Stamped before reading: a write that lands during the read leaves a newer stamp
+            // on disk, so the next scan reads the file again.
+            got.stamp = stampOf(candidate.path);
+            if (previous) got.before = findEntry(previous->songs, candidate.listed);
+            got.unchanged = got.before && got.before->stamp == got.stamp && got.stamp.size >= 0;
+            if (!got.unchanged) got.result = readSong(candidate, buffer);
+        }
+    };
+    const int readers =
+        int(std::clamp<std::size_t>(candidates.size() / kFilesPerReader, 1, kReaders));
+    if (readers == 1) {
+        work();
+        return read;
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(readers - 1);
+    for (int r = 1; r < readers; ++r) pool.start(work);
+    work();
+    pool.waitForDone();
+    return read;
 }
 
 void sortByTitle(QList<SetlistItemPtr>& items) {
@@ -112,13 +183,14 @@ class NamedLists {
 public:
     explicit NamedLists(QList<SetlistPtr>& lists) : lists_(lists) {}
 
-    void append(const QString& name, SetlistItemPtr item) {
+    Setlist& append(const QString& name, SetlistItemPtr item) {
         SetlistPtr& list = byName_[name];
         if (!list) {
             list = newSetlist(name);
             lists_.append(list);
         }
         list->items.append(std::move(item));
+        return *list;
     }
 
 private:
@@ -144,15 +216,35 @@ QString instructionTitle(const QString& line, bool* bare) {
     return m.hasMatch() ? m.captured(1) : line;
 }
 
+// "/start 20:30": the start time, when it stands above the first entry of the file.
+std::optional<int> startLine(QStringView line) {
+    if (!line.startsWith(u"/start", Qt::CaseInsensitive)) return std::nullopt;
+    const QStringView rest = line.sliced(6);
+    if (rest.isEmpty() || !rest.front().isSpace()) return std::nullopt;
+    return clock_times::parseFileForm(trimmedView(rest));
+}
+
 void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
                  NamedLists& setlists) {
+    std::optional<int> start;
+    bool anyEntry = false;
+    // With several files of one name, the first start time read wins.
+    const auto append = [&](SetlistItemPtr item) {
+        Setlist& setlist = setlists.append(name, std::move(item));
+        if (!anyEntry && start && !setlist.startTime) setlist.startTime = start;
+        anyEntry = true;
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = trimmedView(lines[i]).toString();
         // Blank lines carry nothing; written files never hold them, and hand-edited ones
         // should not pull in a random song.
-        if (line.isEmpty() || line.front() == u'/') continue;
+        if (line.isEmpty()) continue;
+        if (line.front() == u'/') {
+            if (!anyEntry && !start) start = startLine(line);
+            continue;
+        }
         if (SetlistItemPtr song = index.find(line)) {
-            setlists.append(name, std::move(song));
+            append(std::move(song));
             continue;
         }
         QString title;
@@ -169,7 +261,7 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
         }
         SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
         entry->bareLine = bare;
-        setlists.append(name, std::move(entry));
+        append(std::move(entry));
     }
 }
 
@@ -199,26 +291,47 @@ QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& li
     return names;
 }
 
-void scanSetlists(const QString& path, LoadedLibrary& library) {
+void scanSetlists(const QString& path, const ScanCache* previous, ScanCache& cache,
+                  LoadedLibrary& library) {
     const QString folder = path + QStringLiteral("/Setlists");
     const QFileInfo info(folder);
-    if (!info.isDir()) return;
-    if (!info.isReadable()) {
+    if (info.isDir() && !info.isReadable()) {
         library.skipped.append({folder, QStringLiteral("The folder cannot be read")});
-        return;
     }
-    SongIndex index(library.source.allSongs->items);
-    NamedLists setlists(library.source.setlists);
-    const QStringList listed = listWanted(folder, isSetlistExtension, library);
-    for (const QString& fileName : listed) {
-        const QString filePath = folder + u'/' + fileName;
-        QString error;
-        const QStringList lines = data_layer::_readFile(filePath, &error);
-        if (!error.isEmpty()) {
-            library.skipped.append({filePath, error});
-            continue;
+    if (info.isDir() && info.isReadable()) {
+        SongIndex index(library.source.allSongs->items);
+        NamedLists setlists(library.source.setlists);
+        for (const QString& listed : listWanted(folder, isSetlistExtension, library)) {
+            const QString name = nfc(listed);
+            const QString filePath = folder + u'/' + listed;
+            ScanCache::SetlistFile entry;
+            entry.stamp = stampOf(filePath);
+            entry.name = data_layer::withoutExtension(name);
+            const ScanCache::SetlistFile* before =
+                previous ? findEntry(previous->setlists, listed) : nullptr;
+            if (before && before->stamp == entry.stamp && entry.stamp.size >= 0) {
+                entry.lines = before->lines;
+            } else {
+                QString error;
+                entry.lines = data_layer::_readFile(filePath, &error);
+                if (!error.isEmpty()) {
+                    library.skipped.append({filePath, error});
+                    continue;
+                }
+                if (previous && (!before || before->lines != entry.lines)) {
+                    library.changes.setlists.insert(entry.name);
+                }
+            }
+            // Every setlist is read again from its lines: which song a line names depends on
+            // the whole library, which may have changed even when the file did not.
+            readSetlist(entry.lines, entry.name, index, setlists);
+            cache.setlists.insert(listed, std::move(entry));
         }
-        readSetlist(lines, data_layer::withoutExtension(nfc(fileName)), index, setlists);
+    }
+    if (previous) {
+        for (auto it = previous->setlists.cbegin(); it != previous->setlists.cend(); ++it) {
+            if (!cache.setlists.contains(it.key())) library.changes.setlists.insert(it->name);
+        }
     }
 }
 
@@ -293,59 +406,110 @@ QStringList Source::getBookNames() const {
     return sortedNames(books);
 }
 
-LoadedLibrary DataLayer::scanSource(const QString& path) {
+LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) {
     LoadedLibrary library;
     library.path = path;
     library.folder = checkSourceFolder(path);
     if (library.folder != FolderState::listed) return library;
+    if (previous && previous->path != path) previous = nullptr;
+    auto cache = std::make_shared<ScanCache>();
+    cache->path = path;
 
     bool folderListed = false;
     const QStringList names = listWanted(path, isSongExtension, library, &folderListed);
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<Candidate> candidates;
+    candidates.reserve(std::size_t(names.size()));
     for (const QString& listed : names) {
-        candidates.push_back({path + u'/' + listed, nfc(listed)});
+        candidates.push_back({path + u'/' + listed, nfc(listed), listed});
     }
-    // Songs and books are collected in listing order and sorted once at the end; the stable
-    // sort leaves songs of equal title in that order. The files are read on this one thread:
-    // spreading them over two cores measured no faster, the time going into opening and
-    // reading files rather than into scanning them.
+    std::vector<ReadSong> read = readSongs(candidates, previous.get());
+
+    // One pass in listing order builds the library: songs and books are collected in that order
+    // and sorted once at the end, the stable sort leaving songs of equal title in that order.
     Source& source = library.source;
     NamedLists books(source.books);
     source.allSongs->items.reserve(qsizetype(candidates.size()));
-    QByteArray buffer;
-    for (const Candidate& candidate : candidates) {
-        SongResult result = readSong(candidate, buffer);
-        if (!result.item) {
-            library.skipped.append({candidate.path, result.error});
-            continue;
+    cache->songs.reserve(qsizetype(candidates.size()));
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& candidate = candidates[i];
+        ReadSong& got = read[i];
+        ScanCache::Song entry;
+        entry.stamp = got.stamp;
+        const ScanCache::Song* before = got.before;
+        if (got.unchanged) {
+            entry.item = before->item;
+            entry.books = before->books;
+        } else {
+            SongResult& result = got.result;
+            if (!result.item) {
+                library.skipped.append({candidate.path, result.error});
+                continue;
+            }
+            // A file saved again without a change keeps its record, so nothing that holds it
+            // needs to be told.
+            if (before && sameSong(*before->item, *result.item) && before->books == result.books) {
+                entry.item = before->item;
+                entry.books = before->books;
+            } else {
+                entry.item = std::move(result.item);
+                entry.books = std::move(result.books);
+                if (previous) library.changes.songs.insert(candidate.fileName);
+            }
         }
-        source.allSongs->items.append(result.item);
-        for (const QString& bookName : std::as_const(result.books)) {
-            books.append(bookName, result.item);
+        source.allSongs->items.append(entry.item);
+        for (const QString& bookName : std::as_const(entry.books)) {
+            books.append(bookName, entry.item);
+        }
+        cache->songs.insert(candidate.listed, std::move(entry));
+    }
+    if (previous) {
+        for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
+            if (!cache->songs.contains(it.key())) library.changes.songs.insert(it->item->fileName);
         }
     }
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
 
-    scanSetlists(path, library);
+    scanSetlists(path, previous.get(), *cache, library);
+    library.cache = std::move(cache);
     library.status = 0;
     return library;
 }
 
 int DataLayer::install(LoadedLibrary&& library) {
+    if (!scanCache || scanCache->path != library.path) goneSongLines.clear();
+    if (!library.changes.songs.isEmpty()) {
+        QSet<QString> present;
+        for (const SetlistItemPtr& song : std::as_const(library.source.allSongs->items)) {
+            if (library.changes.songs.contains(song->fileName)) present.insert(song->fileName);
+        }
+        for (const QString& fileName : std::as_const(library.changes.songs)) {
+            const QString line = data_layer::withoutExtension(fileName);
+            if (present.contains(fileName)) {
+                goneSongLines.remove(line);
+            } else {
+                goneSongLines.insert(line);
+            }
+        }
+    }
     // New lists, not cleared ones: whoever still holds a Setlist of the previous load keeps it.
     source.allSongs = std::move(library.source.allSongs);
     source.setlists = std::move(library.source.setlists);
     source.books = std::move(library.source.books);
     lastSkipped = std::move(library.skipped);
+    scanCache = std::move(library.cache);
     lastFolder = library.folder;
     return library.status;
 }
 
 int DataLayer::loadSource(const QString& path) {
     return install(scanSource(path));
+}
+
+bool DataLayer::isMissingSong(const SetlistItem& item) const {
+    return item.bareLine && item.isInstruction && goneSongLines.contains(item.title);
 }
 
 SetlistPtr DataLayer::getSetlist(const QString& name) const {
@@ -433,9 +597,8 @@ QStringList _readFile(const QString& path, QString* error) {
 qint64 durationValue(const QString& text) {
     const qsizetype colon = text.indexOf(u':');
     if (colon < 0) return toInt(text);
-    const quint64 minutes = quint64(toInt(text.left(colon)));
-    const quint64 seconds = quint64(toInt(text.mid(colon + 1)));
-    return qint64(minutes * 60 + seconds);  // wraps instead of overflowing on absurd values
+    return saturating::add(saturating::multiply(toInt(text.left(colon)), 60),
+                           toInt(text.mid(colon + 1)));
 }
 
 qsizetype extensionStart(QStringView name) {

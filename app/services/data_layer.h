@@ -3,14 +3,17 @@
 // The song library: songs, books and stored setlists of one source folder, and the scanner
 // that fills it.
 
+#include <QHash>
 #include "services/source_folder.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
 
 #include <memory>
+#include <optional>
 
 // A song, a divider or an instruction. Records are shared between the library, books, setlists
 // and table rows, and edited in place, so they are always held through SetlistItemPtr.
@@ -45,6 +48,8 @@ using SetlistItemPtr = std::shared_ptr<SetlistItem>;
 struct Setlist {
     QString name;
     QList<SetlistItemPtr> items;
+    // Stored setlists: when the set starts, in minutes after midnight.
+    std::optional<int> startTime;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 
@@ -72,6 +77,40 @@ struct SkippedFile {
     QString reason;
 };
 
+// What a file was like when it was last read. A file whose stamp has not changed since is not
+// read again by the next scan of the same folder.
+struct FileStamp {
+    qint64 size = -1;
+    qint64 modified = 0;  // milliseconds since the epoch
+    bool operator==(const FileStamp&) const = default;
+};
+
+// What a scan read, by file name as listed, for the next scan of the same folder to reuse.
+// Immutable once built, so a scan on a worker thread can read the one the library holds.
+struct ScanCache {
+    struct Song {
+        FileStamp stamp;
+        SetlistItemPtr item;
+        QStringList books;
+    };
+    struct SetlistFile {
+        FileStamp stamp;
+        QString name;  // the setlist name the file gives
+        QStringList lines;
+    };
+    QString path;
+    QHash<QString, Song> songs;
+    QHash<QString, SetlistFile> setlists;
+};
+using ScanCachePtr = std::shared_ptr<const ScanCache>;
+
+// What a scan that reused a cache found different from the scan that built the cache.
+struct LibraryChanges {
+    QSet<QString> songs;     // file names (normalised) of songs added, changed or removed
+    QSet<QString> setlists;  // names of setlists whose file was added, changed or removed
+    bool any() const { return !songs.isEmpty() || !setlists.isEmpty(); }
+};
+
 // The complete result of scanning one folder. It is built without touching any live Source,
 // so the scan can run on a worker thread and be installed on the UI thread afterwards.
 struct LoadedLibrary {
@@ -80,20 +119,30 @@ struct LoadedLibrary {
     QString path;
     Source source;
     QList<SkippedFile> skipped;
+    ScanCachePtr cache;      // what this scan read, for the next one
+    LibraryChanges changes;  // against the cache it was given; empty for a full scan
 };
 
 class DataLayer {
 public:
     Source source;
     QList<SkippedFile> lastSkipped;  // files the last installed load could not read
+    ScanCachePtr scanCache;          // what the last installed load read
+    // Setlist lines of songs whose file went away while the folder was followed.
+    QSet<QString> goneSongLines;
     FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
 
-    // Reads the folder into a new library. Thread-safe: touches no shared state.
-    static LoadedLibrary scanSource(const QString& path);
+    // Reads the folder into a new library. Thread-safe: touches no shared state. With a cache of
+    // the same folder, files whose stamp is unchanged are taken from it instead of being read,
+    // and the result says what changed.
+    static LoadedLibrary scanSource(const QString& path, ScanCachePtr previous = nullptr);
     // Replaces the content of `source` with the scanned library; returns its status.
     int install(LoadedLibrary&& library);
     // scanSource followed by install, on the caller's thread.
     int loadSource(const QString& path);
+
+    // A bare setlist line that named a song of this folder until its file went away.
+    bool isMissingSong(const SetlistItem& item) const;
 
     // The first setlist (book) of this name, or a new empty Setlist named "" not added anywhere.
     SetlistPtr getSetlist(const QString& name) const;

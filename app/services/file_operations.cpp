@@ -1,8 +1,17 @@
 #include "services/file_operations.h"
 
+#include "services/library_files.h"
+#include "services/clock_times.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+
+#include <cerrno>
+#endif
 
 namespace file_operations {
 
@@ -32,16 +41,33 @@ QString setlistsFolder(const QString& sourceFolder, QString* errorText) {
     return folder;
 }
 
+// Where a write would land on something that is not a plain file: a link (a shared folder can
+// carry one to any file of the user's), a folder, a device. "" when the path is free or a file.
+QString obstacleAt(const QString& path) {
+    const QFileInfo info(path);
+    const QString shown = QDir::toNativeSeparators(path);
+    if (info.isSymLink()) {
+        return QStringLiteral("%1 is a link to another file; Corvelle does not write through links")
+            .arg(shown);
+    }
+    if (info.exists() && !info.isFile()) {
+        return QStringLiteral("%1 is not a file").arg(shown);
+    }
+    return QString();
+}
+
 // Writes the whole text or nothing: the old file stays in place until the new one is complete.
 int writeAtomically(const QString& path, const QString& text, QString* errorText) {
+    if (const QString obstacle = obstacleAt(path); !obstacle.isEmpty()) {
+        if (errorText) *errorText = obstacle;
+        return -1;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         if (errorText) *errorText = file.errorString();
         return -1;
     }
-    const QByteArray bytes = text.toUtf8();
-    if (file.write(bytes) != bytes.size()) {
-        if (errorText) *errorText = file.errorString();
+    if (!writeAll(file, text.toUtf8(), errorText)) {
         file.cancelWriting();
         return -1;
     }
@@ -50,6 +76,10 @@ int writeAtomically(const QString& path, const QString& text, QString* errorText
         return -1;
     }
     return 0;
+}
+
+QString nfc(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
 }
 
 void appendCommentLines(QString& out, QStringView comment) {
@@ -65,9 +95,8 @@ void appendCommentLines(QString& out, QStringView comment) {
 bool writesAsBareLine(const SetlistItem& item) {
     if (!item.bareLine || !item.isInstruction) return false;
     const QString& line = item.title;
-    if (line.isEmpty() || line.front() == u'/' || line.front().isSpace() ||
-        line.back().isSpace() || line.front().unicode() == 0xFEFF ||
-        line.back().unicode() == 0xFEFF) {
+    if (line.isEmpty() || line.front() == u'/' || line.front().isSpace() || line.back().isSpace() ||
+        line.front().unicode() == 0xFEFF || line.back().unicode() == 0xFEFF) {
         return false;
     }
     if (line.contains(u'\n') || line.contains(u'\r')) return false;
@@ -79,16 +108,57 @@ bool writesAsBareLine(const SetlistItem& item) {
 
 }  // namespace
 
-bool isSafeSetlistName(const QString& name) {
-    if (name.isEmpty() || name == u"." || name == u"..") return false;
-    for (const QChar c : name) {
-        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control) return false;
+QString setlistNameProblem(const QString& name) {
+    if (name.trimmed().isEmpty()) {
+        return name.isEmpty() ? QStringLiteral("The setlist has no name")
+                              : QStringLiteral("A setlist name needs more than blank space");
     }
-    return true;
+    const QString unusable =
+        QStringLiteral("The name \"%1\" cannot be used as a file name").arg(name);
+    if (name == u"." || name == u"..") return unusable;
+    for (const QChar c : name) {
+        if (c == u'/' || c.category() == QChar::Other_Control) return unusable;
+#ifdef Q_OS_WIN
+        // Only where it separates folders; elsewhere "AC\DC" is an ordinary file name.
+        if (c == u'\\') return unusable;
+#endif
+    }
+    return QString();
+}
+
+bool isSafeSetlistName(const QString& name) {
+    return setlistNameProblem(name).isEmpty();
+}
+
+QString setlistFilePath(const QString& sourceFolder, const QString& name) {
+    const QString folder = QDir(sourceFolder).filePath(kSetlistsFolder);
+    // Joined as text: QDir would take a name starting with ":" for a resource path.
+    const QString exact = name + QStringLiteral(".txt");
+    const library_files::FolderListing listing = library_files::listFolder(folder);
+    QString readFrom;
+    for (const QString& listed : listing.names) {
+        if (listed == exact) return folder + u'/' + listed;
+        // The loader's rule for a setlist file's name, so the save goes where the load came from.
+        const QString normal = nfc(listed);
+        const qsizetype dot = data_layer::extensionStart(normal);
+        if (dot < 0 || normal.sliced(dot).compare(u".txt", Qt::CaseInsensitive) != 0) continue;
+        if (readFrom.isEmpty() && normal.left(dot) == name) readFrom = listed;
+    }
+    return folder + u'/' + (readFrom.isEmpty() ? exact : readFrom);
+}
+
+bool setlistFileExists(const QString& sourceFolder, const QString& name) {
+    if (sourceFolder.isEmpty() || !isSafeSetlistName(name)) return false;
+    const QFileInfo info(setlistFilePath(sourceFolder, name));
+    return info.exists() || info.isSymLink();
 }
 
 QString setlistText(const Setlist& setlist) {
     QString text;
+    // A comment line that follows no entry: readers that know no start time pass over it.
+    if (setlist.startTime) {
+        text += QStringLiteral("/start ") + clock_times::fileForm(*setlist.startTime) + u'\n';
+    }
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
             text += data_layer::withoutExtension(item->fileName);
@@ -113,17 +183,13 @@ int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* er
         if (errorText) *errorText = QStringLiteral("No source folder is set");
         return -1;
     }
-    if (!isSafeSetlistName(setlist.name)) {
-        if (errorText) {
-            *errorText =
-                QStringLiteral("The name \"%1\" cannot be used as a file name").arg(setlist.name);
-        }
+    if (const QString problem = setlistNameProblem(setlist.name); !problem.isEmpty()) {
+        if (errorText) *errorText = problem;
         return -1;
     }
-    const QString folder = setlistsFolder(sourceFolder, errorText);
-    if (folder.isEmpty()) return -1;
-    return writeAtomically(QDir(folder).filePath(setlist.name + QStringLiteral(".txt")),
-                           setlistText(setlist), errorText);
+    if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
+    return writeAtomically(setlistFilePath(sourceFolder, setlist.name), setlistText(setlist),
+                           errorText);
 }
 
 int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText) {
@@ -133,6 +199,33 @@ int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* erro
     }
     if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
     return writeAtomically(htmlFilePath(sourceFolder), text, errorText);
+}
+
+bool writeAll(QIODevice& device, const QByteArray& bytes, QString* errorText) {
+    const auto fail = [&device, errorText] {
+        if (errorText) {
+            *errorText = device.errorString();
+            if (errorText->isEmpty() || *errorText == u"Unknown error") {
+                *errorText = QStringLiteral("The file could not be written");
+            }
+        }
+        return false;
+    };
+    if (device.write(bytes) != bytes.size()) return fail();
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    if (!file) return true;
+    // A small text sits in the device's buffer until now; only here does a full disk say no.
+    if (!file->flush() || file->error() != QFileDevice::NoError) return fail();
+#ifdef Q_OS_UNIX
+    // Some file systems (network ones) report a lost write only when asked to keep it. Devices
+    // and pipes cannot be asked, which is no failure.
+    if (file->handle() >= 0 && ::fsync(file->handle()) != 0 && errno != EINVAL &&
+        errno != ENOTSUP && errno != EROFS) {
+        if (errorText) *errorText = qt_error_string(errno);
+        return false;
+    }
+#endif
+    return true;
 }
 
 QString htmlFilePath(const QString& sourceFolder) {

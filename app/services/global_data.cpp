@@ -1,29 +1,83 @@
 #include "services/global_data.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QThreadPool>
 #include <QWaitCondition>
 
 #include <algorithm>
 #include <memory>
+#include <thread>
 
-struct GlobalDataManager::Workers {
+namespace {
+
+// Every scan still running in the process. A scan stuck on a stalled network folder never ends,
+// so nothing waits for scans without a bound, and this count outlives everything (it is never
+// destroyed) so that an abandoned scan can still sign off at exit.
+struct RunningScans {
     QMutex mutex;
-    QWaitCondition done;
-    int running = 0;
+    QWaitCondition idle;
+    int count = 0;
+};
+
+RunningScans& runningScans() {
+    static auto* scans = new RunningScans;
+    return *scans;
+}
+
+// How long the end of the program gives a running scan to finish before abandoning it.
+constexpr int kScanGraceMs = 2000;
+
+void waitBrieflyForScans() {
+    GlobalDataManager::waitForScans(kScanGraceMs);
+}
+
+}  // namespace
+
+// The manager as its scans see it: cleared when the manager goes, so no result is posted to it
+// from then on.
+struct GlobalDataManager::Owner {
+    QMutex mutex;
+    GlobalDataManager* manager = nullptr;
 };
 
 GlobalDataManager::GlobalDataManager(const PlatformServices& platform, QObject* parent)
-    : QObject(parent), platform_(platform), workers_(std::make_shared<Workers>()) {}
+    : QObject(parent),
+      platform_(platform),
+      follower_(std::make_unique<LibraryFollower>(*this)),
+      owner_(std::make_shared<Owner>()) {
+    owner_->manager = this;
+    // Before the program's static data goes, give a scan that is nearly done the chance to end
+    // cleanly; the manager itself is destroyed only after that data.
+    static const bool registered = [] {
+        qAddPostRoutine(waitBrieflyForScans);
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
 
 GlobalDataManager::~GlobalDataManager() {
-    QMutexLocker lock(&workers_->mutex);
-    while (workers_->running > 0) workers_->done.wait(&workers_->mutex);
+    QMutexLocker lock(&owner_->mutex);
+    owner_->manager = nullptr;
     // Results already posted are discarded with this object's pending events.
+}
+
+bool GlobalDataManager::waitForScans(int msecs) {
+    RunningScans& scans = runningScans();
+    QDeadlineTimer deadline(msecs);
+    QMutexLocker lock(&scans.mutex);
+    while (scans.count > 0) {
+        if (!scans.idle.wait(&scans.mutex, deadline)) return scans.count == 0;
+    }
+    return true;
+}
+
+void GlobalDataManager::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
+    scanner_ = std::move(scanner);
 }
 
 void GlobalDataManager::initGlobals() {
@@ -52,29 +106,39 @@ int GlobalDataManager::loadSource(const QString& name) {
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
+    follower_->sourceInstalled();
     return status;
 }
 
 void GlobalDataManager::startLoadSource(const QString& name) {
     const quint64 serial = ++loadSerial_;
+    requestedName_ = name;
     const QString path = sourcePath(name);
     Q_EMIT loadStarted(name);
     {
-        QMutexLocker lock(&workers_->mutex);
-        ++workers_->running;
+        QMutexLocker lock(&runningScans().mutex);
+        ++runningScans().count;
     }
-    QThreadPool::globalInstance()->start([this, workers = workers_, serial, name, path]() {
-        auto library = std::make_shared<LoadedLibrary>(DataLayer::scanSource(path));
-        QMetaObject::invokeMethod(
-            this,
-            [this, serial, name, path, library]() {
-                finishLoad(serial, name, path, std::move(*library));
-            },
-            Qt::QueuedConnection);
-        QMutexLocker lock(&workers->mutex);
-        --workers->running;
-        workers->done.wakeAll();
-    });
+    // A thread of its own rather than a pool's: a pool waits for its threads at exit, and a read
+    // that never returns would then keep the program from ending.
+    std::thread([owner = owner_, scanner = scanner_, serial, name, path]() {
+        auto library = std::make_shared<LoadedLibrary>(scanner(path));
+        {
+            QMutexLocker lock(&owner->mutex);
+            if (GlobalDataManager* manager = owner->manager) {
+                QMetaObject::invokeMethod(
+                    manager,
+                    [manager, serial, name, path, library]() {
+                        manager->finishLoad(serial, name, path, std::move(*library));
+                    },
+                    Qt::QueuedConnection);
+            }
+        }
+        RunningScans& scans = runningScans();
+        QMutexLocker lock(&scans.mutex);
+        --scans.count;
+        scans.idle.wakeAll();
+    }).detach();
 }
 
 void GlobalDataManager::finishLoad(quint64 serial, const QString& name, const QString& path,
@@ -87,11 +151,16 @@ void GlobalDataManager::finishLoad(quint64 serial, const QString& name, const QS
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
+    follower_->sourceInstalled();
     Q_EMIT sourceLoaded(name, status);
 }
 
 bool GlobalDataManager::isLoading() const {
     return installedSerial_ != loadSerial_;
+}
+
+QString GlobalDataManager::loadTarget() const {
+    return isLoading() ? requestedName_ : settings.currentSource;
 }
 
 SetlistPtr GlobalDataManager::getAllSongs() const {

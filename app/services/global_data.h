@@ -3,11 +3,13 @@
 // The one facade through which the screens reach the loaded library and the settings.
 
 #include "services/data_layer.h"
+#include "services/library_follower.h"
 #include "services/platform.h"
 #include "services/settings.h"
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 
 class GlobalDataManager : public QObject {
@@ -34,6 +36,14 @@ public:
     void startLoadSource(const QString& name);
     // Whether the newest startLoadSource request has not been installed yet.
     bool isLoading() const;
+    // The source that "the current source" means to the user: the one the newest request is
+    // loading while it is not in yet, otherwise the current one. A refresh asked for during a
+    // switch refreshes the source being switched to.
+    QString loadTarget() const;
+    // Waits up to msecs until no scan of any manager runs; whether none does.
+    static bool waitForScans(int msecs);
+    // Replaces the folder scan of startLoadSource (tests: a scan that never returns).
+    void setScanner(std::function<LoadedLibrary(const QString&)> scanner);
     // Files the last installed load skipped because they could not be read.
     const QList<SkippedFile>& skippedFiles() const { return dataLayer.lastSkipped; }
 
@@ -71,6 +81,9 @@ public:
 
     const PlatformServices& platform() const { return platform_; }
 
+    // Keeps the library in step with changes in its folder.
+    LibraryFollower& follower() { return *follower_; }
+
 Q_SIGNALS:
     void loadStarted(const QString& name);
     // A load requested with startLoadSource has been installed.
@@ -81,12 +94,14 @@ private:
                     LoadedLibrary&& library);
 
     PlatformServices platform_;
+    std::unique_ptr<LibraryFollower> follower_;
     quint64 loadSerial_ = 0;       // serial of the newest requested load
     quint64 installedSerial_ = 0;  // serial of the load whose content the library holds
+    QString requestedName_;        // source of the newest startLoadSource request
 
-    // Scans still running on worker threads; the destructor waits for them so that none of
-    // them posts its result to a destroyed object. Shared with the workers so that the last one
-    // can still unlock it after the manager has gone.
-    struct Workers;
-    std::shared_ptr<Workers> workers_;
+    // Shared with the scans, which post their result only while the manager is there. The
+    // destructor does not wait for them: a read that never returns is abandoned.
+    struct Owner;
+    std::shared_ptr<Owner> owner_;
+    std::function<LoadedLibrary(const QString&)> scanner_ = &DataLayer::scanSource;
 };

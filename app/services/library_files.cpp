@@ -171,6 +171,20 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
     return true;
 }
 
+bool fileStamp(const QString& path, qint64* size, qint64* modifiedMs) {
+    // One stat call: the Qt route would also build a local date and time for every file.
+    struct stat info;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
+    *size = qint64(info.st_size);
+#ifdef Q_OS_DARWIN
+    const struct timespec& modified = info.st_mtimespec;
+#else
+    const struct timespec& modified = info.st_mtim;
+#endif
+    *modifiedMs = qint64(modified.tv_sec) * 1000 + modified.tv_nsec / 1000000;
+    return true;
+}
+
 #else  // Systems without POSIX calls: the same checks through Qt, before the file is opened.
 
 FolderListing listFolder(const QString& folder) {
@@ -219,6 +233,14 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
         grow(buffer, buffer.size() + 1);
     }
     *size = used;
+    return true;
+}
+
+bool fileStamp(const QString& path, qint64* size, qint64* modifiedMs) {
+    const QFileInfo info(path);
+    if (!info.exists()) return false;
+    *size = info.size();
+    *modifiedMs = info.lastModified().toMSecsSinceEpoch();
     return true;
 }
 

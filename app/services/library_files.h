@@ -32,6 +32,10 @@ FolderListing listFolder(const QString& folder);
 // kMaxFileBytes. `buffer` is scratch space that callers reading many files keep between calls.
 bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason);
 
+// Size and modification time (milliseconds since the epoch) of the file a path names, links
+// followed; false when there is none.
+bool fileStamp(const QString& path, qint64* size, qint64* modifiedMs);
+
 // What to tell the user about a name listed in FolderListing::undecodable.
 QString undecodableNameReason();
 

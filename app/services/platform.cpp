@@ -19,11 +19,17 @@ void QSettingsPreferenceStore::setValue(const QString& key, const QVariant& valu
     settings_->setValue(key, value);
 }
 
-void QSettingsPreferenceStore::sync() { settings_->sync(); }
+void QSettingsPreferenceStore::sync() {
+    settings_->sync();
+}
 
-QString BuildAppInfo::version() const { return QStringLiteral(CORVELLE_VERSION); }
+QString BuildAppInfo::version() const {
+    return QStringLiteral(CORVELLE_VERSION);
+}
 
-QString BuildAppInfo::buildNumber() const { return QStringLiteral(CORVELLE_BUILD_NUMBER); }
+QString BuildAppInfo::buildNumber() const {
+    return QStringLiteral(CORVELLE_BUILD_NUMBER);
+}
 
 QString StandardKnownFolders::documentsFolder() const {
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

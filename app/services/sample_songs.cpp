@@ -34,8 +34,9 @@ SampleCopy copySampleSongs(const QString& installed, const QString& documents) {
         const QString copy = target + QLatin1Char('/') + from.relativeFilePath(file);
         if (QFileInfo::exists(copy)) continue;
         if (!QDir().mkpath(QFileInfo(copy).path()) || !QFile::copy(file, copy)) {
-            return {QString(), QStringLiteral("Could not copy the sample songs into \u201C%1\u201D.")
-                                   .arg(shownTarget)};
+            return {QString(),
+                    QStringLiteral("Could not copy the sample songs into \u201C%1\u201D.")
+                        .arg(shownTarget)};
         }
         // Installed files are often read-only; the user's copy must take edits and saves.
         QFile(copy).setPermissions(QFile(copy).permissions() | QFileDevice::WriteOwner |

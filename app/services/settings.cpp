@@ -13,12 +13,19 @@ namespace {
 const QString kTimeBetween = QStringLiteral("timeBetween");
 const QString kStartWithColors = QStringLiteral("startWithColors");
 const QString kResetNumbersPerSection = QStringLiteral("resetNumbersPerSection");
+const QString kFollowFolder = QStringLiteral("followFolder");
 const QString kCurrentSource = QStringLiteral("currentSource");
 const QString kSources = QStringLiteral("sources");
 const QString kWinX = QStringLiteral("winX");
 const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
+const QString kShowKeyColumn = QStringLiteral("showKeyColumn");
+const QString kPrintClockTimes = QStringLiteral("printClockTimes");
+const QString kShowSetShape = QStringLiteral("showSetShape");
+
+// The largest window edge or size the toolkit accepts (its widget size limit).
+constexpr double kLargestWindowValue = 16777215.0;
 
 // Text-based stores (the INI backend) hand every scalar back as a string, so each reader accepts
 // the native type and its text form, and anything else is treated as if the key were absent.
@@ -122,6 +129,7 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readInt(store.value(kTimeBetween))) timeBetween = *v;
     if (auto v = readBool(store.value(kStartWithColors))) startWithColors = *v;
     if (auto v = readBool(store.value(kResetNumbersPerSection))) resetNumbersPerSection = *v;
+    if (auto v = readBool(store.value(kFollowFolder))) followFolder = *v;
     if (auto v = readText(store.value(kCurrentSource))) currentSource = *v;
     // A stored value of an unusable type counts as absent, which keeps the default entry.
     sources = _readSourcesList(readTextList(store.value(kSources)));
@@ -129,11 +137,23 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readDouble(store.value(kWinY))) winY = *v;
     if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
     if (auto v = readDouble(store.value(kWinHeight))) winHeight = *v;
+    if (auto v = readBool(store.value(kShowKeyColumn))) showKeyColumn = *v;
+    if (auto v = readBool(store.value(kPrintClockTimes))) printClockTimes = *v;
+    if (auto v = readBool(store.value(kShowSetShape))) showSetShape = *v;
 
+    // A negative time around songs would take time away from them.
+    if (timeBetween < 0) timeBetween = 0;
     if (winX < 0) winX = 10.0;
     if (winY < 0) winY = 10.0;
     if (winWidth < 800) winWidth = 800.0;
     if (winHeight < 600) winHeight = 600.0;
+    // The window system works in integers: a value past their range (1e300) has no meaning, and
+    // converting it would be undefined. Where a large value still puts the window is settled
+    // against the screens at start-up.
+    winX = std::min(winX, kLargestWindowValue);
+    winY = std::min(winY, kLargestWindowValue);
+    winWidth = std::min(winWidth, kLargestWindowValue);
+    winHeight = std::min(winHeight, kLargestWindowValue);
 }
 
 void Settings::save(PreferenceStore& store) const {
@@ -146,6 +166,10 @@ void Settings::save(PreferenceStore& store) const {
     store.setValue(kWinY, winY);
     store.setValue(kWinWidth, winWidth);
     store.setValue(kWinHeight, winHeight);
+    store.setValue(kFollowFolder, followFolder);
+    store.setValue(kShowKeyColumn, showKeyColumn);
+    store.setValue(kPrintClockTimes, printClockTimes);
+    store.setValue(kShowSetShape, showSetShape);
     store.sync();
 }
 

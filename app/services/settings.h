@@ -22,17 +22,23 @@ public:
     qint64 timeBetween = 0;
     bool startWithColors = true;
     bool resetNumbersPerSection = true;
+    bool followFolder = true;  // read the library again when its folder changes
     QString currentSource = QStringLiteral("Default");
     QList<SourceEntry> sources{SourceEntry{QStringLiteral("Default"), QString()}};
     double winX = 10.0;
     double winY = 10.0;
     double winWidth = 800.0;
     double winHeight = 600.0;
+    // Display and printing options beyond the original layout; all off by default, so the
+    // tables and the printed page look as they always did until the user asks.
+    bool showKeyColumn = false;
+    bool printClockTimes = false;
+    bool showSetShape = false;
 
     // Reads every key present in the store, then keeps the window on screen and at least
     // 800 x 600.
     void load(const PreferenceStore& store);
-    // Writes all nine keys.
+    // Writes every key.
     void save(PreferenceStore& store) const;
 
     // Stored `sources` texts (absent: nothing stored yet) to entries.

@@ -16,40 +16,44 @@ std::optional<EmptyLibraryMessage> emptyLibraryMessage(FolderState state, const 
     using Offer = EmptyLibraryMessage::Offer;
     const QString shown = QDir::toNativeSeparators(path);
     switch (state) {
-    case FolderState::unknown:
-        return std::nullopt;
-    case FolderState::notSet:
-        return EmptyLibraryMessage{
-            QStringLiteral("No song folder chosen yet"),
-            QStringLiteral("Corvelle lists the ChordPro song files of a folder here. Choose the "
-                           "folder that holds your songs, or start with a few sample songs."),
-            Offer::samples};
-    case FolderState::missing:
-        return EmptyLibraryMessage{
-            QStringLiteral("The folder \u201C%1\u201D does not exist").arg(shown),
-            QStringLiteral("It may have been moved, renamed or be on a disk that is not "
-                           "connected. Choose the folder again, or change the source in "
-                           "Settings."),
-            Offer::settings};
-    case FolderState::notAFolder:
-        return EmptyLibraryMessage{
-            QStringLiteral("\u201C%1\u201D is a file, not a folder").arg(shown),
-            QStringLiteral("A source is a folder of song files. Choose the folder, or change the "
-                           "source in Settings."),
-            Offer::settings};
-    case FolderState::unreadable:
-        return EmptyLibraryMessage{
-            QStringLiteral("The folder \u201C%1\u201D cannot be read").arg(shown),
-            QStringLiteral("Corvelle is not allowed to list it. Check the folder's permissions, "
-                           "choose another folder, or change the source in Settings."),
-            Offer::settings};
-    case FolderState::listed:
-        return EmptyLibraryMessage{
-            QStringLiteral("No songs in \u201C%1\u201D").arg(shown),
-            QStringLiteral("Corvelle reads ChordPro files ending in .cho, .chopro, .pro or .txt "
-                           "at the top of the folder. Choose another folder, or start with a few "
-                           "sample songs."),
-            Offer::samples};
+        case FolderState::unknown:
+            return std::nullopt;
+        case FolderState::notSet:
+            return EmptyLibraryMessage{
+                QStringLiteral("No song folder chosen yet"),
+                QStringLiteral(
+                    "Corvelle lists the ChordPro song files of a folder here. Choose the "
+                    "folder that holds your songs, or start with a few sample songs."),
+                Offer::samples};
+        case FolderState::missing:
+            return EmptyLibraryMessage{
+                QStringLiteral("The folder \u201C%1\u201D does not exist").arg(shown),
+                QStringLiteral("It may have been moved, renamed or be on a disk that is not "
+                               "connected. Choose the folder again, or change the source in "
+                               "Settings."),
+                Offer::settings};
+        case FolderState::notAFolder:
+            return EmptyLibraryMessage{
+                QStringLiteral("\u201C%1\u201D is a file, not a folder").arg(shown),
+                QStringLiteral(
+                    "A source is a folder of song files. Choose the folder, or change the "
+                    "source in Settings."),
+                Offer::settings};
+        case FolderState::unreadable:
+            return EmptyLibraryMessage{
+                QStringLiteral("The folder \u201C%1\u201D cannot be read").arg(shown),
+                QStringLiteral(
+                    "Corvelle is not allowed to list it. Check the folder's permissions, "
+                    "choose another folder, or change the source in Settings."),
+                Offer::settings};
+        case FolderState::listed:
+            return EmptyLibraryMessage{
+                QStringLiteral("No songs in \u201C%1\u201D").arg(shown),
+                QStringLiteral(
+                    "Corvelle reads ChordPro files ending in .cho, .chopro, .pro or .txt "
+                    "at the top of the folder. Choose another folder, or start with a few "
+                    "sample songs."),
+                Offer::samples};
     }
     return std::nullopt;
 }

@@ -153,7 +153,7 @@ void MyHomePage::onSaveAsButtonClick() {
     const std::optional<QString> name = getFileName(this, hpm.setlistName);
     takeFocus();
     if (!name) return;
-    if (hpm.setlistExists(*name)) {
+    if (hpm.saveWouldReplace(*name)) {
         const bool overwrite = getOKCancel(this);
         takeFocus();
         if (!overwrite) return;

@@ -3,6 +3,8 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/song_tables.h"
+#include "pages/home_page/workspace_refresh.h"
 #include "pages/settings_page/settings_page.h"
 
 #include <QEvent>
@@ -14,6 +16,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -232,17 +235,32 @@ void MyHomePage::buildDrawer() {
         gdm.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
                        : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
         [this] { toggleColors(); });
+    // Remembered at once: it is a choice of layout, like the window's size.
+    drawer->createDItem(
+        gdm.settings.showSetShape ? QStringLiteral("Hide Set Shape")
+                                  : QStringLiteral("Show Set Shape"),
+        gdm.settings.showSetShape ? style::materialIcon(QStringLiteral("bar_chart"), kIconGrey)
+                                  : style::outlinedMaterialIcon(QStringLiteral("bar_chart"), kIconGrey),
+        [this] {
+            gdm.settings.showSetShape = !gdm.settings.showSetShape;
+            gdm.saveSettings();
+            redraw();
+        });
     drawer->createDItem(QStringLiteral("Refresh Data"),
                         style::materialIcon(QStringLiteral("sync"), kIconGrey),
                         [this] { refreshSource(); });
 
     drawer->createDDivider(QStringLiteral("Sources"));
-    // The stored order: the settings page sorts this same list whenever it shows it.
+    // The stored order: the settings page sorts this same list whenever it shows it. While a
+    // switch is loading, the source being switched to is the one the user has chosen.
+    const QString chosen = gdm.loadTarget();
+    const QString state =
+        gdm.isLoading() ? QStringLiteral(" (loading...)") : QStringLiteral(" (active)");
     for (const SourceEntry& source : std::as_const(gdm.settings.sources)) {
-        const bool active = source.name == gdm.settings.currentSource;
+        const bool active = source.name == chosen;
         QAbstractButton* item = drawer->createDItem(
-            active ? source.name + QStringLiteral(" (active)") : source.name,
-            style::sourceIcon(active), [this, name = source.name] { switchSource(name); });
+            active ? source.name + state : source.name, style::sourceIcon(active),
+            [this, name = source.name] { switchSource(name); });
         if (active) {
             QFont font = item->font();
             font.setBold(true);
@@ -272,11 +290,13 @@ void MyHomePage::toggleColors() {
 }
 
 void MyHomePage::refreshSource() {
-    runSourceLoad(gdm.settings.currentSource, [this] {
-        // The fresh rows start unselected; the setlist's songs are marked on them again.
+    runSourceLoad(gdm.loadTarget(), [this] {
+        // The fresh rows start unselected; the setlist's songs are marked on them again, and
+        // show what their files say now.
         hpm.loadSourceAll();
         calcSourceWidths();
-        hpm.checkUsed();
+        workspace_refresh::relinkWorkingSetlist(hpm);
+        calcSetlistWidths();
         sourceAnchor = -1;
     });
 }
@@ -286,6 +306,7 @@ void MyHomePage::switchSource(const QString& name) {
         hpm.loadSourceAll();
         calcSourceWidths();
         sourceAnchor = -1;
+        sourceTable()->view()->scrollToTop();
         // Until SetlistKeeping brings the one kept for the new source (a step that Undo can take
         // back), the working setlist stays, and its songs are marked in the fresh rows.
         hpm.checkUsed();
@@ -316,7 +337,7 @@ void MyHomePage::openSettings() {
         // The page may have changed the current source's folder or name, the time around songs
         // and the numbering rule; the setlist itself stays as it is, and its songs stay marked
         // in the reloaded song table.
-        runSourceLoad(gdm.settings.currentSource, [this] {
+        runSourceLoad(gdm.loadTarget(), [this] {
             hpm.loadSourceAll();
             calcSourceWidths();
             hpm.checkUsed();

@@ -44,8 +44,13 @@ QPushButton* panelButton(const QString& text, const QString& objectName, bool pr
 
 EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageManager& hpm,
                                    GlobalDataManager& gdm, const PlatformServices& platform)
-    : QWidget(table.view()->viewport()), table_(table), hintLine_(hintLine), hpm_(hpm),
-      gdm_(gdm), platform_(platform), rowsHint_(hintLine.text()) {
+    : QWidget(table.view()->viewport()),
+      table_(table),
+      hintLine_(hintLine),
+      hpm_(hpm),
+      gdm_(gdm),
+      platform_(platform),
+      rowsHint_(hintLine.text()) {
     setObjectName(QStringLiteral("emptySourcePanel"));
 
     // Labels take the column's whole width (so wrapped lines get the height they need); the
@@ -88,8 +93,8 @@ EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageM
                                 QStringLiteral("chooseSongFolderButton"), true, this);
     samplesButton_ = panelButton(QStringLiteral("Open sample songs"),
                                  QStringLiteral("openSamplesButton"), false, this);
-    settingsButton_ = panelButton(QStringLiteral("Settings"), QStringLiteral("openSettingsButton"),
-                                  false, this);
+    settingsButton_ =
+        panelButton(QStringLiteral("Settings"), QStringLiteral("openSettingsButton"), false, this);
     buttons->addWidget(chooseButton_);
     buttons->addWidget(samplesButton_);
     buttons->addWidget(settingsButton_);
@@ -111,16 +116,23 @@ EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageM
 }
 
 void EmptySourcePanel::refresh() {
-    const bool empty = !gdm_.isLoading() && hpm_.sourceRows.isEmpty() &&
-                       gdm_.getAllSongs()->items.isEmpty();
+    const bool empty =
+        !gdm_.isLoading() && hpm_.sourceRows.isEmpty() && gdm_.getAllSongs()->items.isEmpty();
+    // A long path without blanks cannot wrap: it is cut in the middle to the column's width,
+    // and the whole of it is in the tooltip.
+    const QString path = QDir::toNativeSeparators(gdm_.currentSourcePath);
+    const int column = qMin(kTextWidth, parentWidget()->width() - 32);
+    const QString shownPath =
+        QFontMetrics(heading_->font()).elidedText(path, Qt::ElideMiddle, qMax(80, column));
     const std::optional<EmptyLibraryMessage> message =
-        empty ? emptyLibraryMessage(gdm_.folderState(), gdm_.currentSourcePath) : std::nullopt;
+        empty ? emptyLibraryMessage(gdm_.folderState(), shownPath) : std::nullopt;
     hintLine_.setText(message ? sourceHint() : rowsHint_);
     if (!message) {
         hide();
         return;
     }
     heading_->setText(message->heading);
+    heading_->setToolTip(path);
     text_->setText(message->text);
     const bool samples = message->offer == EmptyLibraryMessage::Offer::samples;
     samplesButton_->setVisible(samples && platform_.folders);
@@ -172,8 +184,6 @@ void EmptySourcePanel::openSamples() {
 }
 
 bool EmptySourcePanel::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        fitToArea();
-    }
+    if (watched == parentWidget() && event->type() == QEvent::Resize && isVisible()) refresh();
     return QWidget::eventFilter(watched, event);
 }

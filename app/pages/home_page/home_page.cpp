@@ -5,19 +5,27 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/setlist_keeping.h"
 #include "pages/home_page/setlist_undo.h"
+#include "pages/home_page/live_reload.h"
+#include "pages/home_page/set_shape_strip.h"
 #include "pages/home_page/empty_source_panel.h"
+#include "pages/home_page/search_field.h"
 #include "pages/home_page/song_tables.h"
+#include "pages/home_page/table_keys.h"
+#include "pages/home_page/start_time_dialog.h"
+#include "services/clock_times.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStackedWidget>
+#include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -32,7 +40,11 @@ constexpr int kProgressDelayMs = 300;
 constexpr int kStatusShownMs = 30000;
 
 constexpr int kSideMargin = 8;
-constexpr int kHeadRowHeight = 56;  // list selector and command row, so both headers line up
+constexpr int kHeadRowHeight = 56;  // list selector
+constexpr int kSearchRowHeight = 30;
+constexpr int kHeadSpacing = 4;
+// The command row is as tall as the list selector and the search field, so both headers line up.
+constexpr int kCommandRowHeight = kHeadRowHeight + kHeadSpacing + kSearchRowHeight;
 constexpr int kFootRowHeight = 22;  // summary line and status line, so both row areas end level
 
 const QColor kHintGrey(0x9E, 0x9E, 0x9E);
@@ -75,7 +87,9 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
                        const PlatformServices& platform, QWidget* parent)
     : QWidget(parent), hpm(hpm), gdm(gdm), platform(platform) {
     setObjectName(QStringLiteral("homePage"));
-    setFocusPolicy(Qt::StrongFocus);
+    // The window takes the keys when neither table nor the search field has them; Tab goes
+    // round those three only.
+    setFocusPolicy(Qt::ClickFocus);
 
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -123,9 +137,13 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     });
 
     connectTables();
+    tableKeys_ = new TableKeys(*this, *searchField_);
+    setTabOrder(searchField_->edit(), sourceTable_->view());
+    setTabOrder(sourceTable_->view(), setlistTable_->view());
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
     undoActions = new SetlistUndoActions(*this);
     keeping = new SetlistKeeping(*this);
+    new LiveReload(*this);
 
     if (platform.window) {
         platform.window->setCloseRequestHandler([this] { onWindowClose(); });
@@ -217,13 +235,17 @@ QWidget* MyHomePage::buildLeftSide() {
     selectorLayout->addWidget(listSelector_, 0, Qt::AlignCenter);
     column->addWidget(selectorRow);
 
+    searchField_ = new SearchField(hpm, homeScreen_, side);
+    searchField_->setFixedHeight(kSearchRowHeight);
+    column->addWidget(searchField_);
+
     sourceTable_ = new SongTable(TableKind::songs, hpm, gdm, side);
     sourceTable_->setObjectName(QStringLiteral("sourceTable"));
     column->addWidget(sourceTable_, 1);
 
-    auto* sourceHint =
-        new HintLine(QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
-                     [this] { onSourceHintClicked(); }, side);
+    auto* sourceHint = new HintLine(
+        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+        [this] { onSourceHintClicked(); }, side);
     column->addWidget(sourceHint);
 
     // An empty library says why in the table's empty area, with the way out.
@@ -273,20 +295,28 @@ QWidget* MyHomePage::buildRightSide() {
 
     QWidget* buttons = buildButtons();
     buttons->setParent(side);
-    buttons->setFixedHeight(kHeadRowHeight);
+    buttons->setFixedHeight(kCommandRowHeight);
     column->addWidget(buttons);
 
     setlistTable_ = new SongTable(TableKind::setlist, hpm, gdm, side);
     setlistTable_->setObjectName(QStringLiteral("setlistTable"));
     column->addWidget(setlistTable_, 1);
+    setShape_ = new SetShapeStrip(hpm, gdm, side);
+    column->addWidget(setShape_);
 
     auto* hint = new HintLine(
         QStringLiteral("--- move songs by dragging, remove with DEL ---"),
         [this] { onSetlistHintClicked(); }, side);
     column->addWidget(hint);
 
-    summaryLabel_ = new QLabel(side);
+    summaryLabel_ = new ClickableLabel(
+        [this] {
+            if (editStartTime(this, hpm)) redraw();
+            takeFocus();
+        },
+        side);
     summaryLabel_->setObjectName(QStringLiteral("summaryLine"));
+    summaryLabel_->setToolTip(QStringLiteral("Click to set when the set starts"));
     summaryLabel_->setFont(style::bodyFont());
     summaryLabel_->setFixedHeight(kFootRowHeight);
     summaryLabel_->setContentsMargins(4, 0, 4, 0);
@@ -317,6 +347,14 @@ void MyHomePage::connectTables() {
             });
     connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
     connect(setlistTable_, &SongTable::rowDropped, this, &MyHomePage::onDragAndDrop);
+
+    // A bar of the set's shape stands for its row: a press on it is a press on the row, which
+    // is then brought into view.
+    connect(setShape_, &SetShapeStrip::rowPressed, this,
+            [this](int row, QPoint pos, Qt::KeyboardModifiers mods) {
+                onSetlistClick(row, pos, mods);
+                setlistTable_->view()->scrollTo(setlistTable_->model()->index(row, 0));
+            });
 }
 
 void MyHomePage::redraw() {
@@ -331,8 +369,10 @@ void MyHomePage::redraw() {
     listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
                                                         : hpm.sourceListName);
 
+    searchField_->refresh();
     sourceTable_->refresh();
     setlistTable_->refresh();
+    setShape_->refresh();
     summaryLabel_->setText(summaryText());
     // A load that finishes while the drawer is open may change the active source.
     if (drawer && drawer->isOpen()) buildDrawer();
@@ -346,12 +386,22 @@ QString MyHomePage::summaryText() const {
     if (gdm.settings.timeBetween >= 1) {
         text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
     }
+    if (hpm.setlistStart && hpm.setlistEnd) {
+        text += QStringLiteral("; starts ") + clock_times::clockText(qint64(*hpm.setlistStart) * 60) +
+                QStringLiteral(", ends ") + clock_times::clockText(*hpm.setlistEnd);
+    }
     return text;
 }
 
 void MyHomePage::takeFocus() {
-    // Only while the home screen is in front: a page pushed over it keeps its own focus.
-    if (isVisible() && stack_->currentWidget() == homeScreen_) setFocus(Qt::OtherFocusReason);
+    // Only while the home screen is in front: a page pushed over it keeps its own focus. The
+    // search field and the tables keep the focus the user gave them.
+    if (!isVisible() || stack_->currentWidget() != homeScreen_) return;
+    QWidget* focused = window()->focusWidget();
+    if (focused && focused != this && focused->isVisible() && homeScreen_->isAncestorOf(focused)) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
 }
 
 void MyHomePage::showEvent(QShowEvent* event) {
@@ -377,6 +427,9 @@ void MyHomePage::startupSourceLoad() {
 }
 
 void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterInstall) {
+    // A request for another source supersedes the pending one whole: its own steps (a switch's
+    // clearing of the setlist) belong to a choice the user has moved away from.
+    if (loadPending_ && name != loadingName_) afterInstall_.clear();
     loadPending_ = true;
     loadingName_ = name;
     if (afterInstall) afterInstall_.append(std::move(afterInstall));
@@ -499,6 +552,7 @@ void MyHomePage::onListSelected(const QString& value) {
     sourceAnchor = -1;
     calcSourceWidths();
     redraw();
+    sourceTable_->view()->scrollToTop();
 }
 
 void MyHomePage::reportFailure(const QString& title, const QString& reason) {

@@ -29,7 +29,10 @@ class QTimer;
 class QToolButton;
 class SetlistKeeping;
 class SetlistUndoActions;
+class SearchField;
+class SetShapeStrip;
 class SongTable;
+class TableKeys;
 
 class MyHomePage : public QWidget {
     Q_OBJECT
@@ -75,8 +78,9 @@ public:
     void startupSourceLoad();
     // Loads the named source off the user-interface thread. Progress shows only when the load
     // takes a noticeable time. Only the newest request is installed; then the afterInstall steps
-    // of every request made since the last installed one run in request order, so none of the
-    // actions that asked is lost, the screen is redrawn and loadFinished() is emitted.
+    // of the requests for that same source made since the last installed one run in request
+    // order (a request for another source drops the steps before it), the screen is redrawn and
+    // loadFinished() is emitted.
     void runSourceLoad(const QString& name, std::function<void()> afterInstall);
     void onWindowClose();
     void onListSelected(const QString& value);
@@ -158,6 +162,9 @@ private:
     QToolButton* listSelector_ = nullptr;
     SongTable* sourceTable_ = nullptr;
     SongTable* setlistTable_ = nullptr;
+    SearchField* searchField_ = nullptr;
+    TableKeys* tableKeys_ = nullptr;
+    SetShapeStrip* setShape_ = nullptr;
     QToolButton* loadButtonKey_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
     QWidget* statusLine_ = nullptr;

@@ -1,8 +1,10 @@
 #include "pages/home_page/home_page_logic.h"
 
+#include "services/clock_times.h"
 #include "services/create_html.h"
 #include "services/file_operations.h"
 #include "services/song_relink.h"
+#include "services/saturating.h"
 
 #include <QSet>
 #include <QUrl>
@@ -22,6 +24,32 @@ void fillRows(QList<ListViewItem>& rows, const QList<SetlistItemPtr>& items, boo
         fresh.append(ListViewItem(item));
     }
     rows = std::move(fresh);
+}
+
+// Dividers and instructions of a stored setlist as records of their own, so that editing them
+// in the working setlist leaves the stored copy as it was saved. Songs stay shared.
+QList<SetlistItemPtr> withOwnNonSongs(const QList<SetlistItemPtr>& items) {
+    QList<SetlistItemPtr> copy;
+    copy.reserve(items.size());
+    for (const SetlistItemPtr& item : items) {
+        copy.append(item->isSong() ? item : std::make_shared<SetlistItem>(*item));
+    }
+    return copy;
+}
+
+// A title is one line of the setlist file; a line break typed or pasted into it would make the
+// file read back as other entries.
+QString oneLine(const QString& title) {
+    QString line;
+    line.reserve(title.size());
+    for (qsizetype i = 0; i < title.size(); ++i) {
+        const QChar c = title[i];
+        if (c == u'\r' && i + 1 < title.size() && title[i + 1] == u'\n') continue;
+        const bool lineBreak = c == u'\n' || c == u'\r' || c == QChar::LineSeparator ||
+                               c == QChar::ParagraphSeparator || c == QChar(0x85);
+        line += lineBreak ? QChar(u' ') : c;
+    }
+    return line;
 }
 
 bool validIndex(const QList<ListViewItem>& rows, int index) {
@@ -70,7 +98,7 @@ HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& ur
 // ---- Song table -------------------------------------------------------------------------------
 
 void HomePageManager::loadSourceAll() {
-    fillRows(sourceRows, dataManager.getAllSongs()->items, false);
+    setListRows(dataManager.getAllSongs()->items, false);
     sourceListName.clear();
     sourceListKind = 0;
     currentSort = Sort::original;
@@ -80,15 +108,15 @@ void HomePageManager::loadSource(const QString& listValue) {
     QString listName;
     int kind = 0;
     if (listValue.isEmpty()) {
-        fillRows(sourceRows, dataManager.getAllSongs()->items, false);
+        setListRows(dataManager.getAllSongs()->items, false);
     } else if (listValue.startsWith(kBookPrefix)) {
         listName = listValue.mid(kBookPrefix.size());
         kind = 1;
-        fillRows(sourceRows, dataManager.getBook(listName)->items, false);
+        setListRows(dataManager.getBook(listName)->items, false);
     } else {
         listName = listValue;
         kind = 2;
-        fillRows(sourceRows, dataManager.getSetlist(listName)->items, true);
+        setListRows(dataManager.getSetlist(listName)->items, true);
     }
     checkUsed();
     sourceListName = listName;
@@ -116,32 +144,98 @@ void HomePageManager::checkUsed() {
     for (const ListViewItem& row : setlistRows) {
         if (row.item->isSong()) inSetlist.insert(row.item->fileName);
     }
+    takeBackSourceRows();
+    for (ListViewItem& row : listRows_) row.used = inSetlist.contains(row.item->fileName);
     for (ListViewItem& row : sourceRows) row.used = inSetlist.contains(row.item->fileName);
 }
 
 void HomePageManager::sourceSort(Sort request) {
+    // The whole list is sorted, so that the order holds when the query changes; the shown rows
+    // keep their flags through it.
+    takeBackSourceRows();
     switch (request) {
         case Sort::title:
-            sortRows(sourceRows, &SetlistItem::title, false);
+            sortRows(listRows_, &SetlistItem::title, false);
             currentSort = Sort::title;
             break;
         case Sort::artist:
-            sortRows(sourceRows, &SetlistItem::artist, false);
+            sortRows(listRows_, &SetlistItem::artist, false);
             currentSort = Sort::artist;
             break;
         case Sort::tempo:
             // Only a second tempo request in a row turns the order round.
             currentSort = currentSort == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
-            sortRows(sourceRows, &SetlistItem::tempo, currentSort == Sort::tempoDec);
+            sortRows(listRows_, &SetlistItem::tempo, currentSort == Sort::tempoDec);
             break;
         case Sort::energy:
             currentSort = currentSort == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
-            sortRows(sourceRows, &SetlistItem::energy, currentSort == Sort::energyDec);
+            sortRows(listRows_, &SetlistItem::energy, currentSort == Sort::energyDec);
             break;
         default:
             // States are not requests; the loaded order comes back only by loading the list.
-            break;
+            return;
     }
+    showMatchingRows();
+}
+
+// ---- Search -----------------------------------------------------------------------------------
+
+void HomePageManager::setSourceQuery(const QString& query) {
+    takeBackSourceRows();
+    sourceFilter_.setQuery(query);
+    showMatchingRows();
+}
+
+int HomePageManager::sourceListSize() const {
+    return int(sourceRowsShown() ? listRows_.size() : sourceRows.size());
+}
+
+void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
+    fillRows(listRows_, items, songsOnly);
+    sourceFilter_.forgetRecordsBeyond(listRows_.size());
+    showMatchingRows();
+}
+
+bool HomePageManager::sourceRowsShown() const {
+    if (sourceRows.size() != shownRows_.size()) return false;
+    for (qsizetype i = 0; i < sourceRows.size(); ++i) {
+        if (sourceRows[i].item != listRows_[shownRows_[i]].item) return false;
+    }
+    return true;
+}
+
+void HomePageManager::takeBackSourceRows() {
+    if (!sourceRowsShown()) {
+        listRows_ = sourceRows;
+        shownRows_.resize(sourceRows.size());
+        for (qsizetype i = 0; i < shownRows_.size(); ++i) shownRows_[i] = i;
+        return;
+    }
+    for (qsizetype i = 0; i < sourceRows.size(); ++i) {
+        ListViewItem& row = listRows_[shownRows_[i]];
+        row.selected = sourceRows[i].selected;
+        row.used = sourceRows[i].used;
+    }
+}
+
+void HomePageManager::showMatchingRows() {
+    QList<ListViewItem> shown;
+    QList<qsizetype> indexes;
+    const bool all = !sourceFilter_.isActive();
+    shown.reserve(all ? listRows_.size() : 64);
+    indexes.reserve(all ? listRows_.size() : 64);
+    for (qsizetype i = 0; i < listRows_.size(); ++i) {
+        ListViewItem& row = listRows_[i];
+        if (all || sourceFilter_.matches(row.item)) {
+            shown.append(row);
+            indexes.append(i);
+        } else {
+            // A row the user cannot see is never acted on by Add to list.
+            row.selected = false;
+        }
+    }
+    sourceRows = std::move(shown);
+    shownRows_ = std::move(indexes);
 }
 
 // ---- Selection --------------------------------------------------------------------------------
@@ -179,11 +273,11 @@ void HomePageManager::songUnselectAll() {
 }
 
 QStringList HomePageManager::getSourceTitles() const {
-    return textsOf(sourceRows, &SetlistItem::title);
+    return textsOf(sourceRowsShown() ? listRows_ : sourceRows, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSourceArtists() const {
-    return textsOf(sourceRows, &SetlistItem::artist);
+    return textsOf(sourceRowsShown() ? listRows_ : sourceRows, &SetlistItem::artist);
 }
 
 QStringList HomePageManager::getSetlistTitles() const {
@@ -197,8 +291,9 @@ QStringList HomePageManager::getSetlistArtists() const {
 // ---- Working setlist --------------------------------------------------------------------------
 
 void HomePageManager::updateSetlistContent() {
-    // Read afresh each time so that a change on the settings screen shows at the next edit.
-    const qint64 timeBetween = dataManager.settings.timeBetween;
+    // Read afresh each time so that a change on the settings screen shows at the next edit. A
+    // negative time around songs would take time away from them.
+    const qint64 timeBetween = std::max<qint64>(0, dataManager.settings.timeBetween);
     const bool resetNumbers = dataManager.settings.resetNumbersPerSection;
 
     songCount = 0;
@@ -214,8 +309,8 @@ void HomePageManager::updateSetlistContent() {
         }
         row.number = nextNumber++;
         ++songCount;
-        runningTime += item.duration + timeBetween;
-        songTime += item.duration;
+        runningTime = saturating::add(runningTime, saturating::add(item.duration, timeBetween));
+        songTime = saturating::add(songTime, item.duration);
     }
 
     // Bottom up, so each divider collects exactly the songs down to the next divider.
@@ -238,10 +333,12 @@ void HomePageManager::updateSetlistContent() {
             continue;
         }
         ++sectionSongs;
-        sectionTime += item.duration + timeBetween;
+        sectionTime = saturating::add(sectionTime, saturating::add(item.duration, timeBetween));
         energySum += double(item.energy);
         if (item.energy > 0) ++songsWithEnergy;
     }
+
+    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween);
 }
 
 void HomePageManager::moveItem(int from, int to) {
@@ -252,6 +349,30 @@ void HomePageManager::moveItem(int from, int to) {
     setlistRows.insert(from < to ? to - 1 : to, std::move(row));
     updateSetlistContent();
     commitEdit(QStringLiteral("Move"), std::move(before));
+}
+
+bool HomePageManager::moveSelectedItems(int delta) {
+    QList<int> selected;
+    for (int i = 0; i < setlistRows.size(); ++i) {
+        if (setlistRows[i].selected) selected.append(i);
+    }
+    if (selected.isEmpty() || (delta != -1 && delta != 1)) return false;
+    if (delta < 0 ? selected.first() == 0 : selected.last() == setlistRows.size() - 1) {
+        return false;
+    }
+    SetlistState before = setlistState();
+    // Each selected row trades places with its neighbour, nearest the moving end first, so a
+    // block of selected rows moves as one and unselected rows hop over it.
+    if (delta < 0) {
+        for (int i : selected) setlistRows.swapItemsAt(i, i - 1);
+    } else {
+        for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
+            setlistRows.swapItemsAt(*it, *it + 1);
+        }
+    }
+    updateSetlistContent();
+    commitEdit(QStringLiteral("Move"), std::move(before));
+    return true;
 }
 
 void HomePageManager::addSelectedToList() {
@@ -282,7 +403,7 @@ void HomePageManager::addNonSong(int index, const QString& title, const QString&
     if (title.isEmpty()) return;
     SetlistState before = setlistState();
     const int at = std::clamp(index, 0, int(setlistRows.size()));
-    setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(title, details, isDivider)));
+    setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(oneLine(title), details, isDivider)));
     updateSetlistContent();
     commitEdit(isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
                std::move(before));
@@ -292,14 +413,15 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     if (!validIndex(setlistRows, index)) return;
     const SetlistItemPtr& item = setlistRows[index].item;
     if (item->isSong()) return;
-    if (item->title == title && item->comment == details) return;
+    const QString line = oneLine(title);
+    if (item->title == line && item->comment == details) return;
     SetlistState before = setlistState();
-    // A new record rather than an edit in place: the old one stays as it was for the undo steps
-    // and for any stored setlist that still holds it.
+    // A new record rather than an edit in place: the old one stays as it was for the undo steps,
+    // and the stored setlist keeps its texts until the next save.
     auto edited = std::make_shared<SetlistItem>(*item);
     // A line that named a song and was rewritten by hand is the user's note from now on.
-    if (edited->title != title) edited->bareLine = false;
-    edited->title = title;
+    if (edited->title != line) edited->bareLine = false;
+    edited->title = line;
     edited->comment = details;
     const bool divider = edited->isDivider;
     setlistRows[index].item = std::move(edited);
@@ -307,10 +429,19 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
                std::move(before));
 }
 
+void HomePageManager::setStartTime(std::optional<int> minutes) {
+    if (minutes == setlistStart) return;
+    setlistStart = minutes;
+    updateSetlistContent();
+    setlistChanged = true;
+}
+
 void HomePageManager::clearSetlist() {
     SetlistState before = setlistState();
     setlistRows = QList<ListViewItem>();
     setlistName.clear();
+    setlistStart.reset();
+    setlistEnd.reset();
     runningTime = 0;
     songTime = 0;
     songCount = 0;
@@ -322,8 +453,9 @@ void HomePageManager::loadSetlist(const QString& name) {
     const SetlistPtr stored = dataManager.getSetlist(name);
     if (stored->name.isEmpty()) return;
     SetlistState before = setlistState();
-    fillRows(setlistRows, stored->items, false);
+    fillRows(setlistRows, withOwnNonSongs(stored->items), false);
     setlistName = name;
+    setlistStart = stored->startTime;
     checkUsed();
     updateSetlistContent();
     setlistChanged = false;
@@ -339,8 +471,11 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
 
     auto setlist = std::make_shared<Setlist>();
     setlist->name = usedName;
+    setlist->startTime = setlistStart;
     setlist->items.reserve(setlistRows.size());
     for (const ListViewItem& row : setlistRows) setlist->items.append(row.item);
+    // The library keeps what was written; later edits of the working rows are not saved yet.
+    setlist->items = withOwnNonSongs(setlist->items);
 
     QString reason;
     const int result =
@@ -356,13 +491,19 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     dataManager.saveSetlist(setlist);
     setlistName = usedName;
     setlistChanged = false;
-    history.saved(usedName, setlist->items);
+    // The working rows, not the library's copies: undoing back to them clears the mark.
+    history.saved(usedName, setlistState().items);
     if (onSetlistChanged) onSetlistChanged();
     return 0;
 }
 
 bool HomePageManager::setlistExists(const QString& name) const {
     return dataManager.setlistExists(name);
+}
+
+bool HomePageManager::saveWouldReplace(const QString& name) const {
+    return dataManager.setlistExists(name) ||
+           file_operations::setlistFileExists(dataManager.currentSourcePath, name);
 }
 
 QStringList HomePageManager::getSetlistNames() const {
@@ -444,7 +585,8 @@ void HomePageManager::showState(const SetlistState& state) {
 int HomePageManager::createHTML(QString* errorText) {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
     const QString page = create_html::createHTML(
-        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors);
+        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
+        dataManager.settings.printClockTimes);
     return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
 }
 

@@ -4,6 +4,7 @@
 // sorting, numbering and running times, and loading, saving and printing the setlist.
 
 #include "pages/home_page/setlist_history.h"
+#include "pages/home_page/song_filter.h"
 #include "services/data_layer.h"
 #include "services/global_data.h"
 #include "services/platform.h"
@@ -26,6 +27,11 @@ struct ListViewItem {
     double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
     int sectionSongs = 0;        // divider rows: songs in the section
     qint64 sectionTime = 0;      // divider rows: running time of the section
+    // Planned clock times in seconds after the start day's midnight, with a start time only:
+    // songs when they come on and go off, dividers when their section starts and ends,
+    // instructions the moment they fall on.
+    std::optional<qint64> clockStart;
+    std::optional<qint64> clockEnd;
 };
 
 // One entry of the list selector above the song table.
@@ -35,7 +41,17 @@ struct SelectorItem {
 };
 
 // Sort requests (tempo, energy) and states (the rest).
-enum class Sort { original, title, artist, tempo, tempoInc, tempoDec, energy, energyInc, energyDec };
+enum class Sort {
+    original,
+    title,
+    artist,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec
+};
 
 class HomePageManager {
 public:
@@ -51,6 +67,10 @@ public:
     int songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
+    // When the working setlist starts, in minutes after midnight; none by default.
+    std::optional<int> setlistStart;
+    // When it ends, in seconds after the start day's midnight; with a start time only.
+    std::optional<qint64> setlistEnd;
     Sort currentSort = Sort::original;
     // Every change of the working setlist below is a step here, except edits that change nothing.
     SetlistHistory history;
@@ -64,6 +84,15 @@ public:
     void checkUsed();
     void sourceSort(Sort request);  // stable: equal keys keep their order
 
+    // The song table's search. sourceRows holds the rows of the shown list that match the query,
+    // in the list's order; the rows it hides are unselected. The query stays when another list
+    // is loaded or the library is read again, and applies to the new rows.
+    void setSourceQuery(const QString& query);
+    const QString& sourceQuery() const { return sourceFilter_.query(); }
+    bool isSourceFiltered() const { return sourceFilter_.isActive(); }
+    // Rows of the shown list, matching the query or not.
+    int sourceListSize() const;
+
     // Selection
     bool sourceSelect(int index);
     bool sourceUnselect(int index);
@@ -74,6 +103,8 @@ public:
     void songSelectBetween(int a, int b);
     void songUnselectAll();
 
+    // Texts of every row of the shown list, hidden by the query or not, so that the columns keep
+    // their widths while the user types.
     QStringList getSourceTitles() const;
     QStringList getSourceArtists() const;
     QStringList getSetlistTitles() const;
@@ -82,16 +113,25 @@ public:
     // Working setlist
     void updateSetlistContent();
     void moveItem(int from, int to);  // `to` is the drop gap, counted before the row is taken out
+    // Moves the selected setlist rows one place up (delta -1) or down (+1), together; false and
+    // nothing moved when none is selected or one of them is already at that end.
+    bool moveSelectedItems(int delta);
     void addSelectedToList();
     void removeSelectedFromList();
     void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
     void updateEntry(int index, const QString& title, const QString& details);
+    // Sets or removes (nullopt) the start time and plans the clock times from it; a change
+    // counts as an unsaved change of the setlist.
+    void setStartTime(std::optional<int> minutes);
     void clearSetlist();
     void loadSetlist(const QString& name);
     // Writes the working setlist under `name` (or setlistName when empty). Returns 0 when
     // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
     int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
     bool setlistExists(const QString& name) const;
+    // Whether saving under the name replaces a stored setlist or any file on disk, so that Save
+    // as asks first.
+    bool saveWouldReplace(const QString& name) const;
     QStringList getSetlistNames() const;
     QString getSetlistTitle() const;
 
@@ -117,6 +157,17 @@ private:
     void commitEdit(const QString& label, SetlistState before);
     void commitReplacement(const QString& label, SetlistState before);
     void showState(const SetlistState& state);
+    // Fills the whole list behind the song table and shows its matching rows.
+    void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
+    // Whether sourceRows are still the rows the filter showed; rows put there from outside
+    // (tests, a caller restoring a table) are taken as the whole list by takeBackSourceRows.
+    bool sourceRowsShown() const;
+    // Copies the flags of the shown rows back into the whole list.
+    void takeBackSourceRows();
+    void showMatchingRows();
 
     UrlLauncher& urlLauncher_;
+    SongFilter sourceFilter_;
+    QList<ListViewItem> listRows_;
+    QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_
 };

@@ -3,8 +3,13 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/setlist_undo.h"
 
+#include "pages/home_page/song_tables.h"
+#include "pages/home_page/table_keys.h"
+#include "pages/home_page/start_time_dialog.h"
+
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTableView>
 
 namespace {
 
@@ -172,14 +177,22 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
                    [this, index] { addNonSong(index, true); });
     buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Instruction..."),
                    [this, index] { addNonSong(index, false); });
+    menu.addSeparator();
+    buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."), [this] {
+        if (editStartTime(this, hpm)) redraw();
+    });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
 
 void MyHomePage::addSelectedToList() {
+    const int before = int(hpm.setlistRows.size());
     hpm.addSelectedToList();
     calcSetlistWidths();
     redraw();
+    if (hpm.setlistRows.size() > before) {
+        setlistTable_->showRows(before, int(hpm.setlistRows.size()) - 1);
+    }
 }
 
 void MyHomePage::removeSelected() {
@@ -209,9 +222,25 @@ void MyHomePage::onColumnClicked(Sort request) {
     sourceAnchor = -1;
     hpm.sourceSort(request);
     redraw();
+    sourceTable_->view()->scrollToTop();
 }
 
 void MyHomePage::onKeyPressed(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Escape:
+        case Qt::Key_Delete:
+            break;
+        default:
+            // Arrows and typing, which repeat as they are held; Backspace and the keypad's
+            // Enter do nothing.
+            if (tableKeys_ && tableKeys_->windowKey(event)) {
+                event->accept();
+            } else {
+                event->ignore();
+            }
+            return;
+    }
     // A held key acts once.
     if (event->isAutoRepeat()) {
         event->accept();
@@ -228,13 +257,9 @@ void MyHomePage::onKeyPressed(QKeyEvent* event) {
             setlistAnchor = -1;
             redraw();
             break;
-        case Qt::Key_Delete:
+        default:
             removeSelected();
             break;
-        default:
-            // Backspace and the keypad's Enter included: nothing.
-            event->ignore();
-            return;
     }
     event->accept();
 }
@@ -242,4 +267,7 @@ void MyHomePage::onKeyPressed(QKeyEvent* event) {
 void MyHomePage::onDragAndDrop(int from, int to) {
     hpm.moveItem(from, to);
     redraw();
+    // The moved row stays in view where it landed.
+    const int landed = from < to ? to - 1 : to;
+    setlistTable_->showRows(landed, landed);
 }

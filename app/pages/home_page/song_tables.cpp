@@ -1,27 +1,23 @@
 #include "pages/home_page/song_tables.h"
 
 #include "main/style.h"
+#include "pages/home_page/column_widths.h"
+#include "pages/home_page/song_table_view.h"
+#include "pages/home_page/table_cells.h"
 #include "services/create_html.h"
 
-#include <QApplication>
-#include <QCache>
-#include <QDrag>
-#include <QDragMoveEvent>
-#include <QDropEvent>
-#include <QFontMetricsF>
+#include <QEvent>
+#include <QFont>
 #include <QHeaderView>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
-#include <QSet>
-#include <QStaticText>
-#include <QStyledItemDelegate>
-#include <QTableView>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+
+using namespace tables;
 
 // The screen and the printed page show times alike.
 QString int2Duration(qint64 seconds) {
@@ -30,391 +26,11 @@ QString int2Duration(qint64 seconds) {
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kBlack(0x00, 0x00, 0x00);
-const QColor kGrey300(0xE0, 0xE0, 0xE0);
-const QColor kGrey400(0xBD, 0xBD, 0xBD);
-const QColor kGrey500(0x9E, 0x9E, 0x9E);
-const QColor kGrey700(0x61, 0x61, 0x61);
-const QColor kBlue500(0x21, 0x96, 0xF3);
-
-constexpr int kRowHeight = 22;
-constexpr int kDurationWidth = 65;
-constexpr int kTempoWidth = 55;
-constexpr int kEnergyWidth = 55;
-constexpr int kNumberWidth = 35;
-constexpr qreal kMinMeasuredWidth = 100;
-constexpr qreal kMeasurePadding = 25;
-// How much kerning may widen a text beyond the sum of its characters' advances, as a fraction.
-constexpr qreal kBoundSlack = 0.05;
-// Cell text is drawn this far from a left-aligned cell's edge; part of the measuring padding.
-constexpr int kTextInset = 6;
-// The cells' text size, in logical pixels on every platform, so a row of 22 always fits it.
-constexpr int kCellPixelSize = 14;
-
-const QString kRowMimeType = QStringLiteral("application/x-corvelle-setlist-row");
-
-enum class Column { number, title, artist, duration, tempo, energy };
-
-Column columnOf(TableKind kind, int column) {
-    if (kind == TableKind::setlist) return static_cast<Column>(column);
-    return static_cast<Column>(column + 1);
-}
-
-int columnIndex(TableKind kind, Column column) {
-    const int c = static_cast<int>(column);
-    return kind == TableKind::setlist ? c : c - 1;
-}
-
-// Asked for on every paint of every cell, so it lowercases the one character, not a copy.
-QColor codeColor(const QString& code) {
-    if (code.size() != 1) return kWhite;
-    switch (code.at(0).toLower().unicode()) {
-        case 'r':
-            return QColor(0xFF, 0xCD, 0xD2);
-        case 'g':
-            return QColor(0xC8, 0xE6, 0xC9);
-        case 'b':
-            return QColor(0xBB, 0xDE, 0xFB);
-        case 'y':
-            return QColor(0xFF, 0xF9, 0xC4);
-        case 'c':
-            return QColor(0xB2, 0xEB, 0xF2);
-        case 'p':
-            return QColor(0xE1, 0xBE, 0xE7);
-        default:
-            return kWhite;
-    }
-}
-
 QString positiveNumber(qint64 value) {
     return value >= 1 ? QString::number(value) : QString();
 }
 
-QFont makeCellFont(bool bold) {
-    QFont font = style::bodyFont();
-    font.setPixelSize(kCellPixelSize);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
-    return font;
-}
-
-int alignmentOf(Column column) {
-    if (column == Column::title || column == Column::artist) {
-        return Qt::AlignLeft | Qt::AlignVCenter;
-    }
-    return Qt::AlignCenter;
-}
-
 }  // namespace
-
-// Laying out a text costs tens of microseconds, too much to do for every title of a large library
-// whenever the list changes. The sum of a text's character advances, plus what kerning may add
-// (kBoundSlack), bounds its laid-out width from above and is cheap: texts whose bound settles the
-// question are never laid out.
-class TextWidths {
-public:
-    explicit TextWidths(const QFont& font) : metrics_(font), advances_(kTableSize, kUnknown) {
-        for (char16_t c = 0; c < kTableSize; ++c) {
-            // Latin, Greek and Cyrillic letters and the common punctuation (dashes, curly quotes).
-            const bool simple = (c >= 0x20 && c < 0x300) || (c >= 0x370 && c < 0x530) ||
-                                (c >= 0x2010 && c < 0x2028) || (c >= 0x2030 && c < 0x2060);
-            if (!simple) advances_[c] = kComplex;
-        }
-    }
-
-    // An upper bound of the text's width, or -1 for texts in scripts whose shaping may widen them.
-    qreal bound(const QString& text) {
-        qreal sum = 0;
-        for (const QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u >= kTableSize) return -1;
-            qreal advance = advances_[u];
-            if (advance < 0) {
-                if (advance == kComplex) return -1;
-                advance = advances_[u] = metrics_.horizontalAdvance(c);
-            }
-            sum += advance;
-        }
-        return sum * (1 + kBoundSlack) + 1;
-    }
-
-    qreal width(const QString& text) const { return metrics_.horizontalAdvance(text); }
-
-private:
-    static constexpr char16_t kTableSize = 0x2060;
-    static constexpr qreal kUnknown = -1;
-    static constexpr qreal kComplex = -2;
-
-    QFontMetricsF metrics_;
-    std::vector<qreal> advances_;
-};
-
-namespace {
-
-// Laid-out cell texts. Durations, tempos, energies and artists repeat all over a table, and
-// scrolling shows the same texts again, so most cells are drawn without shaping their text anew.
-class CellTexts {
-public:
-    explicit CellTexts(const QFont& font) : font_(font) { texts_.setMaxCost(4096); }
-
-    const QStaticText& get(const QString& text) {
-        if (const QStaticText* cached = texts_.object(text)) return *cached;
-        auto* laidOut = new QStaticText(text);
-        laidOut->setTextFormat(Qt::PlainText);
-        laidOut->prepare(QTransform(), font_);
-        texts_.insert(text, laidOut);
-        return *laidOut;
-    }
-
-private:
-    QFont font_;
-    QCache<QString, QStaticText> texts_;
-};
-
-// One cell: background, a grey line along the right and bottom edges, one line of text cut off
-// with an ellipsis. The painter's font is the font of `texts` when they are given.
-void paintCell(QPainter* painter, const QRect& rect, const QString& text, int alignment,
-               const QColor& background, const QColor& foreground, bool bottomBorder,
-               CellTexts* texts = nullptr) {
-    painter->fillRect(rect, background);
-    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), kGrey400);
-    if (bottomBorder) {
-        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGrey400);
-    }
-
-    const QRect textRect = rect.adjusted(kTextInset, 0, -kTextInset, bottomBorder ? -1 : 0);
-    if (text.isEmpty() || textRect.width() <= 0) return;
-    painter->setPen(foreground);
-    if (!texts) {
-        const QString shown = painter->fontMetrics().elidedText(
-            text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine);
-        painter->drawText(textRect, alignment | Qt::TextSingleLine, shown);
-        return;
-    }
-    const QStaticText* shown = &texts->get(text);
-    if (shown->size().width() > textRect.width()) {
-        shown = &texts->get(painter->fontMetrics().elidedText(
-            text, Qt::ElideRight, textRect.width(), Qt::TextSingleLine));
-    }
-    const QSizeF size = shown->size();
-    const qreal x = (alignment & Qt::AlignLeft)
-                        ? textRect.left()
-                        : textRect.left() + (textRect.width() - size.width()) / 2;
-    const qreal y = textRect.top() + (textRect.height() - size.height()) / 2;
-    painter->drawStaticText(QPointF(qRound(x), qRound(y)), *shown);
-}
-
-class CellDelegate : public QStyledItemDelegate {
-public:
-    CellDelegate(const QFont& font, QObject* parent)
-        : QStyledItemDelegate(parent), font_(font), texts_(font) {}
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        painter->save();
-        painter->setFont(font_);
-        paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
-                  index.data(Qt::TextAlignmentRole).toInt(),
-                  index.data(Qt::BackgroundRole).value<QColor>(),
-                  index.data(Qt::ForegroundRole).value<QColor>(), true, &texts_);
-        painter->restore();
-    }
-
-    QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
-        return QSize(kMinMeasuredWidth, kRowHeight);
-    }
-
-private:
-    QFont font_;
-    mutable CellTexts texts_;
-};
-
-// Header cells drawn like the row cells (bold, no bottom line), over a line that opens the frame
-// of the row area.
-class TableHeader : public QHeaderView {
-public:
-    TableHeader(const QFont& font, QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
-        setFont(font);
-        setMinimumSectionSize(0);
-        setSectionResizeMode(QHeaderView::Fixed);
-        setStretchLastSection(false);
-        setHighlightSections(false);
-        setSortIndicatorShown(false);
-        setSectionsMovable(false);
-        setFixedHeight(kRowHeight + 1);
-    }
-
-    QSize sizeHint() const override {
-        return QSize(QHeaderView::sizeHint().width(), kRowHeight + 1);
-    }
-
-protected:
-    void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override {
-        if (!rect.isValid()) return;
-        painter->save();
-        painter->setFont(font());
-        const QRect cell(rect.left(), rect.top(), rect.width(), kRowHeight);
-        paintCell(painter, cell, model()->headerData(logicalIndex, Qt::Horizontal).toString(),
-                  model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
-                  kWhite, kBlack, false);
-        painter->restore();
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        QHeaderView::paintEvent(event);
-        QPainter painter(viewport());
-        // Right of the last column the style would draw its own empty header; keep it plain.
-        const int last = count() - 1;
-        const int end = last >= 0 ? sectionViewportPosition(last) + sectionSize(last) : 0;
-        if (end < viewport()->width()) {
-            painter.fillRect(QRect(end, 0, viewport()->width() - end, kRowHeight), kWhite);
-        }
-        painter.fillRect(QRect(0, kRowHeight, viewport()->width(), 1), kGrey300);
-    }
-};
-
-}  // namespace
-
-// The rows report presses as the button goes down (the window's selection rules act on the press,
-// not the click), and setlist rows start a drag at once, without a long press.
-class SongTableView : public QTableView {
-public:
-    explicit SongTableView(SongTable* owner) : QTableView(owner), owner_(owner) {}
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override {
-        const int row = rowAtPoint(event->position().toPoint());
-        if (row < 0) return;
-        if (event->button() == Qt::LeftButton) {
-            pressRow_ = row;
-            pressPos_ = event->position().toPoint();
-        }
-        Q_EMIT owner_->rowPressed(row, windowPos(event), event->button(), event->modifiers());
-    }
-
-    void mouseDoubleClickEvent(QMouseEvent* event) override {
-        const int row = rowAtPoint(event->position().toPoint());
-        if (row < 0) return;
-        // The second press of a double click arrives only as this event, and it is a press too.
-        Q_EMIT owner_->rowPressed(row, windowPos(event), event->button(), event->modifiers());
-        if (event->button() == Qt::LeftButton) {
-            Q_EMIT owner_->rowDoubleClicked(row, event->modifiers());
-        }
-    }
-
-    void mouseMoveEvent(QMouseEvent* event) override {
-        if (pressRow_ < 0 || !(event->buttons() & Qt::LeftButton)) return;
-        if ((event->position().toPoint() - pressPos_).manhattanLength() <
-            QApplication::startDragDistance()) {
-            return;
-        }
-        const int row = pressRow_;
-        pressRow_ = -1;
-        startRowDrag(row);
-    }
-
-    void mouseReleaseEvent(QMouseEvent*) override { pressRow_ = -1; }
-
-    void dragEnterEvent(QDragEnterEvent* event) override {
-        if (!acceptsDrop(event)) {
-            event->ignore();
-            return;
-        }
-        QTableView::dragEnterEvent(event);
-        event->acceptProposedAction();
-        showGap(gapAt(event->position().toPoint()));
-    }
-
-    void dragMoveEvent(QDragMoveEvent* event) override {
-        if (!acceptsDrop(event)) {
-            event->ignore();
-            return;
-        }
-        // The base class scrolls near the edges; the gap marker is ours, because the stock
-        // indicator frames whole rows while a drop always lands between two rows.
-        QTableView::dragMoveEvent(event);
-        event->acceptProposedAction();
-        showGap(gapAt(event->position().toPoint()));
-    }
-
-    void dragLeaveEvent(QDragLeaveEvent* event) override {
-        QTableView::dragLeaveEvent(event);
-        showGap(-1);
-    }
-
-    void dropEvent(QDropEvent* event) override {
-        if (!acceptsDrop(event)) {
-            event->ignore();
-            return;
-        }
-        const int gap = gapAt(event->position().toPoint());
-        // Ends the base class's drag state (scrolling timer, hover) without its own drop.
-        QDragLeaveEvent leave;
-        QTableView::dragLeaveEvent(&leave);
-        showGap(-1);
-        event->setDropAction(Qt::MoveAction);
-        event->accept();
-        model()->dropMimeData(event->mimeData(), Qt::MoveAction, gap, 0, QModelIndex());
-    }
-
-    void paintEvent(QPaintEvent* event) override {
-        QTableView::paintEvent(event);
-        if (gap_ < 0) return;
-        QPainter painter(viewport());
-        const int rows = model()->rowCount();
-        const int y = gap_ < rows ? rowViewportPosition(gap_)
-                                  : (rows > 0 ? rowViewportPosition(rows - 1) + kRowHeight : 0);
-        painter.fillRect(QRect(0, qMax(0, y - 1), horizontalHeader()->length(), 2), kBlue500);
-    }
-
-private:
-    int rowAtPoint(const QPoint& pos) const {
-        const int row = rowAt(pos.y());
-        return row >= 0 && pos.x() >= 0 && pos.x() < viewport()->width() ? row : -1;
-    }
-
-    QPoint windowPos(QMouseEvent* event) const {
-        return viewport()->mapTo(window(), event->position().toPoint());
-    }
-
-    bool acceptsDrop(QDropEvent* event) const {
-        return owner_->model()->kind() == TableKind::setlist &&
-               event->mimeData()->hasFormat(kRowMimeType) && event->source() == this;
-    }
-
-    // The gap a drop at `pos` lands in: above a row when over its upper half, below it over the
-    // lower half, after the last row in the empty space under the rows.
-    int gapAt(const QPoint& pos) const {
-        const int rows = model()->rowCount();
-        const int row = rowAt(pos.y());
-        if (row < 0) return pos.y() < 0 ? 0 : rows;
-        return pos.y() < rowViewportPosition(row) + kRowHeight / 2 ? row : row + 1;
-    }
-
-    void showGap(int gap) {
-        if (gap == gap_) return;
-        gap_ = gap;
-        viewport()->update();
-    }
-
-    void startRowDrag(int row) {
-        if (owner_->model()->kind() != TableKind::setlist) return;
-        QMimeData* data = model()->mimeData({model()->index(row, 0)});
-        if (!data) return;
-        auto* drag = new QDrag(this);
-        drag->setMimeData(data);
-        const QRect rowRect(0, rowViewportPosition(row), viewport()->width(), kRowHeight);
-        drag->setPixmap(viewport()->grab(rowRect));
-        drag->setHotSpot(pressPos_ - rowRect.topLeft());
-        drag->exec(Qt::MoveAction, Qt::MoveAction);
-        showGap(-1);
-    }
-
-    SongTable* owner_;
-    int pressRow_ = -1;
-    QPoint pressPos_;
-    int gap_ = -1;
-};
 
 // ---- SongTableModel ---------------------------------------------------------------------------
 
@@ -446,6 +62,9 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                 case Column::number:
                     return row.number ? QString::number(*row.number) : QStringLiteral(" ");
                 case Column::title:
+                    if (kind_ == TableKind::setlist && gdm_.dataLayer.isMissingSong(item)) {
+                        return item.title + QStringLiteral("  (missing)");
+                    }
                     return item.title;
                 case Column::artist:
                     if (kind_ == TableKind::setlist && item.isDivider) {
@@ -494,6 +113,24 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
         }
         case Qt::TextAlignmentRole:
             return alignmentOf(column);
+        case Qt::FontRole:
+        case Qt::ToolTipRole:
+            // A song that went away from the folder while the setlist names it: it shows that
+            // it is meant to be a song, and which line will find it again.
+            if (kind_ != TableKind::setlist || column != Column::title ||
+                !gdm_.dataLayer.isMissingSong(item)) {
+                return QVariant();
+            }
+            if (role == Qt::ToolTipRole) {
+                return QStringLiteral("Missing song: no song file in the folder matches the "
+                                      "setlist line \u201C%1\u201D")
+                    .arg(item.title);
+            }
+            {
+                QFont italic;
+                italic.setItalic(true);
+                return italic;
+            }
         default:
             return QVariant();
     }
@@ -579,12 +216,28 @@ void SongTableModel::refresh() {
 
 // ---- SongTable --------------------------------------------------------------------------------
 
-SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent)
-    : QWidget(parent), kind_(kind) {
-    style::loadFonts();
-    cellFont_ = makeCellFont(false);
-    widths_ = std::make_unique<TextWidths>(cellFont_);
+namespace {
 
+QFont loadedCellFont() {
+    style::loadFonts();
+    return makeCellFont(false);
+}
+
+// The handle stands out against its track, which stays as quiet as the table around it.
+const QString kScrollBarSheet = QStringLiteral(
+    "QScrollBar:vertical { background: #F5F5F5; width: 12px; margin: 0; border: none; }"
+    "QScrollBar:horizontal { background: #F5F5F5; height: 12px; margin: 0; border: none; }"
+    "QScrollBar::handle { background: #9E9E9E; border-radius: 4px; margin: 2px; }"
+    "QScrollBar::handle:vertical { min-height: 32px; }"
+    "QScrollBar::handle:horizontal { min-width: 32px; }"
+    "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: #616161; }"
+    "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
+    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+
+}  // namespace
+
+SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent)
+    : QWidget(parent), kind_(kind), cellFont_(loadedCellFont()), measurer_(cellFont_) {
     hpm_ = &hpm;
     model_ = new SongTableModel(kind, hpm, gdm, this);
 
@@ -600,10 +253,16 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
     view->setCornerButtonEnabled(false);
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    view->setFocusPolicy(Qt::NoFocus);
-    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves on to the next part of the window instead of along the cells.
+    view->setFocusPolicy(Qt::StrongFocus);
+    view->setTabKeyNavigation(false);
+    // Only widths set by hand can make the columns wider than the rows.
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    view->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     view->setAutoScroll(true);
+    view->verticalScrollBar()->setStyleSheet(kScrollBarSheet);
+    view->horizontalScrollBar()->setStyleSheet(kScrollBarSheet);
 
     QHeaderView* rows = view->verticalHeader();
     rows->hide();
@@ -613,6 +272,7 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
 
     QHeaderView* header = view->horizontalHeader();
     header->setSectionsClickable(kind == TableKind::songs);
+    header->setSectionResizeMode(QHeaderView::Interactive);
     header->setFocusPolicy(Qt::NoFocus);
     for (int column = 0; column < model_->columnCount(); ++column) {
         header->resizeSection(column, kMinMeasuredWidth);
@@ -662,6 +322,11 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
                 break;
         }
     });
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
+        if (fitting_) return;
+        handSet_[column] = width;
+        fitColumns();
+    });
     connect(model_, &SongTableModel::rowDropped, this, &SongTable::rowDropped);
 
     fitColumns();
@@ -669,12 +334,13 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
 
 void SongTable::refresh() {
     model_->refresh();
+    showSortIndicator();
 }
 
 void SongTable::calcWidths() {
     const bool setlist = kind_ == TableKind::setlist;
-    titleWidth_ = measure(setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles());
-    artistWidth_ = measure(setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists());
+    title_ = measurer_.measure(setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles());
+    artist_ = measurer_.measure(setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists());
     fitColumns();
 }
 
@@ -684,80 +350,98 @@ QFont SongTable::cellFont() const {
 
 SongTable::~SongTable() = default;
 
-// Texts are laid out widest bound first, until no bound can beat the widest width found: the
-// result is that of laying out every text.
-double SongTable::measure(const QStringList& texts) const {
-    struct Candidate {
-        qreal bound;
-        qsizetype index;
-    };
-    std::vector<Candidate> candidates;
-    candidates.reserve(texts.size());
-    QSet<QString> laidOut;  // libraries repeat artists a lot
-    qreal widest = kMinMeasuredWidth;
-    const auto layOut = [&](const QString& text) {
-        const qsizetype before = laidOut.size();
-        laidOut.insert(text);
-        if (laidOut.size() == before) return;
-        widest = qMax(widest, widths_->width(text) + kMeasurePadding);
-    };
+void SongTable::showRows(int first, int last) {
+    const int rows = model_->rowCount();
+    if (rows == 0) return;
+    first = std::clamp(first, 0, rows - 1);
+    last = std::clamp(last, first, rows - 1);
+    view_->scrollTo(model_->index(first, 0), QAbstractItemView::EnsureVisible);
+    view_->scrollTo(model_->index(last, 0), QAbstractItemView::EnsureVisible);
+}
 
-    qsizetype top = -1;
-    for (qsizetype i = 0; i < texts.size(); ++i) {
-        const QString& text = texts.at(i);
-        if (text.isEmpty()) continue;
-        const qreal bound = widths_->bound(text);
-        if (bound < 0) {
-            layOut(text);
-            continue;
-        }
-        if (bound + kMeasurePadding <= widest) continue;
-        candidates.push_back({bound, i});
-        if (top < 0 || bound > candidates[top].bound) top = qsizetype(candidates.size()) - 1;
-    }
-    if (candidates.empty()) return widest;
+int SongTable::pageRows() const {
+    return std::max(1, view_->viewport()->height() / kRowHeight);
+}
 
-    // The text of the widest bound is usually close to the widest; it leaves few to sort.
-    layOut(texts.at(candidates[top].index));
-    std::erase_if(candidates,
-                  [&](const Candidate& c) { return c.bound + kMeasurePadding <= widest; });
-    std::sort(candidates.begin(), candidates.end(),
-              [](const Candidate& a, const Candidate& b) { return a.bound > b.bound; });
-    for (const Candidate& candidate : candidates) {
-        if (candidate.bound + kMeasurePadding <= widest) break;
-        layOut(texts.at(candidate.index));
+int SongTable::fittingWidth(int column) const {
+    switch (columnOf(kind_, column)) {
+        case Column::title:
+            return int(std::ceil(title_.longest));
+        case Column::artist:
+            return int(std::ceil(artist_.longest));
+        default:
+            return fixedWidth(columnOf(kind_, column));
     }
-    return widest;
 }
 
 void SongTable::fitColumns() {
-    const bool setlist = kind_ == TableKind::setlist;
-    const int fixed = kDurationWidth + kTempoWidth + kEnergyWidth + (setlist ? kNumberWidth : 0);
-    const int available = view_->viewport()->width() - fixed;
-    const int title = int(std::ceil(titleWidth_));
-    const int artist = int(std::ceil(artistWidth_));
-
-    int titleColumn = title;
-    int artistColumn = artist;
-    if (available <= 0) {
-        titleColumn = 0;
-        artistColumn = 0;
-    } else if (available < title + artist) {
-        titleColumn = int(std::lround(double(title) * available / (title + artist)));
-        artistColumn = available - titleColumn;
-    }
-
     QHeaderView* header = view_->horizontalHeader();
-    const auto setWidth = [&](Column column, int width) {
-        const int index = columnIndex(kind_, column);
-        if (header->sectionSize(index) != width) header->resizeSection(index, width);
+    const int titleIndex = columnIndex(kind_, Column::title);
+    const int artistIndex = columnIndex(kind_, Column::artist);
+
+    int fixed = 0;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (column == titleIndex || column == artistIndex) continue;
+        fixed += handSet_.value(column, fixedWidth(columnOf(kind_, column)));
+    }
+    const int available = view_->viewport()->width() - fixed;
+    TitleArtistWidths widths = fitTitleArtist(available, title_, artist_);
+    // A column set by hand keeps its width; the other of the two takes what is left.
+    constexpr int kNarrowest = 40;
+    const bool titleByHand = handSet_.contains(titleIndex);
+    const bool artistByHand = handSet_.contains(artistIndex);
+    if (titleByHand) widths.title = handSet_.value(titleIndex);
+    if (artistByHand) widths.artist = handSet_.value(artistIndex);
+    if (titleByHand && !artistByHand)
+        widths.artist = std::max(kNarrowest, available - widths.title);
+    if (artistByHand && !titleByHand)
+        widths.title = std::max(kNarrowest, available - widths.artist);
+
+    fitting_ = true;
+    const auto setWidth = [&](int column, int width) {
+        if (header->sectionSize(column) != width) header->resizeSection(column, width);
     };
-    if (setlist) setWidth(Column::number, kNumberWidth);
-    setWidth(Column::title, titleColumn);
-    setWidth(Column::artist, artistColumn);
-    setWidth(Column::duration, kDurationWidth);
-    setWidth(Column::tempo, kTempoWidth);
-    setWidth(Column::energy, kEnergyWidth);
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        if (column == titleIndex) {
+            setWidth(column, widths.title);
+        } else if (column == artistIndex) {
+            setWidth(column, widths.artist);
+        } else {
+            setWidth(column, handSet_.value(column, fixedWidth(columnOf(kind_, column))));
+        }
+    }
+    fitting_ = false;
+}
+
+void SongTable::showSortIndicator() {
+    if (kind_ != TableKind::songs) return;
+    QHeaderView* header = view_->horizontalHeader();
+    Column column = Column::number;
+    Qt::SortOrder order = Qt::AscendingOrder;
+    switch (hpm_->currentSort) {
+        case Sort::title:
+            column = Column::title;
+            break;
+        case Sort::artist:
+            column = Column::artist;
+            break;
+        case Sort::tempoInc:
+        case Sort::tempoDec:
+            column = Column::tempo;
+            order = hpm_->currentSort == Sort::tempoDec ? Qt::DescendingOrder : Qt::AscendingOrder;
+            break;
+        case Sort::energyInc:
+        case Sort::energyDec:
+            column = Column::energy;
+            order = hpm_->currentSort == Sort::energyDec ? Qt::DescendingOrder : Qt::AscendingOrder;
+            break;
+        default:
+            break;
+    }
+    // The list's own order has no column to mark.
+    const bool sorted = column != Column::number;
+    header->setSortIndicatorShown(sorted);
+    header->setSortIndicator(sorted ? columnIndex(kind_, column) : -1, order);
 }
 
 bool SongTable::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 // right. Both are views over the rows HomePageManager holds; rows are built only when they come
 // into view.
 
+#include "pages/home_page/column_widths.h"
 #include "pages/home_page/home_page_logic.h"
 #include "services/global_data.h"
 
@@ -13,10 +14,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <QHash>
+
+#include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QTableView;
-class TextWidths;
 
 // "0:00", "1:05", "59:59", "1:00:00".
 QString int2Duration(qint64 seconds);
@@ -59,7 +63,8 @@ private:
 };
 
 // A header row and a framed row area for one table, with the measured Title and Artist widths
-// fitted to the available width.
+// fitted to the available width. Widths the user sets by dragging a border (or fits with a double
+// click on it) are kept for the session; the other columns share what they leave.
 class SongTable : public QWidget {
     Q_OBJECT
 public:
@@ -74,10 +79,26 @@ public:
     void refresh();
     // Measures the Title and Artist columns again (calcSourceWidths / calcSetlistWidths).
     void calcWidths();
-    double titleWidth() const { return titleWidth_; }
-    double artistWidth() const { return artistWidth_; }
+    // The widest title and artist, each plus the padding and at least 100.
+    double titleWidth() const { return title_.longest; }
+    double artistWidth() const { return artist_.longest; }
+    const ColumnMeasure& titleMeasure() const { return title_; }
+    const ColumnMeasure& artistMeasure() const { return artist_; }
     // The font of the row cells, which the measured widths are based on.
     QFont cellFont() const;
+
+    // Scrolls the rows first to last into view, the last one first when they do not all fit.
+    void showRows(int first, int last);
+    // How many rows a page of the row area holds, at least 1.
+    int pageRows() const;
+    // The width that shows every text of a model column whole.
+    int fittingWidth(int column) const;
+    // Keys pressed while the row area has the keyboard focus go to the handler first; a key it
+    // does not take goes on to the window.
+    void setKeyHandler(std::function<bool(QKeyEvent*)> handler) {
+        keyHandler_ = std::move(handler);
+    }
+    bool handleKey(QKeyEvent* event) { return keyHandler_ && keyHandler_(event); }
 
 Q_SIGNALS:
     // Any mouse button pressed on a row, as it goes down. windowPos is in window coordinates.
@@ -96,16 +117,19 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    double measure(const QStringList& texts) const;
     // Sets the column widths for the width the rows now have.
     void fitColumns();
+    void showSortIndicator();
 
     TableKind kind_;
     HomePageManager* hpm_ = nullptr;
     SongTableModel* model_ = nullptr;
     QTableView* view_ = nullptr;
     QFont cellFont_;
-    std::unique_ptr<TextWidths> widths_;
-    double titleWidth_ = 100;
-    double artistWidth_ = 100;
+    ColumnMeasurer measurer_;
+    ColumnMeasure title_;
+    ColumnMeasure artist_;
+    QHash<int, int> handSet_;  // model column -> width the user gave it
+    bool fitting_ = false;     // the columns are being resized by fitColumns, not by the user
+    std::function<bool(QKeyEvent*)> keyHandler_;
 };

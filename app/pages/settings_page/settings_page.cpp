@@ -280,6 +280,9 @@ QWidget* SettingsPage::buildLeftSide() {
         addSwitchRow(style::materialIcon(QStringLiteral("format_list_numbered"), kIconGrey),
                      QStringLiteral("Reset numbering on dividers"),
                      QStringLiteral("resetNumbersSwitch"), &Settings::resetNumbersPerSection);
+    followSwitch_ = addSwitchRow(style::materialIcon(QStringLiteral("sync"), kIconGrey),
+                                 QStringLiteral("Follow changes in the folder"),
+                                 QStringLiteral("followFolderSwitch"), &Settings::followFolder);
 
     auto* divider = new QFrame(column);
     divider->setFrameShape(QFrame::HLine);
@@ -455,10 +458,12 @@ void SettingsPage::redraw() {
         const QSignalBlocker blockSlider(timeSlider_);
         const QSignalBlocker blockColors(colorsSwitch_);
         const QSignalBlocker blockNumbering(numberingSwitch_);
+        const QSignalBlocker blockFollow(followSwitch_);
         timeSlider_->setValue(sliderPosition(gdm_.settings.timeBetween));
         timeValue_->setText(QString::number(gdm_.settings.timeBetween));
         colorsSwitch_->setChecked(gdm_.settings.startWithColors);
         numberingSwitch_->setChecked(gdm_.settings.resetNumbersPerSection);
+        followSwitch_->setChecked(gdm_.settings.followFolder);
     }
 
     // A redraw can come from a button inside one of these rows, so they go once control is back

@@ -88,6 +88,7 @@ private:
     QLabel* timeValue_ = nullptr;
     SwitchButton* colorsSwitch_ = nullptr;
     SwitchButton* numberingSwitch_ = nullptr;
+    SwitchButton* followSwitch_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<QWidget*> rows_;
 };

@@ -1,0 +1,83 @@
+#include "pages/home_page/live_reload.h"
+
+#include "main/passing_notice.h"
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/song_tables.h"
+#include "pages/home_page/workspace_refresh.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+struct ScrollPosition {
+    int vertical = 0;
+    int horizontal = 0;
+};
+
+ScrollPosition scrollOf(const SongTable* table) {
+    return {table->view()->verticalScrollBar()->value(),
+            table->view()->horizontalScrollBar()->value()};
+}
+
+void restoreScroll(const SongTable* table, const ScrollPosition& position) {
+    table->view()->verticalScrollBar()->setValue(position.vertical);
+    table->view()->horizontalScrollBar()->setValue(position.horizontal);
+}
+
+// A shift-click range may not start past the last row.
+void clampAnchor(int& anchor, qsizetype rows) {
+    if (anchor >= rows) anchor = -1;
+}
+
+}  // namespace
+
+LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
+    notice_ = new PassingNotice(page.body());
+    connect(&page.gdm.follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
+}
+
+void LiveReload::onReloaded(const LibraryChanges& changes) {
+    const SetlistFileState state = workspace_refresh::followLibrary(page_.hpm, changes);
+    showInPlace(!changes.songs.isEmpty());
+    switch (state) {
+        case SetlistFileState::changedWhileEdited:
+            notice_->showMessage(
+                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName),
+                QStringLiteral("Reload"), [this] { takeDiskVersion(); });
+            break;
+        case SetlistFileState::removed:
+            notice_->showMessage(
+                QStringLiteral("\u201C%1\u201D was removed from the folder; save to keep it")
+                    .arg(page_.hpm.setlistName));
+            break;
+        case SetlistFileState::reloaded:
+        case SetlistFileState::unchanged:
+            break;
+    }
+}
+
+void LiveReload::takeDiskVersion() {
+    workspace_refresh::reloadWorkingSetlist(page_.hpm);
+    showInPlace(false);
+}
+
+void LiveReload::showInPlace(bool songsChanged) {
+    const ScrollPosition source = scrollOf(page_.sourceTable());
+    const ScrollPosition setlist = scrollOf(page_.setlistTable());
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+
+    clampAnchor(page_.sourceAnchor, page_.hpm.sourceRows.size());
+    clampAnchor(page_.setlistAnchor, page_.hpm.setlistRows.size());
+    // Measuring every title of a big library again is only worth it when songs changed.
+    if (songsChanged) page_.calcSourceWidths();
+    page_.calcSetlistWidths();
+    page_.redraw();
+
+    restoreScroll(page_.sourceTable(), source);
+    restoreScroll(page_.setlistTable(), setlist);
+    // A reload is nothing the user did: whatever they were typing into keeps the keyboard.
+    if (focused && focused != QApplication::focusWidget()) focused->setFocus(Qt::OtherFocusReason);
+}

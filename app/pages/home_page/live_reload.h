@@ -1,0 +1,29 @@
+#pragma once
+
+// Shows a library that was read again because its folder changed: the workspace is brought up
+// to date in place (same list, sort, selection and scroll position), and a change on disk to the
+// setlist being edited is told in a passing line that offers to take it in.
+
+#include "services/data_layer.h"
+
+#include <QObject>
+
+class MyHomePage;
+class PassingNotice;
+
+class LiveReload : public QObject {
+    Q_OBJECT
+public:
+    explicit LiveReload(MyHomePage& page);
+
+    PassingNotice* notice() const { return notice_; }
+
+private:
+    void onReloaded(const LibraryChanges& changes);
+    void takeDiskVersion();
+    // Redraws the page as it is, without moving the keyboard focus or the scroll positions.
+    void showInPlace(bool songsChanged);
+
+    MyHomePage& page_;
+    PassingNotice* notice_ = nullptr;
+};

@@ -1,0 +1,32 @@
+#pragma once
+
+// Bringing the workspace up to date after the library was read again from its folder, without
+// disturbing the user: the working setlist, its name and unsaved mark, the list shown in the
+// song table, its sort and the selection in both tables stay; records are swapped for the new
+// ones and the figures are recomputed.
+
+#include "pages/home_page/home_page_logic.h"
+#include "services/data_layer.h"
+
+// What happened to the file of the working setlist.
+enum class SetlistFileState {
+    unchanged,           // not touched (or the setlist has no name)
+    reloaded,            // changed on disk and, with no unsaved changes, taken in
+    changedWhileEdited,  // changed on disk while the user has unsaved changes: theirs stays
+    removed,             // gone from disk: the rows stay, now as unsaved changes
+};
+
+namespace workspace_refresh {
+
+// Call after the library has been replaced by a reload that found `changes`.
+SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes);
+
+// Makes the stored setlist of this name the working setlist again, keeping the selection of
+// rows that are still there ("Reload" after the file changed on disk).
+void reloadWorkingSetlist(HomePageManager& hpm);
+
+// Points the working setlist's records at the library now installed (after a full reload) and
+// recomputes its figures.
+void relinkWorkingSetlist(HomePageManager& hpm);
+
+}  // namespace workspace_refresh

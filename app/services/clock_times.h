@@ -1,0 +1,47 @@
+#pragma once
+
+// Planned clock times of a setlist: from a start time, when each song comes on, when each
+// section starts and ends and when the set is over. Songs take their duration plus the time
+// around songs, exactly as the running time adds them up, so the end of the set is always the
+// start plus the running time.
+
+#include <QList>
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+struct ListViewItem;
+
+namespace clock_times {
+
+constexpr int kMinutesPerDay = 24 * 60;
+constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
+
+// A time of day typed by the user, as minutes after midnight: the 24-hour forms "20:30",
+// "8:30" and "20.30", the 12-hour forms "8:30 PM", "8:30pm", "8 pm", "8.30 p.m.", and the
+// locale's own short time form. nullopt for anything else, the empty text included.
+std::optional<int> parseTimeOfDay(const QString& text, const QLocale& locale = QLocale());
+
+// The strict form setlist files keep, "H:MM" or "HH:MM" in 24 hours; nullopt otherwise.
+std::optional<int> parseFileForm(QStringView text);
+// "20:30", "08:05": what parseFileForm reads back.
+QString fileForm(int minutes);
+
+// Whether the locale writes times of day with AM and PM.
+bool usesTwelveHourClock(const QLocale& locale = QLocale());
+
+// A clock reading for seconds after the start day's midnight; later days wrap round, so a set
+// that runs past midnight reads "00:15". The minute is cut, not rounded, as a clock shows it:
+// "22:47" in 24 hours, "10:47 PM" in 12.
+QString clockText(qint64 seconds, bool twelveHour);
+// clockText in the form of the default locale.
+QString clockText(qint64 seconds);
+
+// Fills the clock fields of every row for a set starting `startMinutes` after midnight, or
+// clears them when there is no start. Returns the end of the set in seconds after that
+// midnight (nullopt without a start).
+std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,
+                            qint64 timeBetween);
+
+}  // namespace clock_times

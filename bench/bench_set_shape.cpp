@@ -1,0 +1,102 @@
+// Times a full paint of the set-shape strip for a long setlist; it redraws with every change
+// of the setlist, so it should take a small part of one frame (16 ms).
+//
+//   corvelle-bench-set-shape [SONGS [WIDTH]]
+//
+// SONGS (default 300) songs with mixed colours, energies and tempos, some without either, and a
+// divider every 25 songs, drawn into a strip WIDTH pixels wide (default 600). Run with
+// QT_QPA_PLATFORM=offscreen where there is no display.
+
+#include "main/qt_platform.h"
+#include "main/style.h"
+#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/set_shape_strip.h"
+#include "services/global_data.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <algorithm>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+constexpr int kRuns = 200;
+
+double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, size_t(p * values.size()))];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    style::loadFonts();
+    QTextStream out(stdout);
+    const int songs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
+    const int width = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 600;
+
+    GlobalDataManager gdm{PlatformServices()};
+    gdm.settings.showSetShape = true;
+    gdm.settings.timeBetween = 30;
+    DesktopUrlLauncher launcher;  // never asked
+    HomePageManager hpm(gdm, launcher);
+
+    QRandomGenerator random(7);
+    const QStringList colors{"", "", "r", "g", "b", "y", "c", "p"};
+    for (int i = 0; i < songs; ++i) {
+        if (i % 25 == 0) {
+            hpm.setlistRows.append(
+                ListViewItem(SetlistItem::nonSong(QStringLiteral("Set %1").arg(i / 25 + 1), {}, true)));
+        }
+        // One song in eight lacks an energy, one in six a tempo, as in real libraries.
+        auto song = SetlistItem::song(
+            QStringLiteral("s%1.cho").arg(i), QStringLiteral("Song %1").arg(i), QString(),
+            colors[random.bounded(colors.size())], random.bounded(120, 420),
+            random.bounded(8) == 0 ? 0 : random.bounded(1, 11),
+            random.bounded(6) == 0 ? 0 : random.bounded(60, 180));
+        hpm.setlistRows.append(ListViewItem(song));
+        if (i % 40 == 0) hpm.setlistRows.last().selected = true;
+    }
+    hpm.setStartTime(20 * 60);
+
+    SetShapeStrip strip(hpm, gdm);
+    strip.resize(width, SetShapeStrip::kHeight);
+    QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
+
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int run = 0; run < kRuns; ++run) {
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        strip.render(&image);
+        wall.push_back(timer.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    out << "set-shape strip, " << songs << " songs, " << width << " x " << SetShapeStrip::kHeight
+        << " px, " << kRuns << " paints" << Qt::endl;
+    out << "paint: median " << QString::number(percentile(wall, 0.5), 'f', 3) << " ms, 95th "
+        << QString::number(percentile(wall, 0.95), 'f', 3) << " ms (CPU median "
+        << QString::number(percentile(cpu, 0.5), 'f', 3) << " ms)" << Qt::endl;
+
+    QElapsedTimer hits;
+    hits.start();
+    int found = 0;
+    for (int x = 0; x < width; ++x) found += strip.rowAt(QPointF(x, 40)) >= 0;
+    out << "hover look-up across the strip: " << QString::number(hits.nsecsElapsed() / 1e6 / width, 'f', 4)
+        << " ms each (" << found << " hits)" << Qt::endl;
+    return 0;
+}

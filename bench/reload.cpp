@@ -1,0 +1,121 @@
+// Measures following a folder: corvelle-bench-reload DIR [RUNS]
+// Loads DIR, shows all songs and the first stored setlist as the working setlist, then changes
+// the title of 1 and of 500 song files and reads the folder again the way a change in it does.
+// For each it prints the median of RUNS (default 5) for the scan on the worker thread and for
+// the work on the user-interface thread: installing the library and bringing the workspace
+// up to date (watching the rewritten files again included).
+
+#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/workspace_refresh.h"
+#include "services/global_data.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+class NoUrls : public UrlLauncher {
+public:
+    bool canLaunch(const QUrl&) const override { return false; }
+    bool launch(const QUrl&) override { return false; }
+};
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double msSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// Appends a title directive (a later one wins), or takes the last one away again, so every run
+// is a real change in size and content.
+void touch(const QString& path, int run) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite)) return;
+    QByteArray text = file.readAll();
+    const QByteArray marker = "\n{title: Changed on disk ";
+    const qsizetype at = text.lastIndexOf(marker);
+    if (at >= 0) text.truncate(at);
+    text += marker + QByteArray::number(run) + "}\n";
+    file.resize(0);
+    file.seek(0);
+    file.write(text);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
+        return 2;
+    }
+    const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const int runs = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 5);
+
+    GlobalDataManager gdm{PlatformServices{}};
+    gdm.settings.followFolder = false;  // this program does the following by hand
+    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), dir}};
+    if (gdm.loadSource(QStringLiteral("Bench")) != 0) {
+        std::fprintf(stderr, "cannot load %s\n", argv[1]);
+        return 1;
+    }
+    NoUrls urls;
+    HomePageManager hpm(gdm, urls);
+    hpm.loadSourceAll();
+    const QStringList setlists = gdm.getSetlistNames();
+    if (!setlists.isEmpty()) hpm.loadSetlist(setlists.first());
+    hpm.sourceSort(Sort::artist);
+
+    QStringList songPaths;
+    for (const SetlistItemPtr& song : gdm.getAllSongs()->items) {
+        songPaths << dir + u'/' + song->fileName;
+    }
+    FolderWatcher watcher;
+    watcher.watch(dir);
+
+    int run = 0;
+    for (const int changed : {1, 500}) {
+        std::vector<double> scans;
+        std::vector<double> applies;
+        for (int r = 0; r < runs; ++r) {
+            ++run;
+            QStringList rewritten;
+            for (int i = 0; i < changed && i < songPaths.size(); ++i) {
+                // Spread over the library, so the changed songs are not neighbours.
+                const QString& path = songPaths[qsizetype(i) * songPaths.size() / changed];
+                touch(path, run);
+                rewritten << path;
+            }
+            QElapsedTimer timer;
+            timer.start();
+            LoadedLibrary library = DataLayer::scanSource(dir, gdm.dataLayer.scanCache);
+            scans.push_back(msSince(timer));
+
+            timer.restart();
+            watcher.watchFiles(rewritten);
+            const LibraryChanges changes = library.changes;
+            gdm.dataLayer.install(std::move(library));
+            workspace_refresh::followLibrary(hpm, changes);
+            applies.push_back(msSince(timer));
+            if (changes.songs.size() != changed) {
+                std::fprintf(stderr, "expected %d changed songs, saw %lld\n", changed,
+                             static_cast<long long>(changes.songs.size()));
+            }
+        }
+        std::printf("reload of %d changed file%s in %lld songs: scan %.1f ms (worker), "
+                    "apply %.2f ms (UI thread)\n",
+                    changed, changed == 1 ? "" : "s",
+                    static_cast<long long>(songPaths.size()), median(scans), median(applies));
+    }
+    return 0;
+}

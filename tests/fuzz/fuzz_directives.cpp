@@ -1,0 +1,45 @@
+// Fuzz target: the directive scan of a song file. The input is read twice, as the UTF-8 of a
+// song file and as raw UTF-16 (which may hold broken surrogates); every short line must read
+// exactly as the classic patterns read it.
+
+#include "services/directives.h"
+#include "support/directive_reference.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+void compareLines(QStringView text) {
+    static const std::vector<directive_reference::Pattern> patterns =
+        directive_reference::patterns();
+    data_layer::forEachLine(text, [](QStringView line) {
+        // The patterns backtrack; long lines would only slow the fuzzer down.
+        if (line.size() > 256) return;
+        const QString actual = directive_reference::parsed(line);
+        const QString expected = directive_reference::referenceParsed(patterns, line);
+        const bool newer = directive_reference::isNewerForm(line, actual);
+        if (newer ? expected.isEmpty() : actual == expected) return;
+        std::fprintf(stderr, "line %s\nscan     %s\npatterns %s\n",
+                     line.toString().toUtf8().toHex(' ').constData(),
+                     actual.toUtf8().toHex(' ').constData(),
+                     expected.toUtf8().toHex(' ').constData());
+        std::abort();
+    });
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    directives::SongFields fields;
+    directives::scanText(text, fields);
+    compareLines(text);
+
+    const QStringView raw(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2));
+    directives::SongFields rawFields;
+    directives::scanText(raw, rawFields);
+    compareLines(raw);
+    return 0;
+}

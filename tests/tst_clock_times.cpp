@@ -1,0 +1,302 @@
+// Planned clock times: reading and writing times of day, the times of every row from a start
+// time, and the start time as part of the working setlist, its file and its printed page.
+
+#include "services/clock_times.h"
+#include "services/create_html.h"
+#include "workspace_fixture.h"
+
+#include <QtTest>
+
+using clock_times::clockText;
+using clock_times::parseTimeOfDay;
+
+namespace {
+
+SetlistItemPtr song(const QString& title, qint64 duration) {
+    return SetlistItem::song(title.toLower() + QStringLiteral(".cho"), title, QString(), QString(),
+                             duration, 0, 0);
+}
+
+// "start-end" per row as clock readings, "-" for a row without times.
+QStringList readings(const QList<ListViewItem>& rows) {
+    QStringList texts;
+    for (const ListViewItem& row : rows) {
+        if (!row.clockStart || !row.clockEnd) {
+            texts << QStringLiteral("-");
+            continue;
+        }
+        texts << clockText(*row.clockStart, false) + u'-' + clockText(*row.clockEnd, false);
+    }
+    return texts;
+}
+
+std::optional<int> at(int hours, int minutes) {
+    return hours * 60 + minutes;
+}
+
+}  // namespace
+
+class TestClockTimes : public QObject {
+    Q_OBJECT
+private slots:
+    void parseTimeOfDay_data();
+    void parseTimeOfDay();
+    void fileForm_data();
+    void fileForm();
+    void clockText_data();
+    void clockText();
+    void rowTimes_data();
+    void rowTimes();
+    void workingSetlistStart();
+    void startTimeSavedAndLoaded();
+    void printedClockTimes_data();
+    void printedClockTimes();
+};
+
+void TestClockTimes::parseTimeOfDay_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("minutes");  // -1: not a time
+
+    const QLocale c = QLocale::c();
+    QTest::newRow("24 hours") << "20:30" << c << 20 * 60 + 30;
+    QTest::newRow("one-digit hour, spaces") << "  8:05 " << c << 8 * 60 + 5;
+    QTest::newRow("dot") << "20.30" << c << 20 * 60 + 30;
+    QTest::newRow("midnight") << "0:00" << c << 0;
+    QTest::newRow("last minute") << "23:59" << c << 23 * 60 + 59;
+    QTest::newRow("pm") << "8:30 PM" << c << 20 * 60 + 30;
+    QTest::newRow("pm, no space, lower case") << "8:30pm" << c << 20 * 60 + 30;
+    QTest::newRow("hour and pm") << "9 pm" << c << 21 * 60;
+    QTest::newRow("p.m.") << "9.15 p.m." << c << 21 * 60 + 15;
+    QTest::newRow("noon") << "12:00 PM" << c << 12 * 60;
+    QTest::newRow("half past midnight") << "12:30 am" << c << 30;
+    QTest::newRow("locale's own form") << "20 h 30" << QLocale(QLocale::French, QLocale::Canada)
+                                       << 20 * 60 + 30;
+
+    QTest::newRow("empty") << "" << c << -1;
+    QTest::newRow("bare hour") << "20" << c << -1;
+    QTest::newRow("no colon") << "2030" << c << -1;
+    QTest::newRow("hour 24") << "24:00" << c << -1;
+    QTest::newRow("minute 60") << "20:60" << c << -1;
+    QTest::newRow("one minute digit") << "20:3" << c << -1;
+    QTest::newRow("13 pm") << "13:00 pm" << c << -1;
+    QTest::newRow("0 am") << "0:30 am" << c << -1;
+    QTest::newRow("words") << "after the raffle" << c << -1;
+    QTest::newRow("unknown suffix") << "8:30 tonight" << c << -1;
+}
+
+void TestClockTimes::parseTimeOfDay() {
+    QFETCH(QString, text);
+    QFETCH(QLocale, locale);
+    QFETCH(int, minutes);
+    const std::optional<int> parsed = clock_times::parseTimeOfDay(text, locale);
+    QCOMPARE(parsed.value_or(-1), minutes);
+}
+
+void TestClockTimes::fileForm_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("minutes");  // -1: not the file form
+
+    QTest::newRow("two-digit hour") << "20:30" << 20 * 60 + 30;
+    QTest::newRow("one-digit hour") << "8:05" << 8 * 60 + 5;
+    QTest::newRow("padded") << "08:05" << 8 * 60 + 5;
+    QTest::newRow("12-hour form") << "8:05 PM" << -1;
+    QTest::newRow("dot") << "20.30" << -1;
+    QTest::newRow("seconds") << "20:30:00" << -1;
+    QTest::newRow("out of range") << "25:00" << -1;
+    QTest::newRow("sign") << "+8:05" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void TestClockTimes::fileForm() {
+    QFETCH(QString, text);
+    QFETCH(int, minutes);
+    QCOMPARE(clock_times::parseFileForm(text).value_or(-1), minutes);
+    if (minutes >= 0) {
+        // What is written reads back to the same time.
+        QCOMPARE(clock_times::parseFileForm(clock_times::fileForm(minutes)), minutes);
+    }
+}
+
+void TestClockTimes::clockText_data() {
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("hours24");
+    QTest::addColumn<QString>("hours12");
+
+    QTest::newRow("evening") << qint64(22 * 3600 + 47 * 60) << "22:47" << "10:47 PM";
+    QTest::newRow("seconds are cut") << qint64(22 * 3600 + 47 * 60 + 59) << "22:47" << "10:47 PM";
+    QTest::newRow("midnight") << qint64(0) << "00:00" << "12:00 AM";
+    QTest::newRow("noon") << qint64(12 * 3600) << "12:00" << "12:00 PM";
+    QTest::newRow("next day") << qint64(24 * 3600 + 15 * 60) << "00:15" << "12:15 AM";
+    QTest::newRow("morning") << qint64(9 * 3600 + 5 * 60) << "09:05" << "9:05 AM";
+}
+
+void TestClockTimes::clockText() {
+    QFETCH(qint64, seconds);
+    QTEST(clock_times::clockText(seconds, false), "hours24");
+    QTEST(clock_times::clockText(seconds, true), "hours12");
+}
+
+void TestClockTimes::rowTimes_data() {
+    QTest::addColumn<QList<ListViewItem>>("rows");
+    QTest::addColumn<std::optional<int>>("start");
+    QTest::addColumn<qint64>("timeBetween");
+    QTest::addColumn<QStringList>("expected");
+    QTest::addColumn<QString>("end");
+
+    // A: 4:00, B: 3:00, C: 5:30; songs before the first divider belong to no section.
+    const QList<ListViewItem> sections = rowsFor(
+        {song("A", 240), SetlistItem::nonSong("Set 1", {}, true), song("B", 180),
+         SetlistItem::nonSong("Tune", {}, false), song("C", 330),
+         SetlistItem::nonSong("Encore", {}, true), SetlistItem::nonSong("Empty", {}, true)});
+    QTest::newRow("sections, time around songs")
+        << sections << at(20, 30) << qint64(60)
+        << QStringList{"20:30-20:35", "20:35-20:45", "20:35-20:39", "20:39-20:39",
+                       "20:39-20:45", "20:45-20:45", "20:45-20:45"}
+        << "20:45";
+    QTest::newRow("no time around songs")
+        << sections << at(20, 30) << qint64(0)
+        << QStringList{"20:30-20:34", "20:34-20:42", "20:34-20:37", "20:37-20:37",
+                       "20:37-20:42", "20:42-20:42", "20:42-20:42"}
+        << "20:42";
+    QTest::newRow("across midnight")
+        << rowsFor({SetlistItem::nonSong("Late", {}, true), song("A", 600), song("B", 600)})
+        << at(23, 50) << qint64(30) << QStringList{"23:50-00:11", "23:50-00:00", "00:00-00:11"}
+        << "00:11";
+    QTest::newRow("no start time")
+        << sections << std::optional<int>() << qint64(60)
+        << QStringList{"-", "-", "-", "-", "-", "-", "-"} << "-";
+}
+
+void TestClockTimes::rowTimes() {
+    QFETCH(QList<ListViewItem>, rows);
+    QFETCH(std::optional<int>, start);
+    QFETCH(qint64, timeBetween);
+    QFETCH(QStringList, expected);
+    QFETCH(QString, end);
+
+    // Times left from an earlier start must not survive a start that is taken away.
+    clock_times::apply(rows, at(1, 0), timeBetween);
+    const std::optional<qint64> setEnd = clock_times::apply(rows, start, timeBetween);
+    QCOMPARE(readings(rows), expected);
+    QCOMPARE(setEnd ? clock_times::clockText(*setEnd, false) : QStringLiteral("-"), end);
+}
+
+void TestClockTimes::workingSetlistStart() {
+    Workspace ws;
+    ws.data.settings.timeBetween = 30;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSetlist(QStringLiteral("x"));
+    QVERIFY(!m.setlistChanged);
+    QVERIFY(!m.setlistEnd);
+    QVERIFY(!m.setlistRows[0].clockStart);
+
+    m.setStartTime(at(21, 0));
+    QVERIFY(m.setlistChanged);
+    QCOMPARE(*m.setlistEnd, 21 * 3600 + m.runningTime);
+    // Angie 4:30 + 30 s, so the divider's section starts five minutes in.
+    QCOMPARE(*m.setlistRows[1].clockStart, 21 * 3600 + 300);
+
+    // Edits and settings changes move the times along with the running time.
+    m.removeSelectedFromList();
+    m.moveItem(0, 2);
+    QCOMPARE(*m.setlistRows[0].clockStart, 21 * 3600);
+    QCOMPARE(*m.setlistEnd, 21 * 3600 + m.runningTime);
+    ws.data.settings.timeBetween = 0;
+    m.updateSetlistContent();
+    QCOMPARE(*m.setlistEnd, 21 * 3600 + m.runningTime);
+
+    // The same start again is no change; clearing forgets it.
+    m.saveSetlist(QStringLiteral("x"));
+    m.setStartTime(at(21, 0));
+    QVERIFY(!m.setlistChanged);
+    m.setStartTime(std::nullopt);
+    QVERIFY(m.setlistChanged);
+    QVERIFY(!m.setlistEnd);
+    QVERIFY(!m.setlistRows[0].clockStart);
+    m.setStartTime(at(20, 0));
+    m.clearSetlist();
+    QVERIFY(!m.setlistStart);
+    QVERIFY(!m.setlistEnd);
+}
+
+void TestClockTimes::startTimeSavedAndLoaded() {
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSetlist(QStringLiteral("Gig"));
+    m.setStartTime(at(8, 5));
+    QCOMPARE(m.saveSetlist(QStringLiteral("Late")), 0);
+    QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Late.txt")), QByteArray("/start 08:05\ndust\n"));
+    QCOMPARE(ws.data.getSetlist(QStringLiteral("Late"))->startTime, at(8, 5));
+
+    ws.reload();
+    m.clearSetlist();
+    m.loadSetlist(QStringLiteral("Late"));
+    QCOMPARE(m.setlistStart, at(8, 5));
+    QVERIFY(!m.setlistChanged);
+    QCOMPARE(*m.setlistRows[0].clockStart, 8 * 3600 + 5 * 60);
+
+    // Without a start time the file is as it always was.
+    m.setStartTime(std::nullopt);
+    QCOMPARE(m.saveSetlist(), 0);
+    QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Late.txt")), QByteArray("dust\n"));
+    m.loadSetlist(QStringLiteral("x"));
+    QVERIFY(!m.setlistStart);
+}
+
+void TestClockTimes::printedClockTimes_data() {
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("startSet");
+    QTest::addColumn<QStringList>("pieces");
+
+    // With the option off, or no start to plan from, the page is the one printed before.
+    QTest::newRow("option off") << false << true << QStringList();
+    QTest::newRow("no start time") << true << false << QStringList();
+    // Setlist x with no time around songs: Angie 4:30, Set 1 (Blue 3:20, Tune, Angie 4:30),
+    // Encore (Creep 3:00).
+    QTest::newRow("option on")
+        << true << true
+        << QStringList{
+               "<tr class=whtback>\n<td class=\"cent\">20:30</td>\n<td class=\"cent\">1</td>",
+               "<tr class=divi>\n<td class=\"cent\">20:34\u201320:42</td>\n<td></td>\n"
+               "<td>Set 1</td>",
+               "<tr class=inst>\n<td></td>\n<td></td>\n<td>Tune</td>",
+               "<td class=\"cent\">20:37</td>\n<td class=\"cent\">2</td>",
+               "<td class=\"cent\">20:42\u201320:45</td>\n<td></td>\n<td>Encore</td>",
+               "<p>4 songs; running time: 0:15:20; starts 20:30, ends 20:45"};
+}
+
+void TestClockTimes::printedClockTimes() {
+    QFETCH(bool, option);
+    QFETCH(bool, startSet);
+    QFETCH(QStringList, pieces);
+
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSetlist(QStringLiteral("x"));
+    const QString plain = create_html::createHTML(QStringLiteral("x"), m.setlistRows, 0, true);
+
+    ws.data.settings.printClockTimes = option;
+    if (startSet) m.setStartTime(at(20, 30));
+    QCOMPARE(m.createHTML(), 0);
+    const QString page = QString::fromUtf8(ws.folder.read(QStringLiteral("Setlists/output.html")));
+    if (pieces.isEmpty()) {
+        QCOMPARE(page, plain);
+        return;
+    }
+    for (const QString& piece : pieces) QVERIFY2(page.contains(piece), qPrintable(piece));
+    QVERIFY(page.endsWith(QStringLiteral("ends 20:45")));
+}
+
+int main(int argc, char** argv) {
+    // Clock readings in the 24-hour form wherever the tests run.
+    QLocale::setDefault(QLocale::c());
+    QCoreApplication app(argc, argv);
+    TestClockTimes test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_clock_times.moc"

@@ -1,0 +1,293 @@
+#include "pages/home_page/workspace_refresh.h"
+#include "services/file_operations.h"
+#include "workspace_fixture.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Far longer than any reload takes, even on a busy machine; the waits end at the signal.
+constexpr int kWaitMs = 20000;
+
+// A followed workspace: every reload is handed to the workspace the way the window does it.
+struct Followed : Workspace {
+    QList<SetlistFileState> states;
+    QList<LibraryChanges> reloads;
+
+    Followed() {
+        data.follower().watcher().setDelays(50, 60000);
+        QObject::connect(&data.follower(), &LibraryFollower::reloaded,
+                         [this](const LibraryChanges& changes) {
+                             reloads.append(changes);
+                             states.append(workspace_refresh::followLibrary(manager, changes));
+                         });
+    }
+
+    // Waits for the next reload that found a change.
+    bool waitForReload() {
+        const qsizetype before = reloads.size();
+        return QTest::qWaitFor([&] { return reloads.size() > before; }, kWaitMs);
+    }
+
+    QStringList setlistTitles() const { return manager.getSetlistTitles(); }
+};
+
+int indexOfFile(const QList<ListViewItem>& rows, const QString& fileName) {
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].item->fileName == fileName) return i;
+    }
+    return -1;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(SetlistFileState)
+
+class TestLibraryFollower : public QObject {
+    Q_OBJECT
+
+private slots:
+    void changedTitleKeepsWorkspace();
+    void songFilesComeAndGo_data();
+    void songFilesComeAndGo();
+    void setlistFilesFollow();
+    void workingSetlistFile_data();
+    void workingSetlistFile();
+    void burstGivesOneReload();
+    void ownWritesGiveNone();
+    void missingSongLineSurvivesSaveAndReturns();
+    void followingCanBeSwitchedOff();
+};
+
+// The user has sorted the table, selected rows in both tables and edited the setlist; a title
+// changed on disk reaches both tables and nothing else moves.
+void TestLibraryFollower::changedTitleKeepsWorkspace() {
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSourceAll();
+    w.manager.loadSetlist("x");
+    w.manager.moveItem(0, 2);  // unsaved change
+    w.manager.sourceSort(Sort::tempo);
+    w.manager.sourceSort(Sort::tempo);  // descending
+    const QStringList sortedBefore = fileNames(w.manager.sourceRows);
+    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows, "creep.txt"));
+    w.manager.songSelect(0);
+
+    w.folder.write("blue.cho", "{title: Blue Moon}\n{duration: 300}\n{book: B}\n");
+    QVERIFY(w.waitForReload());
+
+    QCOMPARE(w.reloads.last().songs, QSet<QString>{"blue.cho"});
+    QCOMPARE(w.states.last(), SetlistFileState::unchanged);
+    QCOMPARE(w.manager.setlistName, QStringLiteral("x"));
+    QVERIFY(w.manager.setlistChanged);
+    QCOMPARE(w.setlistTitles(), (QStringList{"Set 1", "Angie", "Blue Moon", "Tune", "Angie",
+                                             "Encore", "Creep"}));
+    QCOMPARE(w.manager.songTime, 270 + 300 + 270 + 180);
+    QCOMPARE(w.manager.currentSort, Sort::tempoDec);
+    QCOMPARE(fileNames(w.manager.sourceRows), sortedBefore);
+    const int blue = indexOfFile(w.manager.sourceRows, "blue.cho");
+    QCOMPARE(w.manager.sourceRows[blue].item->title, QStringLiteral("Blue Moon"));
+    QVERIFY(w.manager.sourceRows[blue].used);
+    QVERIFY(w.manager.sourceRows[indexOfFile(w.manager.sourceRows, "creep.txt")].selected);
+    QVERIFY(w.manager.setlistRows[0].selected);
+    QVERIFY(!w.manager.setlistRows[1].selected);
+}
+
+void TestLibraryFollower::songFilesComeAndGo_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("library");     // all songs, by file name
+    QTest::addColumn<QStringList>("workingSet");  // the working setlist ("Gig" = dust, blue)
+
+    QTest::newRow("added") << "add" << QStringList{"angie.pro", "blue.cho", "creep.txt",
+                                                   "dust.cho", "echo.cho"}
+                           << QStringList{"S:dust.cho", "S:blue.cho"};
+    QTest::newRow("removed") << "remove"
+                             << QStringList{"angie.pro", "creep.txt", "dust.cho"}
+                             << QStringList{"S:dust.cho", "I:blue|"};
+    QTest::newRow("renamed") << "rename"
+                             << QStringList{"angie.pro", "creep.txt", "dust.cho", "navy.cho"}
+                             << QStringList{"S:dust.cho", "I:blue|"};
+}
+
+void TestLibraryFollower::songFilesComeAndGo() {
+    QFETCH(QString, operation);
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSourceAll();
+    w.manager.loadSetlist("Gig");
+    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows, "blue.cho"));
+    w.manager.addSelectedToList();
+
+    if (operation == "add") w.folder.write("echo.cho", "{title: Echo}\n");
+    if (operation == "remove") QVERIFY(QFile::remove(w.folder.filePath("blue.cho")));
+    if (operation == "rename") {
+        QVERIFY(QFile::rename(w.folder.filePath("blue.cho"), w.folder.filePath("navy.cho")));
+    }
+    QVERIFY(w.waitForReload());
+
+    QStringList library;
+    for (const SetlistItemPtr& song : w.data.getAllSongs()->items) library << song->fileName;
+    library.sort();
+    QTEST(library, "library");
+    QStringList workingSet;
+    for (const ListViewItem& row : w.manager.setlistRows) workingSet << describe(row.item);
+    QTEST(workingSet, "workingSet");
+    QVERIFY(w.manager.setlistChanged);
+    // The song table shows the new library, and a song that went away shows as missing.
+    QCOMPARE(w.manager.sourceRows.size(), library.size());
+    const SetlistItem& last = *w.manager.setlistRows.last().item;
+    QCOMPARE(w.data.dataLayer.isMissingSong(last), operation != "add");
+    QCOMPARE(w.manager.songCount, operation == "add" ? 2 : 1);
+}
+
+void TestLibraryFollower::setlistFilesFollow() {
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSource("x");
+    w.manager.sourceSort(Sort::title);
+
+    w.folder.write("Setlists/New.txt", "creep\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.manager.getSetlistNames(), (QStringList{"Gig", "New", "x"}));
+
+    // The setlist the song table shows changes: the table follows, still sorted.
+    w.folder.write("Setlists/x.txt", "dust\ncreep\nangie\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.reloads.last().setlists, QSet<QString>{"x"});
+    QCOMPARE(fileNames(w.manager.sourceRows), (QStringList{"angie.pro", "creep.txt", "dust.cho"}));
+    QCOMPARE(w.manager.currentSort, Sort::title);
+
+    QVERIFY(QFile::remove(w.folder.filePath("Setlists/New.txt")));
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.manager.getSetlistNames(), (QStringList{"Gig", "x"}));
+}
+
+void TestLibraryFollower::workingSetlistFile_data() {
+    QTest::addColumn<bool>("edited");
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<SetlistFileState>("state");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("changedMark");
+
+    QTest::newRow("clean: taken in")
+        << false << false << SetlistFileState::reloaded << QStringList{"Creep", "Angie"} << false;
+    QTest::newRow("edited: the user's version stays")
+        << true << false << SetlistFileState::changedWhileEdited
+        << QStringList{"Dust", "Tune up"} << true;
+    QTest::newRow("removed: rows stay, unsaved")
+        << false << true << SetlistFileState::removed << QStringList{"Dust"} << true;
+}
+
+void TestLibraryFollower::workingSetlistFile() {
+    QFETCH(bool, edited);
+    QFETCH(bool, removed);
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSetlist("Gig");
+    if (edited) w.manager.addNonSong(1, "Tune up", "", false);
+
+    if (removed) {
+        QVERIFY(QFile::remove(w.folder.filePath("Setlists/Gig.txt")));
+    } else {
+        w.folder.write("Setlists/Gig.txt", "creep\nangie\n");
+    }
+    QVERIFY(w.waitForReload());
+    QTEST(w.states.last(), "state");
+    QTEST(w.setlistTitles(), "rows");
+    QTEST(w.manager.setlistChanged, "changedMark");
+    QCOMPARE(w.manager.setlistName, QStringLiteral("Gig"));
+
+    if (edited) {
+        // "Reload" takes the disk version.
+        workspace_refresh::reloadWorkingSetlist(w.manager);
+        QCOMPARE(w.setlistTitles(), (QStringList{"Creep", "Angie"}));
+        QVERIFY(!w.manager.setlistChanged);
+        QCOMPARE(w.manager.songTime, 180 + 270);
+    }
+}
+
+// Many files written at once, as a sync client does: one reload that has them all.
+void TestLibraryFollower::burstGivesOneReload() {
+    Followed w;
+    w.data.follower().watcher().setDelays(1000, 60000);
+    w.loadLibrary();
+    for (int i = 0; i < 500; ++i) {
+        w.folder.write(QStringLiteral("burst%1.cho").arg(i), "{title: Burst}\n");
+    }
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.reloads.size(), 1);
+    QCOMPARE(w.reloads[0].songs.size(), 500);
+    QCOMPARE(w.data.getAllSongs()->items.size(), 504);
+
+    // A later change is a reload of its own: nothing of the burst was left over for it.
+    w.folder.write("late.cho", "{title: Late}\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.reloads.size(), 2);
+    QCOMPARE(w.reloads[1].songs, QSet<QString>{"late.cho"});
+}
+
+// Save and the printed page are Corvelle's own writes: the folder is looked at again, but
+// nothing is reloaded.
+void TestLibraryFollower::ownWritesGiveNone() {
+    Followed w;
+    w.loadLibrary();
+    QSignalSpy skipped(&w.data.follower(), &LibraryFollower::reloadSkipped);
+    w.manager.loadSetlist("x");
+    w.manager.moveItem(0, 3);
+    QCOMPARE(w.manager.saveSetlist(), 0);
+    QCOMPARE(w.manager.saveSetlist("Copy"), 0);
+    QCOMPARE(w.manager.createHTML(), 0);
+    QVERIFY(skipped.wait(kWaitMs));
+    QVERIFY(w.reloads.isEmpty());
+    QCOMPARE(w.manager.setlistName, QStringLiteral("Copy"));
+    QVERIFY(!w.manager.setlistChanged);
+
+    // Someone else's change after that is still seen, and only it.
+    w.folder.write("Setlists/x.txt", "dust\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.reloads.size(), 1);
+    QCOMPARE(w.reloads[0].setlists, QSet<QString>{"x"});
+}
+
+// A song file away while the setlist is saved (renamed, not synced yet): the line goes back to
+// the file as it was, and it is the song again once the file is back.
+void TestLibraryFollower::missingSongLineSurvivesSaveAndReturns() {
+    Followed w;
+    w.loadLibrary();
+    w.folder.write("Setlists/Gig.txt", "dust\nblue\n- Tune -\n");
+    w.reload();
+    w.manager.loadSetlist("Gig");
+
+    QVERIFY(QFile::rename(w.folder.filePath("blue.cho"), w.folder.filePath("blue.away")));
+    QVERIFY(w.waitForReload());
+    const SetlistItem& missing = *w.manager.setlistRows[1].item;
+    QVERIFY(missing.bareLine);
+    QVERIFY(w.data.dataLayer.isMissingSong(missing));
+    QVERIFY(!w.data.dataLayer.isMissingSong(*w.manager.setlistRows[2].item));
+
+    w.manager.moveItem(2, 0);
+    QCOMPARE(w.manager.saveSetlist(), 0);
+    QCOMPARE(w.folder.read("Setlists/Gig.txt"), QByteArray("- Tune -\ndust\nblue\n"));
+
+    QVERIFY(QFile::rename(w.folder.filePath("blue.away"), w.folder.filePath("blue.cho")));
+    QVERIFY(w.waitForReload());
+    QCOMPARE(describe(w.manager.setlistRows[2].item), QStringLiteral("S:blue.cho"));
+    QVERIFY(!w.manager.setlistChanged);
+    QCOMPARE(w.manager.songCount, 2);
+    QVERIFY(w.data.dataLayer.goneSongLines.isEmpty());
+}
+
+void TestLibraryFollower::followingCanBeSwitchedOff() {
+    Followed w;
+    w.data.settings.followFolder = false;
+    w.loadLibrary();
+    QVERIFY(w.data.follower().watcher().folder().isEmpty());
+    w.data.settings.followFolder = true;
+    w.reload();
+    QCOMPARE(w.data.follower().watcher().folder(), w.folder.path());
+}
+
+QTEST_GUILESS_MAIN(TestLibraryFollower)
+#include "tst_library_follower.moc"

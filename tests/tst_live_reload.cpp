@@ -1,0 +1,151 @@
+// The main window while the library's folder changes under it: what changed on disk shows in
+// both tables without any click, in place.
+
+#include "main/passing_notice.h"
+#include "main/style.h"
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/song_tables.h"
+#include "services/global_data.h"
+#include "support/test_support.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 20000;
+
+void writeSong(const TempFolder& folder, const QString& file, const QString& title) {
+    folder.write(file, QStringLiteral("{title: %1}\n{duration: 3:00}\n").arg(title).toUtf8());
+}
+
+// Forty songs "Song 00".."Song 39" (so the song table scrolls), and the setlist "Gig":
+// Song 05, an instruction, Song 07.
+void writeLibrary(const TempFolder& folder) {
+    for (int i = 0; i < 40; ++i) {
+        const QString n = QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0'));
+        writeSong(folder, QStringLiteral("s%1.cho").arg(n), QStringLiteral("Song %1").arg(n));
+    }
+    folder.write("Setlists/Gig.txt", "s05\n- Tune -\ns07\n");
+}
+
+QVariant titleData(SongTable* table, int row, int role) {
+    const QAbstractItemModel* model = table->model();
+    for (int column = 0; column < model->columnCount(); ++column) {
+        if (model->headerData(column, Qt::Horizontal).toString() == QLatin1String("Title")) {
+            return model->data(model->index(row, column), role);
+        }
+    }
+    return QVariant();
+}
+
+// The model's text of the Title column.
+QString shownTitle(SongTable* table, int row, int role = Qt::DisplayRole) {
+    return titleData(table, row, role).toString();
+}
+
+}  // namespace
+
+class TestLiveReload : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<HomePageManager> hpm;
+    std::unique_ptr<MyHomePage> page;
+
+    // The window over the library with "Gig" as the working setlist.
+    void start() {
+        gdm = std::make_unique<GlobalDataManager>(platform->services());
+        gdm->settings.sources = {SourceEntry{QStringLiteral("Test"), folder->path()}};
+        gdm->settings.currentSource = QStringLiteral("Test");
+        gdm->follower().watcher().setDelays(50, 60000);
+        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        page->resize(1000, 600);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(loaded.wait(kWaitMs));
+        hpm->loadSetlist(QStringLiteral("Gig"));
+        page->redraw();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { style::loadFonts(); }
+
+    void init() {
+        platform = std::make_unique<FakePlatform>();
+        folder = std::make_unique<TempFolder>();
+        writeLibrary(*folder);
+    }
+
+    void cleanup() {
+        page.reset();
+        hpm.reset();
+        gdm.reset();
+        folder.reset();
+        platform.reset();
+    }
+
+    void changedTitleShowsInBothTables() {
+        start();
+        QScrollBar* scroll = page->sourceTable()->view()->verticalScrollBar();
+        QVERIFY(scroll->maximum() > 3);
+        scroll->setValue(3);
+        QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("Song 07"));
+
+        writeSong(*folder, "s07.cho", "Tango Seven");  // now sorts last
+        QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page->setlistTable(), 2),
+                                  QStringLiteral("Tango Seven"), kWaitMs);
+        QCOMPARE(shownTitle(page->sourceTable(), 39), QStringLiteral("Tango Seven"));
+        QCOMPARE(scroll->value(), 3);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
+    }
+
+    void songGoneShowsAsMissing() {
+        start();
+        QVERIFY(QFile::remove(folder->filePath("s07.cho")));
+        QTRY_COMPARE_WITH_TIMEOUT(page->sourceTable()->model()->rowCount(), 39, kWaitMs);
+        QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("s07  (missing)"));
+        QVERIFY(titleData(page->setlistTable(), 2, Qt::FontRole).value<QFont>().italic());
+        QVERIFY(shownTitle(page->setlistTable(), 2, Qt::ToolTipRole).contains("s07"));
+        // A plain instruction is not a missing song.
+        QCOMPARE(shownTitle(page->setlistTable(), 1), QStringLiteral("Tune"));
+        QVERIFY(!titleData(page->setlistTable(), 1, Qt::FontRole).isValid());
+        QCOMPARE(page->summaryLabel()->text().left(7), QStringLiteral("1 songs"));
+    }
+
+    void setlistChangedOnDiskWhileEdited() {
+        start();
+        hpm->moveItem(0, 3);
+        page->redraw();
+        folder->write("Setlists/Gig.txt", "s01\ns02\n");
+        PassingNotice* notice = page->findChild<PassingNotice*>();
+        QVERIFY(notice);
+        QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), kWaitMs);
+        QVERIFY(notice->textLabel()->text().contains("Gig"));
+        // The user's version stays until they ask for the disk's.
+        QCOMPARE(shownTitle(page->setlistTable(), 0), QStringLiteral("Tune"));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+
+        QTest::mouseClick(notice->actionButton(), Qt::LeftButton);
+        QVERIFY(!notice->isVisible());
+        QCOMPARE(page->setlistTable()->model()->rowCount(), 2);
+        QCOMPARE(shownTitle(page->setlistTable(), 0), QStringLiteral("Song 01"));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
+    }
+};
+
+QTEST_MAIN(TestLiveReload)
+#include "tst_live_reload.moc"
