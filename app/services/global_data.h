@@ -103,5 +103,7 @@ private:
     // destructor does not wait for them: a read that never returns is abandoned.
     struct Owner;
     std::shared_ptr<Owner> owner_;
-    std::function<LoadedLibrary(const QString&)> scanner_ = &DataLayer::scanSource;
+    std::function<LoadedLibrary(const QString&)> scanner_ = [](const QString& path) {
+        return DataLayer::scanSource(path);
+    };
 };
