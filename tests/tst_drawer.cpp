@@ -205,19 +205,23 @@ private Q_SLOTS:
         QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(false));
     }
 
-    void switchingSourceClearsTheSetlist_data() {
+    // Another source shows the working setlist kept for it (nothing yet: a new one); picking
+    // the active source again keeps the setlist as it is.
+    void switchingSourceShowsItsOwnSetlist_data() {
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<bool>("setlistKept");
         QTest::newRow("another source") << "Gigs"
-                                        << "Gigs" << QStringList{"Gamma"};
+                                        << "Gigs" << QStringList{"Gamma"} << false;
         QTest::newRow("the active source") << "Default (active)"
-                                           << "Default" << QStringList{"Alpha", "Beta"};
+                                           << "Default" << QStringList{"Alpha", "Beta"} << true;
     }
-    void switchingSourceClearsTheSetlist() {
+    void switchingSourceShowsItsOwnSetlist() {
         QFETCH(QString, entry);
         QFETCH(QString, current);
         QFETCH(QStringList, titles);
+        QFETCH(bool, setlistKept);
         startDefaultPage();
         page->loadSetlist("Gig");
         addSongToSetlist(1);
@@ -225,13 +229,19 @@ private Q_SLOTS:
         QVERIFY(hpm->setlistChanged);
 
         tapAndWait(entry);
+        QCOMPARE(gdm->settings.currentSource, current);
+        QCOMPARE(::titles(hpm->sourceRows), titles);
+        QCOMPARE(page->sourceAnchor, -1);
+        if (setlistKept) {
+            QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+            QCOMPARE(hpm->setlistRows.size(), 2);
+            QVERIFY(hpm->sourceRows[0].used);
+            return;
+        }
         QVERIFY(hpm->setlistRows.isEmpty());
         QCOMPARE(hpm->setlistName, QString());
         QVERIFY(!hpm->setlistChanged);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows), titles);
-        QCOMPARE(page->sourceAnchor, -1);
         for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.used);
     }
 

@@ -291,11 +291,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("tableName");
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("labels");
-        const QStringList withoutEdit{"Delete",         "-", "Add Divider...", "Add Instruction...",
-                                      "-",              "Set Start Time..."};
-        const QStringList withEdit{"Delete",           "-",
-                                   "Edit...",          "Add Divider...",
-                                   "Add Instruction...", "-",
+        // Undo and Redo lead every setlist menu; the Load of "Gig" is what there is to undo.
+        const QStringList withoutEdit{"Undo Load", "Redo", "-", "Delete", "-", "Add Divider...",
+                                      "Add Instruction...", "-", "Set Start Time..."};
+        const QStringList withEdit{"Undo Load", "Redo", "-", "Delete", "-", "Edit...",
+                                   "Add Divider...", "Add Instruction...", "-",
                                    "Set Start Time..."};
         QTest::newRow("song table") << "songs" << 2 << QStringList{"Add to list"};
         QTest::newRow("setlist song") << "setlist" << 0 << withoutEdit;
@@ -607,7 +607,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QToolButton*>("saveButton"), Qt::LeftButton);
         QVERIFY(script.finished());
         QCOMPARE(script.seen, dialogs);
-        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        // Still new and still holding the unsaved song.
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
         QCOMPARE(QDir(folder->filePath("Setlists")).entryList(QDir::Files), filesBefore);
     }
 

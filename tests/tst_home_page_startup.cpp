@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -21,6 +22,7 @@ class TestHomePageStartup : public QObject {
 
 private:
     QTemporaryDir config;
+    QTemporaryDir home;
     std::unique_ptr<TempFolder> library;
 
 private Q_SLOTS:
@@ -28,6 +30,11 @@ private Q_SLOTS:
         QVERIFY(config.isValid());
         // Before the first QSettings of the process: the store then lives in this folder.
         qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
+        // The program's data folder then lies in a test folder under this temporary home, never
+        // in the user's own.
+        QVERIFY(home.isValid());
+        qputenv("HOME", QFile::encodeName(home.path()));
+        QStandardPaths::setTestModeEnabled(true);
         library = std::make_unique<TempFolder>();
         library->write(QStringLiteral("one.cho"), "{title: One}\n{duration: 3:00}\n");
     }
@@ -57,7 +64,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QSignalSpy loaded(page, &MyHomePage::loadFinished);
         QTRY_VERIFY(window.isVisible());
-        QCOMPARE(window.windowTitle(), QStringLiteral("Corvelle"));
+        QCOMPARE(window.windowTitle(), QStringLiteral("Corvelle \u2014 <New Setlist>"));
         QCOMPARE(window.pos(), QPoint(10, 0));
         QCOMPARE(window.size(), QSize(800, 650));
         QCOMPARE(window.minimumSize(), QSize(800, 600));
@@ -65,6 +72,8 @@ private Q_SLOTS:
         QVERIFY(loaded.count() > 0 || loaded.wait());
         QCOMPARE(page->hpm.sourceRows.size(), 1);
 
+        page->hpm.sourceSelect(0);
+        page->addSelectedToList();
         window.move(30, 40);
         window.resize(900, 640);
         // The first request is held back until the settings are written.
@@ -76,6 +85,11 @@ private Q_SLOTS:
         QCOMPARE(stored.value(QStringLiteral("winWidth")).toDouble(), 900.0);
         QCOMPARE(stored.value(QStringLiteral("winHeight")).toDouble(), 640.0);
         QCOMPARE(stored.value(QStringLiteral("currentSource")).toString(), QStringLiteral("Lib"));
+        // The working setlist was kept on the way out, in the test's own data folder.
+        const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+        QVERIFY2(data.startsWith(home.path()), qPrintable(data));
+        QCOMPARE(QDir(data + QStringLiteral("/Working Setlists")).entryList(QDir::Files).size(),
+                 1);
     }
 
     void windowServiceWithoutHold() {

@@ -133,8 +133,9 @@ void TestSetlistEditing::moveItem_data() {
     QTest::newRow("up") << 3 << 0 << QStringList{"r3", "r0", "r1", "r2", "r4"} << true;
     QTest::newRow("below the last row")
         << 1 << 5 << QStringList{"r0", "r2", "r3", "r4", "r1"} << true;
-    QTest::newRow("onto its own gap") << 2 << 2 << unchanged << true;
-    QTest::newRow("onto the gap below itself") << 2 << 3 << unchanged << true;
+    // A row dropped where it was changes nothing, so it leaves no mark either.
+    QTest::newRow("onto its own gap") << 2 << 2 << unchanged << false;
+    QTest::newRow("onto the gap below itself") << 2 << 3 << unchanged << false;
     QTest::newRow("from outside the list") << 5 << 0 << unchanged << false;
     QTest::newRow("from before the list") << -1 << 2 << unchanged << false;
     QTest::newRow("to outside the list") << 0 << 6 << unchanged << false;
@@ -166,7 +167,7 @@ void TestSetlistEditing::addSelectedToList() {
 
     m.addSelectedToList();
     QVERIFY(m.setlistRows.isEmpty());
-    QVERIFY2(m.setlistChanged, "adding nothing still marks the setlist");
+    QVERIFY2(!m.setlistChanged, "adding nothing is no change");
 
     m.sourceSelect(3);
     m.sourceSelect(0);
@@ -216,7 +217,9 @@ void TestSetlistEditing::removeSelectedFromList() {
     for (int i = 1; i <= remaining.size(); ++i) expectedNumbers << i;
     QCOMPARE(numbers(m.setlistRows), expectedNumbers);
     QCOMPARE(m.songCount, int(remaining.size()));
-    QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig \u2022"));
+    // Removing nothing is no change and sets no mark.
+    QCOMPARE(m.getSetlistTitle(), selected.isEmpty() ? QStringLiteral("Gig")
+                                                     : QStringLiteral("Gig \u2022"));
 }
 
 void TestSetlistEditing::addNonSong_data() {
@@ -299,9 +302,9 @@ void TestSetlistEditing::updateEntry() {
     const SetlistItem& after = *m.setlistRows[index].item;
     QCOMPARE(after.title, changed ? title : before.title);
     QCOMPARE(after.comment, changed ? QStringLiteral("new note\n") : before.comment);
-    // The stored setlist shares the record, so loading it again shows the edit.
+    // The edit belongs to the working setlist: the stored one changes only when it is saved.
     m.loadSetlist(QStringLiteral("x"));
-    QCOMPARE(m.setlistRows[index].item->title, after.title);
+    QCOMPARE(m.setlistRows[index].item->title, before.title);
 }
 
 void TestSetlistEditing::setlistTitle_data() {
@@ -310,7 +313,7 @@ void TestSetlistEditing::setlistTitle_data() {
     QTest::addColumn<QString>("title");
 
     QTest::newRow("new, clean") << "" << false << "<New Setlist>";
-    QTest::newRow("new, changed") << "" << true << "<New Setlist>";
+    QTest::newRow("new, changed") << "" << true << "<New Setlist> \u2022";
     QTest::newRow("named, clean") << "Gig" << false << "Gig";
     QTest::newRow("named, changed") << "Gig" << true << "Gig \u2022";
 }

@@ -51,6 +51,7 @@ const QHash<QString, char16_t>& knownCodePoints() {
         {QStringLiteral("schedule"), 0xe8b5},     {QStringLiteral("coffee"), 0xefef},
         {QStringLiteral("arrow_back"), 0xe5c4},   {QStringLiteral("format_list_numbered"), 0xe242},
         {QStringLiteral("info"), 0xe88e},         {QStringLiteral("error"), 0xe000},
+        {QStringLiteral("undo"), 0xe166},         {QStringLiteral("redo"), 0xe15a},
         {QStringLiteral("bar_chart"), 0xe26b},
         {QStringLiteral("library_music"), 0xe030},
     };

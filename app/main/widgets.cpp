@@ -2,6 +2,7 @@
 
 #include "main/style.h"
 
+#include <QFontMetrics>
 #include <QApplication>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 namespace {
 
 // Room the window manager takes in a title bar beside the title: the close button, the icon
@@ -169,8 +171,19 @@ void ElidedLabel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setPen(palette().color(foregroundRole()));
     const QRect area = contentsRect();
-    painter.drawText(area, int(alignment()) | Qt::TextSingleLine,
-                     fontMetrics().elidedText(text(), mode_, area.width()));
+    painter.drawText(area, int(alignment()) | Qt::TextSingleLine, shownText(area.width()));
+}
+
+QString ElidedLabel::shownText(int width) const {
+    const QFontMetrics metrics = fontMetrics();
+    const QString whole = text();
+    if (keptEnding_.isEmpty() || !whole.endsWith(keptEnding_) ||
+        metrics.horizontalAdvance(whole) <= width) {
+        return metrics.elidedText(whole, mode_, width);
+    }
+    const QString head = whole.left(whole.size() - keptEnding_.size());
+    const int room = std::max(0, width - metrics.horizontalAdvance(keptEnding_));
+    return metrics.elidedText(head, mode_, room) + keptEnding_;
 }
 
 ElidedButton::ElidedButton(const QIcon& icon, const QString& text, QWidget* parent)

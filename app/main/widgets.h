@@ -75,12 +75,17 @@ class ElidedLabel : public QLabel {
 public:
     ElidedLabel(const QString& text, Qt::TextElideMode mode, QWidget* parent = nullptr);
     QSize minimumSizeHint() const override;
+    // A text that ends in `ending` keeps it whole; only what comes before is cut.
+    void setKeptEnding(const QString& ending) { keptEnding_ = ending; }
+    // The text as it is painted at the given width.
+    QString shownText(int width) const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     Qt::TextElideMode mode_;
+    QString keptEnding_;
 };
 
 // A label that does something when clicked with the primary button, with the pointing hand over

@@ -53,3 +53,7 @@ QString StandardKnownFolders::installedSamplesFolder() const {
     // Named in the message that tells the user the samples are missing.
     return candidates[0];
 }
+
+QString StandardKnownFolders::appDataFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+}

@@ -99,6 +99,9 @@ public:
     virtual QString documentsFolder() const = 0;
     // The sample library installed with the program (it may be missing).
     virtual QString installedSamplesFolder() const = 0;
+    // Where the program keeps data of its own, such as the working setlist of each source; ""
+    // keeps nothing.
+    virtual QString appDataFolder() const = 0;
 };
 
 // The real folders: the platform's documents folder (the home folder where there is none), and
@@ -108,6 +111,7 @@ class StandardKnownFolders : public KnownFolders {
 public:
     QString documentsFolder() const override;
     QString installedSamplesFolder() const override;
+    QString appDataFolder() const override;  // the platform's application data location
 };
 
 // What start-up hands to the services that need the platform.

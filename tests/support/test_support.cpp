@@ -81,6 +81,7 @@ std::optional<QString> FakeFolderChooser::chooseFolder(const QString& startFolde
 FakeKnownFolders::FakeKnownFolders() : samples(QStringLiteral(CORVELLE_SOURCE_EXAMPLES)) {
     documents = dir_.filePath(QStringLiteral("Documents"));
     QDir().mkpath(documents);
+    appData = dir_.filePath(QStringLiteral("Data"));
 }
 
 PlatformServices FakePlatform::services() {

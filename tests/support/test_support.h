@@ -91,9 +91,12 @@ public:
     FakeKnownFolders();
     QString documentsFolder() const override { return documents; }
     QString installedSamplesFolder() const override { return samples; }
+    // Of this test's own, so nothing is ever kept in the user's data folder.
+    QString appDataFolder() const override { return appData; }
 
     QString documents;
     QString samples;
+    QString appData;
 
 private:
     QTemporaryDir dir_;

@@ -307,9 +307,9 @@ void MyHomePage::switchSource(const QString& name) {
         calcSourceWidths();
         sourceAnchor = -1;
         sourceTable()->view()->scrollToTop();
-        // Clear's own redraw and re-marking would be wasted: the load redraws once it is done,
-        // and the fresh rows carry no marks for an empty setlist to take away.
-        clearWorkingSetlist();
+        // Until SetlistKeeping brings the one kept for the new source (a step that Undo can take
+        // back), the working setlist stays, and its songs are marked in the fresh rows.
+        hpm.checkUsed();
     });
 }
 

@@ -3,6 +3,8 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/setlist_keeping.h"
+#include "pages/home_page/setlist_undo.h"
 #include "pages/home_page/live_reload.h"
 #include "pages/home_page/set_shape_strip.h"
 #include "pages/home_page/empty_source_panel.h"
@@ -139,6 +141,8 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     setTabOrder(searchField_->edit(), sourceTable_->view());
     setTabOrder(sourceTable_->view(), setlistTable_->view());
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+    undoActions = new SetlistUndoActions(*this);
+    keeping = new SetlistKeeping(*this);
     new LiveReload(*this);
 
     if (platform.window) {
@@ -174,7 +178,10 @@ QWidget* MyHomePage::buildTopBar() {
     drawerButton->setFixedSize(40, 40);
     connect(drawerButton, &QToolButton::clicked, this, [this] { toggleDrawer(); });
 
-    titleLabel_ = new ElidedLabel(QString(), Qt::ElideRight, bar);
+    auto* title = new ElidedLabel(QString(), Qt::ElideRight, bar);
+    // However long the name, the unsaved-changes mark stays in sight.
+    title->setKeptEnding(QStringLiteral(" \u2022"));
+    titleLabel_ = title;
     titleLabel_->setObjectName(QStringLiteral("setlistTitle"));
     titleLabel_->setAlignment(Qt::AlignCenter);
     QFont titleFont = style::titleFont();
@@ -351,7 +358,12 @@ void MyHomePage::connectTables() {
 }
 
 void MyHomePage::redraw() {
-    titleLabel_->setText(hpm.getSetlistTitle());
+    const QString title = hpm.getSetlistTitle();
+    titleLabel_->setText(title);
+    window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
+    // Where the platform shows it (the dot in the Mac's close button).
+    window()->setWindowModified(hpm.setlistChanged);
+    undoActions->update();
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
     listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
@@ -478,6 +490,7 @@ void MyHomePage::showSkippedDetails() {
 }
 
 void MyHomePage::onWindowClose() {
+    keeping->finish();
     gdm.storeScreenToSettings();
     gdm.saveSettings();
     if (!platform.window) return;

@@ -27,6 +27,8 @@ class QShowEvent;
 class QStackedWidget;
 class QTimer;
 class QToolButton;
+class SetlistKeeping;
+class SetlistUndoActions;
 class SearchField;
 class SetShapeStrip;
 class SongTable;
@@ -63,6 +65,10 @@ public:
     // Drawer and settings page, created and kept by the drawer code (drawer.cpp).
     NavigationDrawer* drawer = nullptr;
     QWidget* settingsPage = nullptr;
+    // Undo and Redo of the setlist (setlist_undo.cpp) and the working setlist kept on disk
+    // (setlist_keeping.cpp); both are made by the constructor and live as long as the screen.
+    SetlistUndoActions* undoActions = nullptr;
+    SetlistKeeping* keeping = nullptr;
 
     // Refreshes every part of the screen from the model and takes the keyboard focus back.
     void redraw();

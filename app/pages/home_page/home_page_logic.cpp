@@ -3,6 +3,7 @@
 #include "services/clock_times.h"
 #include "services/create_html.h"
 #include "services/file_operations.h"
+#include "services/song_relink.h"
 #include "services/saturating.h"
 
 #include <QSet>
@@ -343,10 +344,11 @@ void HomePageManager::updateSetlistContent() {
 void HomePageManager::moveItem(int from, int to) {
     const int count = int(setlistRows.size());
     if (from < 0 || from >= count || to < 0 || to > count) return;
+    SetlistState before = setlistState();
     ListViewItem row = setlistRows.takeAt(from);
     setlistRows.insert(from < to ? to - 1 : to, std::move(row));
     updateSetlistContent();
-    setlistChanged = true;
+    commitEdit(QStringLiteral("Move"), std::move(before));
 }
 
 bool HomePageManager::moveSelectedItems(int delta) {
@@ -358,6 +360,7 @@ bool HomePageManager::moveSelectedItems(int delta) {
     if (delta < 0 ? selected.first() == 0 : selected.last() == setlistRows.size() - 1) {
         return false;
     }
+    SetlistState before = setlistState();
     // Each selected row trades places with its neighbour, nearest the moving end first, so a
     // block of selected rows moves as one and unselected rows hop over it.
     if (delta < 0) {
@@ -368,49 +371,62 @@ bool HomePageManager::moveSelectedItems(int delta) {
         }
     }
     updateSetlistContent();
-    setlistChanged = true;
+    commitEdit(QStringLiteral("Move"), std::move(before));
     return true;
 }
 
 void HomePageManager::addSelectedToList() {
+    SetlistState before = setlistState();
+    int added = 0;
     for (ListViewItem& row : sourceRows) {
         if (!row.selected) continue;
         setlistRows.append(ListViewItem(row.item));
         row.selected = false;
+        ++added;
     }
     checkUsed();
     updateSetlistContent();
-    setlistChanged = true;
+    commitEdit(added == 1 ? QStringLiteral("Add Song") : QStringLiteral("Add Songs"),
+               std::move(before));
 }
 
 void HomePageManager::removeSelectedFromList() {
+    SetlistState before = setlistState();
     setlistRows.removeIf([](const ListViewItem& row) { return row.selected; });
     checkUsed();
     updateSetlistContent();
-    setlistChanged = true;
+    commitEdit(QStringLiteral("Delete"), std::move(before));
 }
 
 void HomePageManager::addNonSong(int index, const QString& title, const QString& details,
                                  bool isDivider) {
     if (title.isEmpty()) return;
+    SetlistState before = setlistState();
     const int at = std::clamp(index, 0, int(setlistRows.size()));
     setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(oneLine(title), details, isDivider)));
     updateSetlistContent();
-    setlistChanged = true;
+    commitEdit(isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
+               std::move(before));
 }
 
 void HomePageManager::updateEntry(int index, const QString& title, const QString& details) {
     if (!validIndex(setlistRows, index)) return;
-    SetlistItem& item = *setlistRows[index].item;
-    if (item.isSong()) return;
-    // The record belongs to the working setlist alone (loadSetlist copied it), so the stored
-    // setlist keeps its texts until the next save.
+    const SetlistItemPtr& item = setlistRows[index].item;
+    if (item->isSong()) return;
     const QString line = oneLine(title);
+    if (item->title == line && item->comment == details) return;
+    SetlistState before = setlistState();
+    // A new record rather than an edit in place: the old one stays as it was for the undo steps,
+    // and the stored setlist keeps its texts until the next save.
+    auto edited = std::make_shared<SetlistItem>(*item);
     // A line that named a song and was rewritten by hand is the user's note from now on.
-    if (item.title != line) item.bareLine = false;
-    item.title = line;
-    item.comment = details;
-    setlistChanged = true;
+    if (edited->title != line) edited->bareLine = false;
+    edited->title = line;
+    edited->comment = details;
+    const bool divider = edited->isDivider;
+    setlistRows[index].item = std::move(edited);
+    commitEdit(divider ? QStringLiteral("Edit Divider") : QStringLiteral("Edit Instruction"),
+               std::move(before));
 }
 
 void HomePageManager::setStartTime(std::optional<int> minutes) {
@@ -421,6 +437,7 @@ void HomePageManager::setStartTime(std::optional<int> minutes) {
 }
 
 void HomePageManager::clearSetlist() {
+    SetlistState before = setlistState();
     setlistRows = QList<ListViewItem>();
     setlistName.clear();
     setlistStart.reset();
@@ -429,17 +446,20 @@ void HomePageManager::clearSetlist() {
     songTime = 0;
     songCount = 0;
     setlistChanged = false;
+    commitReplacement(QStringLiteral("Clear"), std::move(before));
 }
 
 void HomePageManager::loadSetlist(const QString& name) {
     const SetlistPtr stored = dataManager.getSetlist(name);
     if (stored->name.isEmpty()) return;
+    SetlistState before = setlistState();
     fillRows(setlistRows, withOwnNonSongs(stored->items), false);
     setlistName = name;
     setlistStart = stored->startTime;
     checkUsed();
     updateSetlistContent();
     setlistChanged = false;
+    commitReplacement(QStringLiteral("Load"), std::move(before));
 }
 
 int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
@@ -471,6 +491,9 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     dataManager.saveSetlist(setlist);
     setlistName = usedName;
     setlistChanged = false;
+    // The working rows, not the library's copies: undoing back to them clears the mark.
+    history.saved(usedName, setlistState().items);
+    if (onSetlistChanged) onSetlistChanged();
     return 0;
 }
 
@@ -488,9 +511,73 @@ QStringList HomePageManager::getSetlistNames() const {
 }
 
 QString HomePageManager::getSetlistTitle() const {
-    if (setlistName.isEmpty()) return QStringLiteral("<New Setlist>");
-    if (setlistChanged) return setlistName + QStringLiteral(" \u2022");
-    return setlistName;
+    // A new setlist with songs in it is unsaved work as much as a named one.
+    const QString name = setlistName.isEmpty() ? QStringLiteral("<New Setlist>") : setlistName;
+    return setlistChanged ? name + QStringLiteral(" \u2022") : name;
+}
+
+// ---- Undo -------------------------------------------------------------------------------------
+
+bool HomePageManager::undo() {
+    const std::optional<SetlistState> state = history.undo();
+    if (!state) return false;
+    showState(*state);
+    return true;
+}
+
+bool HomePageManager::redo() {
+    const std::optional<SetlistState> state = history.redo();
+    if (!state) return false;
+    showState(*state);
+    return true;
+}
+
+SetlistState HomePageManager::setlistState() const {
+    SetlistState state;
+    state.items.reserve(setlistRows.size());
+    for (const ListViewItem& row : setlistRows) state.items.append(row.item);
+    state.name = setlistName;
+    state.changed = setlistChanged;
+    return state;
+}
+
+void HomePageManager::replaceSetlist(const SetlistState& state, const QString& label) {
+    SetlistState before = setlistState();
+    fillRows(setlistRows, state.items, false);
+    setlistName = state.name;
+    setlistChanged = state.changed;
+    checkUsed();
+    updateSetlistContent();
+    commitReplacement(label, std::move(before));
+}
+
+void HomePageManager::relinkHistory() {
+    SongRelinker relinker(dataManager.getAllSongs()->items);
+    history.relinkItems([&relinker](QList<SetlistItemPtr>& items) { relinker.relinkAll(items); });
+}
+
+void HomePageManager::commitEdit(const QString& label, SetlistState before) {
+    SetlistState after = setlistState();
+    if (after.items == before.items) return;  // nothing moved, nothing added or taken away
+    setlistChanged = after.changed = true;
+    history.record(label, std::move(before), std::move(after));
+    if (onSetlistChanged) onSetlistChanged();
+}
+
+void HomePageManager::commitReplacement(const QString& label, SetlistState before) {
+    SetlistState after = setlistState();
+    if (after == before) return;
+    history.record(label, std::move(before), std::move(after), true);
+    if (onSetlistChanged) onSetlistChanged();
+}
+
+void HomePageManager::showState(const SetlistState& state) {
+    fillRows(setlistRows, state.items, false);
+    setlistName = state.name;
+    setlistChanged = state.changed;
+    checkUsed();
+    updateSetlistContent();
+    if (onSetlistChanged) onSetlistChanged();
 }
 
 // ---- Printing ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // The workspace behind the main window: the song table's rows, the working setlist, selection,
 // sorting, numbering and running times, and loading, saving and printing the setlist.
 
+#include "pages/home_page/setlist_history.h"
 #include "pages/home_page/song_filter.h"
 #include "services/data_layer.h"
 #include "services/global_data.h"
@@ -12,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 // One row of the song table or of the working setlist.
@@ -70,6 +72,10 @@ public:
     // When it ends, in seconds after the start day's midnight; with a start time only.
     std::optional<qint64> setlistEnd;
     Sort currentSort = Sort::original;
+    // Every change of the working setlist below is a step here, except edits that change nothing.
+    SetlistHistory history;
+    // Runs after every change of the working setlist, its name or its mark (undo and save too).
+    std::function<void()> onSetlistChanged;
 
     // Song table
     void loadSourceAll();
@@ -129,11 +135,28 @@ public:
     QStringList getSetlistNames() const;
     QString getSetlistTitle() const;
 
+    // Undo and redo of the history's steps; false when there was nothing to take back or redo.
+    bool undo();
+    bool redo();
+    // The working setlist as the history keeps it.
+    SetlistState setlistState() const;
+    // Shows `state` as the working setlist, as one step labelled `label` (a source switch
+    // bringing back the setlist kept for that source).
+    void replaceSetlist(const SetlistState& state, const QString& label);
+    // After the library has been read again: the history's records point at the new library's,
+    // by file name, so Undo never brings back songs of a load that is gone.
+    void relinkHistory();
+
     // Printing: writes Setlists/output.html (0, or -1 with the reason) and opens it.
     int createHTML(QString* errorText = nullptr);
     void openHTMLFile();
 
 private:
+    // Ends a change that started from `before`: an edit marks the setlist changed and becomes a
+    // step unless the rows are what they were; a replacement keeps its own name and mark.
+    void commitEdit(const QString& label, SetlistState before);
+    void commitReplacement(const QString& label, SetlistState before);
+    void showState(const SetlistState& state);
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Whether sourceRows are still the rows the filter showed; rows put there from outside

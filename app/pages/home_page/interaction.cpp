@@ -1,6 +1,7 @@
 // Pointer and keyboard handling of the main window.
 
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/setlist_undo.h"
 
 #include "pages/home_page/song_tables.h"
 #include "pages/home_page/table_keys.h"
@@ -166,6 +167,7 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
     menu.setObjectName(QStringLiteral("setlistContextMenu"));
     buildPopupItem(menu, QStringLiteral("delete"), QStringLiteral("Delete"),
                    [this] { removeSelected(); });
+    undoActions->addTo(menu);
     menu.addSeparator();
     if (item.isDivider || item.isInstruction) {
         buildPopupItem(menu, QStringLiteral("edit"), QStringLiteral("Edit..."),

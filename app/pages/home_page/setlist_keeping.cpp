@@ -1,0 +1,108 @@
+#include "pages/home_page/setlist_keeping.h"
+
+#include "pages/home_page/home_page.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+// As long as the note about unreadable song files stays up.
+constexpr int kNoteShownMs = 30000;
+
+}  // namespace
+
+SetlistKeeping::SetlistKeeping(MyHomePage& page)
+    : QObject(&page), page_(page), hpm_(page.hpm), store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
+    source_ = page.gdm.settings.currentSource;
+    hpm_.onSetlistChanged = [this] { store_.keep(source_, hpm_.setlistState()); };
+    connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
+    connect(&store_, &KeptSetlistStore::writeFailed, this,
+            [this](const QString&, const QString& reason) {
+                // Once is enough; every further change would repeat it.
+                if (failureShown_) return;
+                failureShown_ = true;
+                showNote(QStringLiteral("The working setlist could not be kept: %1").arg(reason));
+            });
+    noteHide_.setSingleShot(true);
+    noteHide_.setInterval(kNoteShownMs);
+    connect(&noteHide_, &QTimer::timeout, this, [this] {
+        auto* status = page_.findChild<QLabel*>(QStringLiteral("statusText"));
+        if (status && status->text() == note_) status->hide();
+        note_.clear();
+    });
+}
+
+SetlistKeeping::~SetlistKeeping() {
+    // The workspace outlives the window.
+    hpm_.onSetlistChanged = nullptr;
+}
+
+void SetlistKeeping::finish() {
+    store_.finish();
+}
+
+void SetlistKeeping::onLoadFinished() {
+    HomePageManager& hpm = page_.hpm;
+    const QString current = page_.gdm.settings.currentSource;
+    // Every load brings new records; the steps of the history follow them.
+    hpm.relinkHistory();
+    if (!restored_) {
+        restored_ = true;
+        source_ = current;
+        bringBack(false);
+        return;
+    }
+    if (current == source_) return;
+    if (page_.gdm.sourceExists(source_)) {
+        // Another source: what is pending for the old one is written under its name first.
+        store_.flush();
+        source_ = current;
+        bringBack(true);
+        return;
+    }
+    // The source was renamed (or removed) on the settings page: the working setlist stays and
+    // is kept under the name the source has now.
+    source_ = current;
+    store_.keep(source_, hpm.setlistState());
+}
+
+void SetlistKeeping::bringBack(bool asStep) {
+    HomePageManager& hpm = page_.hpm;
+    const KeptSetlistStore::Restored kept =
+        store_.restore(source_, page_.gdm.getAllSongs()->items);
+    // Nothing kept (a first run, a new source) is a new, empty setlist.
+    const SetlistState state =
+        kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
+    const bool hadSteps = hpm.history.canUndo() || hpm.history.canRedo();
+    hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
+    // At start-up the history begins with the setlist as it was left, unless something was
+    // already done while the library was loading.
+    if (!asStep && !hadSteps) hpm.history.clear();
+    page_.setlistAnchor = -1;
+    page_.calcSetlistWidths();
+    page_.redraw();
+
+    if (kept.status == KeptSetlistStore::Restored::Status::setAside) {
+        showNote(kept.asidePath.isEmpty()
+                     ? QStringLiteral("The kept working setlist could not be read (%1)")
+                           .arg(kept.reason)
+                     : QStringLiteral("The kept working setlist could not be read and was set "
+                                      "aside as %1")
+                           .arg(QFileInfo(kept.asidePath).fileName()));
+    }
+}
+
+void SetlistKeeping::showNote(const QString& text) {
+    auto* status = page_.findChild<QLabel*>(QStringLiteral("statusText"));
+    if (!status) return;
+    // A note about the load may be up already; both stay readable.
+    note_ = status->isVisible() && !status->text().isEmpty()
+                ? status->text() + QStringLiteral(" \u00b7 ") + text
+                : text;
+    status->setText(note_);
+    status->setToolTip(note_);
+    status->show();
+    noteHide_.start();
+}

@@ -1,0 +1,257 @@
+#include "services/kept_setlist.h"
+
+#include "services/song_relink.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+
+namespace {
+
+constexpr int kFormat = 1;
+const QString kSubfolder = QStringLiteral("Working Setlists");
+
+const QString kFormatKey = QStringLiteral("format");
+const QString kNameKey = QStringLiteral("name");
+const QString kChangedKey = QStringLiteral("changed");
+const QString kRowsKey = QStringLiteral("rows");
+const QString kSongKey = QStringLiteral("song");        // a song, by its file name
+const QString kLineKey = QStringLiteral("line");        // a setlist line that named no song
+const QString kDividerKey = QStringLiteral("divider");
+const QString kInstructionKey = QStringLiteral("instruction");
+const QString kCommentKey = QStringLiteral("comment");
+
+SetlistItemPtr bareLine(const QString& line, const QString& comment) {
+    SetlistItemPtr item = SetlistItem::nonSong(line, comment, false);
+    item->bareLine = true;
+    return item;
+}
+
+QString readablePart(const QString& source) {
+    QString part;
+    for (const QChar c : source) {
+        if (part.size() >= 40) break;
+        part += c.isLetterOrNumber() || c == u' ' || c == u'-' || c == u'_' ? c : QChar(u'_');
+    }
+    return part;
+}
+
+int writeFile(const QString& path, const QByteArray& bytes, QString* error) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        *error = QStringLiteral("The folder %1 could not be created")
+                     .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+        return -1;
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        *error = file.errorString();
+        file.cancelWriting();
+        return -1;
+    }
+    if (!file.commit()) {
+        *error = file.errorString();
+        return -1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+namespace kept_setlist {
+
+QByteArray toJson(const SetlistState& state) {
+    QJsonArray rows;
+    for (const SetlistItemPtr& item : state.items) {
+        QJsonObject row;
+        if (item->isSong()) {
+            row.insert(kSongKey, item->fileName);
+        } else {
+            row.insert(item->isDivider ? kDividerKey : item->bareLine ? kLineKey : kInstructionKey,
+                       item->title);
+            if (!item->comment.isEmpty()) row.insert(kCommentKey, item->comment);
+        }
+        rows.append(row);
+    }
+    QJsonObject root;
+    root.insert(kFormatKey, kFormat);
+    root.insert(kNameKey, state.name);
+    root.insert(kChangedKey, state.changed);
+    root.insert(kRowsKey, rows);
+    return QJsonDocument(root).toJson(QJsonDocument::Indented);
+}
+
+std::optional<SetlistState> fromJson(const QByteArray& json, const QList<SetlistItemPtr>& allSongs,
+                                     QString* error) {
+    const auto fail = [error](const QString& reason) {
+        if (error) *error = reason;
+        return std::nullopt;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError) return fail(parseError.errorString());
+    const QJsonObject root = document.object();
+    if (!document.isObject() || root.value(kFormatKey).toInt() != kFormat ||
+        !root.value(kNameKey).isString() || !root.value(kChangedKey).isBool() ||
+        !root.value(kRowsKey).isArray()) {
+        return fail(QStringLiteral("It is not a working setlist Corvelle can read"));
+    }
+
+    SongRelinker relinker(allSongs);
+    SetlistState state;
+    state.name = root.value(kNameKey).toString();
+    state.changed = root.value(kChangedKey).toBool();
+    const QJsonArray rows = root.value(kRowsKey).toArray();
+    state.items.reserve(rows.size());
+    for (const QJsonValue& value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString comment = row.value(kCommentKey).toString();
+        if (row.value(kSongKey).isString()) {
+            const QString fileName = row.value(kSongKey).toString();
+            // A song not found by its file name becomes its setlist line; the second pass finds
+            // that line's song when only the extension changed, as a setlist file would.
+            const SetlistItemPtr kept = SetlistItem::song(
+                fileName, data_layer::withoutExtension(fileName), {}, {}, 0, 0, 0);
+            state.items.append(relinker.relink(relinker.relink(kept)));
+        } else if (row.value(kLineKey).isString()) {
+            state.items.append(relinker.relink(bareLine(row.value(kLineKey).toString(), comment)));
+        } else if (row.value(kDividerKey).isString()) {
+            state.items.append(
+                SetlistItem::nonSong(row.value(kDividerKey).toString(), comment, true));
+        } else if (row.value(kInstructionKey).isString()) {
+            state.items.append(
+                SetlistItem::nonSong(row.value(kInstructionKey).toString(), comment, false));
+        } else {
+            return fail(QStringLiteral("Row %1 is neither a song nor an entry")
+                            .arg(state.items.size() + 1));
+        }
+    }
+    return state;
+}
+
+}  // namespace kept_setlist
+
+KeptSetlistStore::KeptSetlistStore(const QString& folder, int delayMs, QObject* parent)
+    : QObject(parent), folder_(folder) {
+    delay_.setSingleShot(true);
+    delay_.setInterval(delayMs);
+    connect(&delay_, &QTimer::timeout, this, &KeptSetlistStore::flush);
+    writer_.setMaxThreadCount(1);
+    // A write that waits for the disk must not keep the thread count of the program's pool.
+    writer_.setExpiryTimeout(-1);
+}
+
+KeptSetlistStore::~KeptSetlistStore() {
+    finish();
+}
+
+QString KeptSetlistStore::filePath(const QString& source) const {
+    if (folder_.isEmpty()) return QString();
+    const QByteArray hash =
+        QCryptographicHash::hash(source.toUtf8(), QCryptographicHash::Sha1).toHex().left(12);
+    const QString part = readablePart(source);
+    const QString name = (part.isEmpty() ? QString() : part + u'-') + QString::fromLatin1(hash) +
+                         QStringLiteral(".json");
+    return QDir(folder_).filePath(kSubfolder + u'/' + name);
+}
+
+KeptSetlistStore::Restored KeptSetlistStore::restore(const QString& source,
+                                                     const QList<SetlistItemPtr>& allSongs) {
+    Restored result;
+    if (folder_.isEmpty()) return result;
+    // A write of this source may still be on its way.
+    finish();
+    const QString path = filePath(source);
+    QFile file(path);
+    if (!file.exists()) return result;
+
+    QString reason;
+    std::optional<SetlistState> state;
+    if (!file.open(QIODevice::ReadOnly)) {
+        reason = file.errorString();
+    } else {
+        const QByteArray bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            reason = file.errorString();
+        } else {
+            state = kept_setlist::fromJson(bytes, allSongs, &reason);
+        }
+        file.close();
+    }
+    if (state) {
+        result.status = Restored::Status::restored;
+        result.state = std::move(*state);
+        return result;
+    }
+
+    result.status = Restored::Status::setAside;
+    result.reason = reason;
+    QString error;
+    result.asidePath = setAside(path, &error);
+    // Writing now would replace the only copy of whatever the file held.
+    if (result.asidePath.isEmpty()) notWritable_.insert(source);
+    return result;
+}
+
+QString KeptSetlistStore::setAside(const QString& path, QString* error) {
+    const QFileInfo info(path);
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside;
+    for (int n = 0;; ++n) {
+        aside = info.dir().filePath(info.completeBaseName() + QStringLiteral(".unreadable-") +
+                                    stamp + (n > 0 ? QStringLiteral("-%1").arg(n) : QString()) +
+                                    QStringLiteral(".json"));
+        if (!QFileInfo::exists(aside)) break;
+    }
+    if (QFile::rename(path, aside)) return aside;
+    // A file that cannot be read may still be movable by copying what can be read of it; if that
+    // fails too, it stays where it is.
+    if (QFile::copy(path, aside) && QFile::remove(path)) return aside;
+    QFile::remove(aside);
+    *error = QStringLiteral("It could not be moved aside");
+    return QString();
+}
+
+void KeptSetlistStore::keep(const QString& source, const SetlistState& state) {
+    if (folder_.isEmpty()) return;
+    if (pending_ && pending_->source != source) flush();
+    pending_ = Pending{source, state};
+    delay_.start();
+}
+
+void KeptSetlistStore::flush() {
+    delay_.stop();
+    if (!pending_) return;
+    Pending pending = std::move(*pending_);
+    pending_.reset();
+    if (notWritable_.contains(pending.source)) return;
+
+    // The writer gets records of its own: the ones the window holds belong to this thread.
+    SetlistState copy;
+    copy.name = pending.state.name;
+    copy.changed = pending.state.changed;
+    copy.items.reserve(pending.state.items.size());
+    for (const SetlistItemPtr& item : std::as_const(pending.state.items)) {
+        copy.items.append(std::make_shared<SetlistItem>(*item));
+    }
+    const QString path = filePath(pending.source);
+    const QString source = pending.source;
+    writer_.start([this, path, source, copy = std::move(copy)] {
+        QString error;
+        if (writeFile(path, kept_setlist::toJson(copy), &error) == 0) return;
+        QMetaObject::invokeMethod(
+            this, [this, source, error] { Q_EMIT writeFailed(source, error); },
+            Qt::QueuedConnection);
+    });
+}
+
+void KeptSetlistStore::finish() {
+    flush();
+    writer_.waitForDone();
+}

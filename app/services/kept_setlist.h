@@ -1,0 +1,79 @@
+#pragma once
+
+// The working setlist of each source, kept in the application's data folder so that it survives
+// closing, crashes and power cuts: one small JSON file per source, always replaced as a whole.
+// Songs are kept by file name and found again in whatever library is loaded when the setlist
+// comes back; a song whose file has gone comes back as the setlist line that named it.
+
+#include "pages/home_page/setlist_history.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+#include <QTimer>
+
+#include <optional>
+
+namespace kept_setlist {
+
+// The file's text for the setlist.
+QByteArray toJson(const SetlistState& state);
+// The setlist the text describes, its songs looked up in `allSongs` by file name; nothing when the
+// text is not a kept setlist, with the reason in *error.
+std::optional<SetlistState> fromJson(const QByteArray& json, const QList<SetlistItemPtr>& allSongs,
+                                     QString* error = nullptr);
+
+}  // namespace kept_setlist
+
+class KeptSetlistStore : public QObject {
+    Q_OBJECT
+public:
+    // Keeps the files in `folder`; with an empty folder nothing is kept or restored. A change is
+    // written `delayMs` after the last one before it, on a thread of its own.
+    explicit KeptSetlistStore(const QString& folder, int delayMs = 400, QObject* parent = nullptr);
+    // Writes what is still pending and waits for every write.
+    ~KeptSetlistStore() override;
+
+    struct Restored {
+        enum class Status { nothing, restored, setAside };
+        Status status = Status::nothing;
+        SetlistState state;  // restored: the kept setlist
+        QString asidePath;   // setAside: where the unreadable file now is ("" if it stayed put)
+        QString reason;      // setAside: why it could not be read
+    };
+    // The kept working setlist of `source`, its songs found in `allSongs`. A file that cannot be
+    // read or understood is set aside: renamed with a timestamp, never deleted.
+    Restored restore(const QString& source, const QList<SetlistItemPtr>& allSongs);
+
+    // `state` is now the working setlist of `source`; it is written shortly.
+    void keep(const QString& source, const SetlistState& state);
+    // Starts writing whatever is pending now.
+    void flush();
+    // Writes whatever is pending and waits until every write has finished.
+    void finish();
+
+    QString folder() const { return folder_; }
+    // The file that keeps the setlist of `source`: a readable part of the name and a hash of all
+    // of it, so names that differ only in case or in characters a file name cannot hold differ.
+    QString filePath(const QString& source) const;
+
+Q_SIGNALS:
+    // A write failed; `reason` is in words for the user.
+    void writeFailed(const QString& source, const QString& reason);
+
+private:
+    struct Pending {
+        QString source;
+        SetlistState state;
+    };
+    QString setAside(const QString& path, QString* error);
+
+    QString folder_;
+    QTimer delay_;
+    std::optional<Pending> pending_;
+    QThreadPool writer_;          // one thread, so writes land in the order they were made
+    QSet<QString> notWritable_;   // sources whose unreadable file could not be moved away
+};

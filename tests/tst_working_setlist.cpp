@@ -1,0 +1,317 @@
+// The working setlist in the main window: Undo and Redo by key and from the setlist's menu, the
+// unsaved-changes mark in the top bar and the window title, the setlist back after the window is
+// closed and opened again, per source, and a kept file that cannot be read.
+
+#include "main/style.h"
+#include "main/widgets.h"
+#include "pages/home_page/drawer.h"
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/setlist_keeping.h"
+#include "pages/home_page/setlist_undo.h"
+#include "pages/home_page/song_tables.h"
+#include "services/global_data.h"
+#include "support/gui_support.h"
+#include "support/test_support.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray song(const QString& title) {
+    return QStringLiteral("{title: %1}\n{duration: 3:00}\n[G]Words\n").arg(title).toUtf8();
+}
+
+}  // namespace
+
+class TestWorkingSetlist : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<HomePageManager> hpm;
+    std::unique_ptr<MyHomePage> page;
+
+    // Opens the window over two sources, "Band" (Alpha, Beta, Gamma, stored setlist Gig) and
+    // "Solo" (Delta), the way a start of the program does, and waits for the first load.
+    void start(const QString& current = QStringLiteral("Band")) {
+        gdm = std::make_unique<GlobalDataManager>(platform->services());
+        gdm->settings.sources = {{"Band", folder->filePath("band")},
+                                 {"Solo", folder->filePath("solo")}};
+        gdm->settings.currentSource = current;
+        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
+        page->resize(1000, 700);
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QVERIFY(loaded.wait(5000));
+    }
+
+    // Closes the window as the user does, and forgets it and the workspace.
+    void closeAndForget() {
+        platform->window.requestClose();
+        QVERIFY(platform->window.closed);
+        page.reset();
+        hpm.reset();
+        gdm.reset();
+        platform->window.closed = false;
+    }
+
+    void addSongs(const QList<int>& rows) {
+        for (int row : rows) hpm->sourceSelect(row);
+        page->addSelectedToList();
+    }
+
+    void key(const QKeySequence& sequence) {
+        const QKeyCombination combination = sequence[0];
+        QTest::keyClick(page.get(), combination.key(), combination.keyboardModifiers());
+    }
+
+    QStringList setlistMenu(int row) {
+        QStringList labels;
+        QList<bool> enabled;
+        UiScript script;
+        script.expect(QStringLiteral("setlistContextMenu"), [&](QWidget* widget) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            labels = menuLabels(menu);
+            for (QAction* action : menu->actions()) enabled << action->isEnabled();
+            menu->close();
+        });
+        if (row >= 0) {
+            pressRow(page->setlistTable(), row, Qt::NoModifier, Qt::RightButton);
+        } else {
+            QWidget* viewport = page->setlistTable()->view()->viewport();
+            Q_EMIT viewport->customContextMenuRequested(
+                QPoint(10, viewport->height() - 5));
+        }
+        if (!script.finished()) return {QStringLiteral("no menu")};
+        // Disabled entries are marked, so one comparison shows both.
+        for (qsizetype i = 0; i < labels.size(); ++i) {
+            if (!enabled[i] && labels[i] != u"-") labels[i] += QStringLiteral(" (off)");
+        }
+        return labels;
+    }
+
+private Q_SLOTS:
+    void initTestCase() { style::loadFonts(); }
+
+    void init() {
+        folder = std::make_unique<TempFolder>();
+        folder->write("band/alpha.cho", song("Alpha"));
+        folder->write("band/beta.cho", song("Beta"));
+        folder->write("band/gamma.cho", song("Gamma"));
+        folder->write("band/Setlists/Gig.txt", "alpha\n--- Encore ---\nbeta\n");
+        folder->write("solo/delta.cho", song("Delta"));
+        platform = std::make_unique<FakePlatform>();
+    }
+
+    void cleanup() {
+        page.reset();
+        hpm.reset();
+        gdm.reset();
+        platform.reset();
+        folder.reset();
+    }
+
+    void keysUndoAndRedo_data() {
+        QTest::addColumn<QKeySequence>("redo");
+        QTest::newRow("redo by the platform's key") << QKeySequence(QKeySequence::Redo);
+#ifndef Q_OS_APPLE
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+#endif
+    }
+
+    void keysUndoAndRedo() {
+        QFETCH(QKeySequence, redo);
+        start();
+        page->loadSetlist("Gig");
+        addSongs({2});
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+        QTest::mouseClick(page->findChild<QAbstractButton*>("clearButton"), Qt::LeftButton);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+
+        key(QKeySequence::Undo);
+        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+        QCOMPARE(page->setlistTable()->model()->rowCount(), 4);
+        QVERIFY(hpm->sourceRows[2].used);
+
+        key(QKeySequence::Undo);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
+        key(redo);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+        key(redo);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QCOMPARE(page->setlistTable()->model()->rowCount(), 0);
+    }
+
+    // The keys belong to the home screen: on the settings page they do nothing to the setlist.
+    void keysOnlyOnTheHomeScreen() {
+        start();
+        addSongs({0});
+        page->openSettings();
+        QVERIFY(page->settingsPage);
+        QTest::keyClick(page->settingsPage, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(hpm->setlistRows.size(), 1);
+    }
+
+    void menuEntries() {
+        start();
+        QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo (off)"}));
+        addSongs({0, 1});
+        QCOMPARE(setlistMenu(0).mid(0, 4),
+                 (QStringList{"Undo Add Songs", "Redo (off)", "-", "Delete"}));
+
+        page->undoActions->undoAction()->trigger();
+        QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo Add Songs"}));
+        page->undoActions->redoAction()->trigger();
+        QTest::mouseClick(page->findChild<QAbstractButton*>("clearButton"), Qt::LeftButton);
+
+        // From the empty list, a Clear is one entry away.
+        QStringList labels;
+        UiScript script;
+        script.expect(QStringLiteral("setlistContextMenu"), [&labels](QWidget* widget) {
+            auto* menu = qobject_cast<QMenu*>(widget);
+            labels = menuLabels(menu);
+            chooseMenuEntry(menu, QStringLiteral("Undo Clear"));
+        });
+        QWidget* viewport = page->setlistTable()->view()->viewport();
+        Q_EMIT viewport->customContextMenuRequested(QPoint(10, 10));
+        QVERIFY(script.finished());
+        QCOMPARE(labels, (QStringList{"Undo Clear", "Redo"}));
+        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Beta"}));
+    }
+
+    void titleKeepsItsMark() {
+        start();
+        const QString name(120, u'N');
+        page->loadSetlist("Gig");
+        hpm->setlistName = name;
+        addSongs({2});
+        auto* title = dynamic_cast<ElidedLabel*>(page->titleLabel());
+        QVERIFY(title);
+        QCOMPARE(title->text(), name + QStringLiteral(" \u2022"));
+        QVERIFY(title->fontMetrics().horizontalAdvance(title->text()) > title->width());
+
+        const QString shown = title->shownText(title->contentsRect().width());
+        QVERIFY2(shown.endsWith(QStringLiteral("\u2026 \u2022")), qPrintable(shown));
+        QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
+        // Without the mark the name alone is cut.
+        page->undoActions->undoAction()->trigger();
+        QVERIFY(title->shownText(title->contentsRect().width()).endsWith(u'\u2026'));
+    }
+
+    void windowTitleFollowsTheMark() {
+        start();
+        QCOMPARE(page->windowTitle(), QStringLiteral("Corvelle \u2014 <New Setlist>"));
+        QVERIFY(!page->isWindowModified());
+        addSongs({0});
+        QCOMPARE(page->windowTitle(), QStringLiteral("Corvelle \u2014 <New Setlist> \u2022"));
+        QVERIFY(page->isWindowModified());
+        page->loadSetlist("Gig");
+        QCOMPARE(page->windowTitle(), QStringLiteral("Corvelle \u2014 Gig"));
+        QVERIFY(!page->isWindowModified());
+        page->onDragAndDrop(0, 3);
+        QCOMPARE(page->windowTitle(), QStringLiteral("Corvelle \u2014 Gig \u2022"));
+        QVERIFY(page->isWindowModified());
+        page->undoActions->undoAction()->trigger();
+        QVERIFY(!page->isWindowModified());
+    }
+
+    void setlistBackAfterClosing() {
+        start();
+        page->loadSetlist("Gig");
+        addSongs({2});
+        hpm->addNonSong(0, QStringLiteral("Tune"), QStringLiteral("to D"), false);
+        page->redraw();
+        const QStringList rows = describe(hpm->setlistState().items);
+        closeAndForget();
+
+        start();
+        QCOMPARE(describe(hpm->setlistState().items), rows);
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+        QVERIFY(page->isWindowModified());
+        QVERIFY(hpm->sourceRows[2].used);
+        QCOMPARE(page->setlistTable()->model()->rowCount(), rows.size());
+        // The history starts with the setlist as it was left.
+        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+
+        // A song whose file went away while the program was closed comes back as its line.
+        closeAndForget();
+        QVERIFY(QFile::remove(folder->filePath("band/gamma.cho")));
+        start();
+        QCOMPARE(hpm->setlistRows.size(), rows.size());
+        const SetlistItem& gone = *hpm->setlistRows.last().item;
+        QVERIFY(gone.isInstruction);
+        QVERIFY(gone.bareLine);
+        QCOMPARE(gone.title, QStringLiteral("gamma"));
+    }
+
+    void firstRunStartsNew() {
+        start();
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+    }
+
+    // Each source has its own working setlist; the switch itself is a step Undo takes back.
+    void eachSourceKeepsItsOwn() {
+        start();
+        page->loadSetlist("Gig");
+        page->switchSource("Solo");
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Source Switch"));
+        addSongs({0});
+        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
+
+        page->switchSource("Band");
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
+        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta"}));
+        closeAndForget();
+
+        start(QStringLiteral("Solo"));
+        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
+    }
+
+    void unreadableKeptFileSetAside() {
+        KeptSetlistStore paths(platform->folders.appDataFolder());
+        const QString kept = paths.filePath(QStringLiteral("Band"));
+        QVERIFY(QDir().mkpath(QFileInfo(kept).absolutePath()));
+        QFile file(kept);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{ this is not");
+        file.close();
+
+        start();
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        auto* status = page->findChild<QLabel*>(QStringLiteral("statusText"));
+        QVERIFY(status->isVisible());
+        QVERIFY2(status->text().contains(QStringLiteral("set aside")), qPrintable(status->text()));
+        QVERIFY(!QFile::exists(kept));
+        const QStringList aside = QFileInfo(kept).dir().entryList(
+            {QStringLiteral("*.unreadable-*")}, QDir::Files);
+        QCOMPARE(aside.size(), 1);
+    }
+};
+
+QTEST_MAIN(TestWorkingSetlist)
+#include "tst_working_setlist.moc"
