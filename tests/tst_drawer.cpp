@@ -376,9 +376,9 @@ private Q_SLOTS:
         QCOMPARE(::titles(hpm->sourceRows), titles);
         QVERIFY(hpm->setlistRows.isEmpty());
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(labelsOf(*openDrawer()).mid(3),
-                 current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
-                                    : QStringList{"Default (active)", "Gigs"});
+        QCOMPARE(labelsOf(*openDrawer()).mid(4),
+                 (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
+                                     : QStringList{"Default (active)", "Gigs"}));
     }
 
     void closingWithoutAnAction_data() {
