@@ -63,7 +63,8 @@ QAbstractButton* rowButton(const SettingsPage& page, int row, const char* name) 
 
 // The fields of the switches on the Display group, in the order the page shows them.
 QList<bool Settings::*> switchFields() {
-    return {&Settings::startWithColors, &Settings::resetNumbersPerSection, &Settings::followFolder};
+    return {&Settings::startWithColors, &Settings::resetNumbersPerSection, &Settings::followFolder,
+            &Settings::printClockTimes};
 }
 
 }  // namespace
@@ -150,6 +151,7 @@ private Q_SLOTS:
         QTest::newRow("show colors on startup") << "startWithColorsSwitch" << 0;
         QTest::newRow("reset numbering") << "resetNumbersSwitch" << 1;
         QTest::newRow("follow the folder") << "followFolderSwitch" << 2;
+        QTest::newRow("print clock times") << "printClockTimesSwitch" << 3;
     }
     void switchesStoreTheirField() {
         QFETCH(QString, switchName);

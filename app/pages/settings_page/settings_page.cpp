@@ -283,6 +283,10 @@ QWidget* SettingsPage::buildLeftSide() {
     followSwitch_ = addSwitchRow(style::materialIcon(QStringLiteral("sync"), kIconGrey),
                                  QStringLiteral("Follow changes in the folder"),
                                  QStringLiteral("followFolderSwitch"), &Settings::followFolder);
+    clockTimesSwitch_ = addSwitchRow(style::materialIcon(QStringLiteral("print"), kIconGrey),
+                                     QStringLiteral("Print clock times"),
+                                     QStringLiteral("printClockTimesSwitch"),
+                                     &Settings::printClockTimes);
 
     auto* divider = new QFrame(column);
     divider->setFrameShape(QFrame::HLine);
@@ -459,11 +463,13 @@ void SettingsPage::redraw() {
         const QSignalBlocker blockColors(colorsSwitch_);
         const QSignalBlocker blockNumbering(numberingSwitch_);
         const QSignalBlocker blockFollow(followSwitch_);
+        const QSignalBlocker blockClockTimes(clockTimesSwitch_);
         timeSlider_->setValue(sliderPosition(gdm_.settings.timeBetween));
         timeValue_->setText(QString::number(gdm_.settings.timeBetween));
         colorsSwitch_->setChecked(gdm_.settings.startWithColors);
         numberingSwitch_->setChecked(gdm_.settings.resetNumbersPerSection);
         followSwitch_->setChecked(gdm_.settings.followFolder);
+        clockTimesSwitch_->setChecked(gdm_.settings.printClockTimes);
     }
 
     // A redraw can come from a button inside one of these rows, so they go once control is back

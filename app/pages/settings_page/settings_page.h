@@ -89,6 +89,7 @@ private:
     SwitchButton* colorsSwitch_ = nullptr;
     SwitchButton* numberingSwitch_ = nullptr;
     SwitchButton* followSwitch_ = nullptr;
+    SwitchButton* clockTimesSwitch_ = nullptr;
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<QWidget*> rows_;
 };
