@@ -342,17 +342,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("then");
         QTest::addColumn<QString>("current");
         QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QString>("setlistTitle");
         // Today's fault: the refresh reloaded the old source and still cleared the setlist.
         QTest::newRow("refresh loads the source being switched to")
-            << "refresh" << "Gigs" << QStringList{"Gamma"};
+            << "refresh" << "Gigs" << QStringList{"Gamma"} << "<New Setlist>";
         QTest::newRow("settings closed: the source being switched to")
-            << "settings" << "Gigs" << QStringList{"Gamma"};
-        QTest::newRow("switch back") << "switch back" << "Default" << QStringList{"Alpha", "Beta"};
+            << "settings" << "Gigs" << QStringList{"Gamma"} << "<New Setlist>";
+        QTest::newRow("switch back") << "switch back" << "Default" << QStringList{"Alpha", "Beta"}
+                                     << "Gig";
     }
     void requestsDuringASwitch() {
         QFETCH(QString, then);
         QFETCH(QString, current);
         QFETCH(QStringList, titles);
+        QFETCH(QString, setlistTitle);
         startDefaultPage();
         page->loadSetlist("Gig");
         QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
@@ -371,11 +374,12 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QTRY_VERIFY(!gdm->isLoading());
         QCOMPARE(loaded.size(), 1);
-        // The switch went through whole: its source is in and the setlist is cleared.
+        // The switch went through whole: its source is in, with that source's own working
+        // setlist (none kept for Gigs; Default keeps the Gig it had).
         QCOMPARE(gdm->settings.currentSource, current);
         QCOMPARE(::titles(hpm->sourceRows), titles);
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
+        QCOMPARE(page->titleLabel()->text(), setlistTitle);
+        QCOMPARE(hpm->setlistRows.isEmpty(), setlistTitle == u"<New Setlist>");
         QCOMPARE(labelsOf(*openDrawer()).mid(4),
                  (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
                                      : QStringList{"Default (active)", "Gigs"}));

@@ -362,7 +362,10 @@ void TestSetlistEditing::loadAndSave() {
     QCOMPARE(m.getSetlistNames(), (QStringList{"Gig", "Late", "x"}));
     const SetlistPtr saved = ws.data.getSetlist(QStringLiteral("Late"));
     QCOMPARE(saved->items.size(), m.setlistRows.size());
-    QCOMPARE(saved->items[7], m.setlistRows[7].item);
+    // The library keeps its own copy of a note, so later unsaved edits do not reach it.
+    QCOMPARE(saved->items[7]->title, m.setlistRows[7].item->title);
+    QVERIFY(saved->items[7]->isInstruction);
+    QCOMPARE(saved->items[0], m.setlistRows[0].item);
 
     // Without a name the setlist is saved under its own.
     m.moveItem(7, 0);
