@@ -91,7 +91,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
             QColor background = kWhite;
             QColor text = kBlack;
             if (column != Column::number) {
-                if (gdm_.showColors) background = codeColor(item.color);
+                if (gdm_.showColors) background = style::codeColor(item.color);
                 if (kind_ == TableKind::songs && row.used) {
                     text = kGrey500;
                     background = kWhite;

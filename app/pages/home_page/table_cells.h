@@ -47,9 +47,6 @@ int alignmentOf(Column column);
 // The fixed width a column other than Title and Artist has.
 int fixedWidth(Column column);
 
-// The background of a song's colour code; white for no or an unknown code.
-QColor codeColor(const QString& code);
-
 // The font of the row cells (regular) and of the header cells (bold).
 QFont makeCellFont(bool bold);
 
