@@ -60,6 +60,8 @@ private slots:
     void setlistFilesFollow();
     void workingSetlistFile_data();
     void workingSetlistFile();
+    void undoFollowsReload_data();
+    void undoFollowsReload();
     void burstGivesOneReload();
     void ownWritesGiveNone();
     void replacedFileStaysFollowed_data();
@@ -239,6 +241,48 @@ void TestLibraryFollower::workingSetlistFile() {
         QVERIFY(!w.manager.setlistChanged);
         QCOMPARE(w.manager.songTime, 180 + 270);
     }
+}
+
+void TestLibraryFollower::undoFollowsReload_data() {
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("blueNow");  // how the song shows after the reload
+
+    QTest::newRow("title changed") << false << "Blue Moon";
+    QTest::newRow("file removed") << true << "blue";
+}
+
+// Steps taken before the reload bring the songs back as the library has them now: a changed
+// title, or the bare line of a song whose file went away.
+void TestLibraryFollower::undoFollowsReload() {
+    QFETCH(bool, removed);
+    QFETCH(QString, blueNow);
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSetlist("x");
+    w.manager.moveItem(0, 2);
+
+    if (removed) {
+        QVERIFY(QFile::remove(w.folder.filePath("blue.cho")));
+    } else {
+        w.folder.write("blue.cho", "{title: Blue Moon}\n{duration: 300}\n");
+    }
+    QVERIFY(w.waitForReload());
+    const QStringList moved{"Set 1", "Angie", blueNow, "Tune", "Angie", "Encore", "Creep"};
+    QCOMPARE(w.setlistTitles(), moved);
+    const SetlistItemPtr blue = w.manager.setlistRows[2].item;
+
+    QVERIFY(w.manager.undo());
+    QCOMPARE(w.setlistTitles(),
+             (QStringList{"Angie", "Set 1", blueNow, "Tune", "Angie", "Encore", "Creep"}));
+    QCOMPARE(w.manager.setlistRows[2].item, blue);
+    QCOMPARE(w.manager.songTime, removed ? 270 + 270 + 180 : 270 + 300 + 270 + 180);
+    QVERIFY(w.manager.undo());  // before "x" was loaded
+    QVERIFY(w.manager.setlistRows.isEmpty());
+    QVERIFY(w.manager.redo());
+    QVERIFY(w.manager.redo());
+    QCOMPARE(w.setlistTitles(), moved);
+    QCOMPARE(w.manager.setlistRows[2].item, blue);
+    QCOMPARE(w.data.dataLayer.isMissingSong(*blue), removed);
 }
 
 // Many files written at once, as a sync client does: one reload that has them all.
