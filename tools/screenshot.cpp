@@ -72,6 +72,7 @@ int render(const QString& library, const QString& picture) {
     gdm.settings.sources = {SourceEntry{QStringLiteral("Sample songs"), copy}};
     gdm.settings.currentSource = QStringLiteral("Sample songs");
     gdm.settings.showSetShape = true;
+    gdm.settings.showKeyColumn = true;
 
     QMainWindow window;
     MyApp::build(window);
