@@ -318,11 +318,16 @@ private Q_SLOTS:
         QCOMPARE(cell(setlist, 1, "Artist").toString(), QStringLiteral("3 songs, 20:33\u201320:44"));
         QCOMPARE(cell(setlist, 1, "#", Qt::ToolTipRole).toString(),
                  QStringLiteral("Set 2: 20:33\u201320:44"));
-        // A reading late in the evening is not cut off.
-        const int at = int(headers(setlist).indexOf("At"));
+        // Neither a reading late in the evening nor a section's times are cut off.
         const QFontMetrics metrics(setlist->cellFont());
-        QVERIFY(setlist->view()->columnWidth(at) >
-                metrics.horizontalAdvance(QStringLiteral("22:58")) + 12);
+        const auto fits = [&](const QString& column, const QString& text) {
+            const int index = int(headers(setlist).indexOf(column));
+            return setlist->view()->columnWidth(index) > metrics.horizontalAdvance(text) + 12;
+        };
+        QVERIFY(fits("At", QStringLiteral("22:58")));
+        QVERIFY(fits("Artist", cell(setlist, 1, "Artist").toString()));
+        // Dividers and instructions have their times in the tooltip and the artist cell.
+        QCOMPARE(cell(setlist, 1, "At").toString(), QString());
 
         hpm->setStartTime(std::nullopt);
         page->redraw();

@@ -76,7 +76,10 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     }
                     return item.title;
                 case Column::at:
-                    return row.clockStart ? clock_times::clockText(*row.clockStart) : QString();
+                    // Songs only: a divider shows its section's times in place of an artist,
+                    // an instruction takes no time of its own.
+                    return row.clockStart && item.isSong() ? clock_times::clockText(*row.clockStart)
+                                                           : QString();
                 case Column::artist:
                     if (kind_ == TableKind::setlist && item.isDivider) {
                         QString text = QString::number(row.sectionSongs) + QStringLiteral(" songs");
@@ -385,15 +388,26 @@ void SongTable::refresh() {
     fitting_ = true;  // sections the reset adds or drops are no widths the user set
     model_->refresh();
     fitting_ = false;
-    // A column that came or went shifts the others: every width is set again.
-    if (model_->columnCount() != columns) fitColumns();
+    // A column that came or went shifts the others (and the clock column changes what dividers
+    // show): every width is set again.
+    if (model_->columnCount() != columns) calcWidths();
     showSortIndicator();
 }
 
 void SongTable::calcWidths() {
     const bool setlist = kind_ == TableKind::setlist;
     title_ = measurer_.measure(setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles());
-    artist_ = measurer_.measure(setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists());
+    QStringList artists = setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists();
+    const int artistColumn = model_->indexOf(Column::artist);
+    if (setlist && model_->indexOf(Column::at) >= 0) {
+        // A divider shows its section's times where songs show their artist.
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            if (hpm_->setlistRows[row].item->isDivider) {
+                artists << model_->data(model_->index(row, artistColumn)).toString();
+            }
+        }
+    }
+    artist_ = measurer_.measure(artists);
     fitColumns();
 }
 
@@ -445,7 +459,11 @@ void SongTable::fitColumns() {
         if (column == titleIndex || column == artistIndex) continue;
         fixed += widthOf(column);
     }
-    const int available = view_->viewport()->width() - fixed;
+    // The key and clock columns would squeeze the two to nothing in a small window: with them,
+    // below this room the rows scroll sideways instead.
+    const bool optional = model_->indexOf(Column::key) >= 0 || model_->indexOf(Column::at) >= 0;
+    const int floor = optional ? 150 : 0;
+    const int available = std::max(view_->viewport()->width() - fixed, floor);
     TitleArtistWidths widths = fitTitleArtist(available, title_, artist_);
     // A column set by hand keeps its width; the other of the two takes what is left.
     constexpr int kNarrowest = 40;

@@ -29,7 +29,7 @@ constexpr int kDurationWidth = 65;
 constexpr int kTempoWidth = 55;
 constexpr int kEnergyWidth = 55;
 constexpr int kNumberWidth = 35;
-constexpr int kKeyWidth = 55;
+constexpr int kKeyWidth = 48;
 // Cell text is drawn this far from a left-aligned cell's edge.
 constexpr int kTextInset = 6;
 // Title and Artist are never measured narrower than this; every measured text gets the padding.
