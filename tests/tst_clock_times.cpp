@@ -135,6 +135,16 @@ void TestClockTimes::clockText() {
     QFETCH(qint64, seconds);
     QTEST(clock_times::clockText(seconds, false), "hours24");
     QTEST(clock_times::clockText(seconds, true), "hours12");
+
+    // The clock's locale, not the program's, decides the form.
+    const QLocale program = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    clock_times::setClockLocale(QLocale(QLocale::German, QLocale::Germany));
+    QTEST(clock_times::clockText(seconds), "hours24");
+    clock_times::setClockLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    QTEST(clock_times::clockText(seconds), "hours12");
+    clock_times::setClockLocale(program);
+    QLocale::setDefault(program);
 }
 
 void TestClockTimes::rowTimes_data() {

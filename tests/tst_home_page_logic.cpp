@@ -10,8 +10,10 @@ Q_DECLARE_METATYPE(Sort)
 namespace {
 
 SetlistItemPtr song(const QString& fileName, const QString& title, const QString& artist = {},
-                    qint64 tempo = 0, qint64 energy = 0) {
-    return SetlistItem::song(fileName, title, artist, QString(), 0, energy, tempo);
+                    qint64 tempo = 0, qint64 energy = 0, const QString& key = {}) {
+    SetlistItemPtr item = SetlistItem::song(fileName, title, artist, QString(), 0, energy, tempo);
+    item->key = key;
+    return item;
 }
 
 QStringList titlesWhere(const QList<ListViewItem>& rows, bool ListViewItem::*flag) {
@@ -189,6 +191,11 @@ void TestHomePageLogic::sourceSort_data() {
         << QList<S>{S::tempo, S::tempo, S::title, S::tempo}
         << QList<S>{S::tempoInc, S::tempoDec, S::title, S::tempoInc}
         << QStringList{"d", "b", "e", "a", "c"};
+    QTest::newRow("key: case-blind, equal keys keep their order, keyless last")
+        << QList<S>{S::key} << QList<S>{S::key} << QStringList{"e", "a", "d", "c", "b"};
+    QTest::newRow("key after title: Am and am stay in title order")
+        << QList<S>{S::title, S::key} << QList<S>{S::title, S::key}
+        << QStringList{"e", "d", "a", "c", "b"};
     QTest::newRow("states are not requests")
         << QList<S>{S::title, S::tempoInc, S::original} << QList<S>{S::title, S::title, S::title}
         << QStringList{"d", "b", "a", "e", "c"};
@@ -202,11 +209,11 @@ void TestHomePageLogic::sourceSort() {
     Workspace ws;
     HomePageManager& m = ws.manager;
     m.sourceRows = rowsFor({
-        song("a", "apple", "Zed", 120, 3),
+        song("a", "apple", "Zed", 120, 3, "Am"),
         song("b", "Zulu", "", 90, 0),
-        song("c", "mango", "Amy", 120, 5),
-        song("d", "Berry", "amy", 0, 3),
-        song("e", "apple", "Bob", 90, 3),
+        song("c", "mango", "Amy", 120, 5, "c"),
+        song("d", "Berry", "amy", 0, 3, "am"),
+        song("e", "apple", "Bob", 90, 3, "A"),
     });
     m.sourceRows[2].selected = true;
     m.sourceRows[2].used = true;

@@ -34,6 +34,7 @@ SetlistState gig(const QList<SetlistItemPtr>& songs) {
     SetlistState state;
     state.name = QStringLiteral("Gig");
     state.changed = true;
+    state.start = 23 * 60 + 45;
     state.items = {songs[2], SetlistItem::nonSong(QStringLiteral("Set 1"),
                                                   QStringLiteral("lights down\nslow"), true),
                    songs[0], SetlistItem::nonSong(QStringLiteral("Tune"), QString(), false),
@@ -69,6 +70,7 @@ private slots:
         QCOMPARE(kept.status, KeptSetlistStore::Restored::Status::restored);
         QCOMPARE(kept.state.name, QStringLiteral("Gig"));
         QVERIFY(kept.state.changed);
+        QCOMPARE(kept.state.start, std::optional<int>(23 * 60 + 45));
         QCOMPARE(describe(kept.state.items), describe(gig(songs).items));
         // The library's own records, shared as the window shares them.
         QCOMPARE(kept.state.items[0], songs[2]);
@@ -100,6 +102,7 @@ private slots:
             const KeptSetlistStore::Restored kept = store.restore(source, songs);
             QCOMPARE(kept.state.name, source + QStringLiteral(" list"));
             QVERIFY(!kept.state.changed);
+            QVERIFY(!kept.state.start);
         }
     }
 

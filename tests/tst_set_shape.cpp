@@ -1,5 +1,6 @@
 // The set at a glance in the real main window: the set-shape strip drawn from the setlist, its
-// hover texts and clicks, and the start time set from the summary line and the context menu.
+// hover texts and clicks, the start time set from the summary line and the context menu, and the
+// key and clock-time columns of the tables.
 
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
@@ -10,6 +11,7 @@
 #include "support/gui_support.h"
 #include "support/test_support.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -32,11 +34,13 @@ const QColor kSelectedBlue(0x21, 0x96, 0xF3);
 // Gig: Red (energy 2), divider "Set 2", Green (4), Plain (no energy), Blue (5, tempo 120).
 // Long: sixty songs, more than the setlist shows at once.
 void writeLibrary(const TempFolder& folder) {
-    folder.write("red.cho", "{title: Red}\n{color: r}\n{energy: 2}\n{duration: 3:00}\n");
-    folder.write("green.cho", "{title: Green}\n{color: G}\n{energy: 4}\n{duration: 4:00}\n");
+    folder.write("red.cho",
+                 "{title: Red}\n{color: r}\n{energy: 2}\n{duration: 3:00}\n{key: Em}\n");
+    folder.write("green.cho",
+                 "{title: Green}\n{color: G}\n{energy: 4}\n{duration: 4:00}\n{meta: key a}\n");
     folder.write("plain.cho", "{title: Plain}\n{duration: 2:00}\n");
-    folder.write("blue.cho",
-                 "{title: Blue}\n{color: b}\n{energy: 5}\n{tempo: 120}\n{duration: 5:00}\n");
+    folder.write("blue.cho", "{title: Blue}\n{color: b}\n{energy: 5}\n{tempo: 120}\n"
+                             "{duration: 5:00}\n{KEY: C}\n");
     folder.write("Setlists/Gig.txt", "red\n--- Set 2 ---\ngreen\nplain\nblue\n");
     QByteArray longList;
     for (int i = 0; i < 15; ++i) longList += "red\ngreen\nplain\nblue\n";
@@ -59,6 +63,27 @@ int paintedHeight(const QImage& image, int x, int bottom) {
     int height = 0;
     for (int y = bottom; y >= 0 && image.pixelColor(x, y) != Qt::white; --y) ++height;
     return height;
+}
+
+QStringList headers(const SongTable* table) {
+    QStringList texts;
+    const QAbstractItemModel* model = table->view()->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        texts << model->headerData(c, Qt::Horizontal).toString();
+    }
+    return texts;
+}
+
+QVariant cell(const SongTable* table, int row, const QString& header, int role = Qt::DisplayRole) {
+    const QAbstractItemModel* model = table->view()->model();
+    const int column = int(headers(table).indexOf(header));
+    return column < 0 ? QVariant(QStringLiteral("<no column>"))
+                      : model->data(model->index(row, column), role);
+}
+
+// The columns fill the row area and no more: no horizontal scrolling.
+bool columnsFit(const SongTable* table) {
+    return table->view()->horizontalHeader()->length() <= table->view()->viewport()->width();
 }
 
 }  // namespace
@@ -233,6 +258,82 @@ private Q_SLOTS:
         QVERIFY2(page->summaryLabel()->text().endsWith(QStringLiteral("; starts 20:30, ends 20:44")),
                  qPrintable(page->summaryLabel()->text()));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
+    }
+
+    void keyColumnFollowsItsSetting() {
+        start(false);
+        page->loadSetlist(QStringLiteral("Gig"));
+        const QStringList songColumns{"Title", "Artist", "Duration", "Tempo", "Energy"};
+        QCOMPARE(headers(page->sourceTable()), songColumns);
+        QCOMPARE(headers(page->setlistTable()), QStringList{"#"} + songColumns);
+
+        gdm->settings.showKeyColumn = true;
+        page->redraw();
+        const QStringList withKey{"Title", "Artist", "Duration", "Key", "Tempo", "Energy"};
+        QCOMPARE(headers(page->sourceTable()), withKey);
+        QCOMPARE(headers(page->setlistTable()), QStringList{"#"} + withKey);
+        QCOMPARE(cell(page->setlistTable(), 0, "Key").toString(), QStringLiteral("Em"));
+        QCOMPARE(cell(page->setlistTable(), 2, "Key").toString(), QStringLiteral("a"));
+        QCOMPARE(cell(page->setlistTable(), 3, "Key").toString(), QString());
+        QVERIFY(columnsFit(page->sourceTable()));
+        QVERIFY(columnsFit(page->setlistTable()));
+
+        // Its header sorts the song table like Title does; songs without a key go last.
+        QHeaderView* header = page->sourceTable()->view()->horizontalHeader();
+        const int keyColumn = int(withKey.indexOf("Key"));
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(keyColumn) + 10,
+                                 header->height() / 2));
+        QCOMPARE(hpm->currentSort, Sort::key);
+        QStringList titles;
+        for (const ListViewItem& row : std::as_const(hpm->sourceRows)) titles << row.item->title;
+        QCOMPARE(titles, (QStringList{"Green", "Blue", "Red", "Plain"}));
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), keyColumn);
+
+        gdm->settings.showKeyColumn = false;
+        page->redraw();
+        QCOMPARE(headers(page->sourceTable()), songColumns);
+        QVERIFY(!header->isSortIndicatorShown());
+        QVERIFY(columnsFit(page->sourceTable()));
+    }
+
+    void clockTimesInTheSetlist() {
+        start(false);
+        page->loadSetlist(QStringLiteral("Gig"));
+        SongTable* setlist = page->setlistTable();
+        QVERIFY(!headers(setlist).contains(QStringLiteral("At")));
+        QVERIFY(cell(setlist, 4, "#", Qt::ToolTipRole).isNull());
+
+        hpm->setStartTime(20 * 60 + 30);
+        page->redraw();
+        QCOMPARE(headers(setlist),
+                 (QStringList{"#", "At", "Title", "Artist", "Duration", "Tempo", "Energy"}));
+        QVERIFY(columnsFit(setlist));
+        // Red 3:00; Set 2: Green 4:00, Plain 2:00, Blue 5:00.
+        QCOMPARE(cell(setlist, 0, "At").toString(), QStringLiteral("20:30"));
+        QCOMPARE(cell(setlist, 4, "At").toString(), QStringLiteral("20:39"));
+        QCOMPARE(cell(setlist, 4, "#", Qt::ToolTipRole).toString(),
+                 QStringLiteral("At 20:39, until 20:44"));
+        QCOMPARE(cell(setlist, 1, "Artist").toString(), QStringLiteral("3 songs, 20:33\u201320:44"));
+        QCOMPARE(cell(setlist, 1, "#", Qt::ToolTipRole).toString(),
+                 QStringLiteral("Set 2: 20:33\u201320:44"));
+        // Neither a reading late in the evening nor a section's times are cut off.
+        const QFontMetrics metrics(setlist->cellFont());
+        const auto fits = [&](const QString& column, const QString& text) {
+            const int index = int(headers(setlist).indexOf(column));
+            return setlist->view()->columnWidth(index) > metrics.horizontalAdvance(text) + 12;
+        };
+        QVERIFY(fits("At", QStringLiteral("22:58")));
+        QVERIFY(fits("Artist", cell(setlist, 1, "Artist").toString()));
+        // Dividers and instructions have their times in the tooltip and the artist cell.
+        QCOMPARE(cell(setlist, 1, "At").toString(), QString());
+
+        hpm->setStartTime(std::nullopt);
+        page->redraw();
+        QVERIFY(!headers(setlist).contains(QStringLiteral("At")));
+        QCOMPARE(cell(setlist, 1, "Artist").toString(), QStringLiteral("3 songs"));
+        QVERIFY(columnsFit(setlist));
     }
 
     void startTimeFromTheContextMenu_data() {

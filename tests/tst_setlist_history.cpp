@@ -3,6 +3,7 @@
 // library is read again.
 
 #include "pages/home_page/setlist_history.h"
+#include "services/clock_times.h"
 #include "workspace_fixture.h"
 
 #include <QtTest>
@@ -13,13 +14,15 @@ namespace {
 
 using Change = std::function<void(HomePageManager&)>;
 
-// What the user sees of the working setlist: its rows and its title.
+// What the user sees of the working setlist: its rows, its title and when it starts.
 struct Seen {
     QStringList rows;
     QString title;
+    QString start;
 
     static Seen of(const HomePageManager& m) {
-        return Seen{describeRows(m.setlistRows), m.getSetlistTitle()};
+        return Seen{describeRows(m.setlistRows), m.getSetlistTitle(),
+                    m.setlistStart ? clock_times::fileForm(*m.setlistStart) : QString()};
     }
     bool operator==(const Seen& other) const = default;
 
@@ -31,7 +34,8 @@ struct Seen {
 };
 
 char* toString(const Seen& seen) {
-    return QTest::toString(seen.title + QStringLiteral(": ") + seen.rows.join(QStringLiteral(", ")));
+    return QTest::toString(seen.title + QStringLiteral(" at ") + seen.start + QStringLiteral(": ") +
+                           seen.rows.join(QStringLiteral(", ")));
 }
 
 int rowOf(const HomePageManager& m, const QString& title) {
@@ -55,6 +59,7 @@ private slots:
     void changesThatChangeNothingMakeNoStep();
     void markFollowsTheSavedState();
     void saveAsNamesTheStatesBeforeIt();
+    void startTimeTravelsWithTheSetlist();
     void newChangeDropsRedo();
     void keepsAtLeastAHundredSteps();
     void undoKeepsUsedMarksAndFigures();
@@ -97,6 +102,12 @@ void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
     }) << "Edit Instruction";
     QTest::newRow("clear") << "x" << Change([](HomePageManager& m) { m.clearSetlist(); })
                            << "Clear";
+    QTest::newRow("set start time") << "x" << Change([](HomePageManager& m) {
+        m.setStartTime(20 * 60 + 30);
+    }) << "Set Start Time";
+    QTest::newRow("start time of a new setlist") << "" << Change([](HomePageManager& m) {
+        m.setStartTime(0);
+    }) << "Set Start Time";
     QTest::newRow("load over changes") << "x" << Change([](HomePageManager& m) {
         m.moveItem(0, 7);
         m.history.clear();
@@ -170,6 +181,9 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep_data() {
     QTest::newRow("load an unknown name") << Change([](HomePageManager& m) {
         m.loadSetlist(QStringLiteral("nope"));
     });
+    QTest::newRow("no start time again") << Change([](HomePageManager& m) {
+        m.setStartTime(std::nullopt);
+    });
 }
 
 void TestSetlistHistory::changesThatChangeNothingMakeNoStep() {
@@ -231,6 +245,31 @@ void TestSetlistHistory::markFollowsTheSavedState() {
     QVERIFY(m.setlistRows.isEmpty());
     QVERIFY(!m.history.canUndo());
     QVERIFY(notified >= 9);
+}
+
+void TestSetlistHistory::startTimeTravelsWithTheSetlist() {
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSourceAll();
+    m.loadSetlist(QStringLiteral("Gig"));
+    m.setStartTime(20 * 60);
+    QCOMPARE(m.saveSetlist(), 0);
+    m.setStartTime(21 * 60 + 15);
+    QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig \u2022"));
+    m.clearSetlist();
+    QVERIFY(!m.setlistStart);
+
+    // Undo brings each start back with its rows, and the saved start clears the mark.
+    QVERIFY(m.undo());
+    QCOMPARE(m.setlistStart, std::optional<int>(21 * 60 + 15));
+    QVERIFY(m.setlistEnd.has_value());
+    QVERIFY(m.undo());
+    QCOMPARE(m.setlistStart, std::optional<int>(20 * 60));
+    QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig"));
+    QVERIFY(m.undo());
+    QVERIFY(!m.setlistStart);
+    QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig \u2022"));
 }
 
 void TestSetlistHistory::saveAsNamesTheStatesBeforeIt() {

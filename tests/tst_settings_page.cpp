@@ -64,7 +64,7 @@ QAbstractButton* rowButton(const SettingsPage& page, int row, const char* name) 
 // The fields of the switches on the Display group, in the order the page shows them.
 QList<bool Settings::*> switchFields() {
     return {&Settings::startWithColors, &Settings::resetNumbersPerSection, &Settings::followFolder,
-            &Settings::printClockTimes};
+            &Settings::printClockTimes, &Settings::showKeyColumn};
 }
 
 }  // namespace
@@ -152,6 +152,7 @@ private Q_SLOTS:
         QTest::newRow("reset numbering") << "resetNumbersSwitch" << 1;
         QTest::newRow("follow the folder") << "followFolderSwitch" << 2;
         QTest::newRow("print clock times") << "printClockTimesSwitch" << 3;
+        QTest::newRow("show key column") << "showKeyColumnSwitch" << 4;
     }
     void switchesStoreTheirField() {
         QFETCH(QString, switchName);

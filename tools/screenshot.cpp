@@ -8,6 +8,7 @@
 #include "main/main.h"
 #include "main/qt_platform.h"
 #include "pages/home_page/home_page.h"
+#include "services/clock_times.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 
@@ -17,6 +18,7 @@
 #include <QDirIterator>
 #include <QEventLoop>
 #include <QFile>
+#include <QLocale>
 #include <QMainWindow>
 #include <QTemporaryDir>
 #include <QTextStream>
@@ -72,10 +74,13 @@ int render(const QString& library, const QString& picture) {
     gdm.settings.sources = {SourceEntry{QStringLiteral("Sample songs"), copy}};
     gdm.settings.currentSource = QStringLiteral("Sample songs");
     gdm.settings.showSetShape = true;
+    gdm.settings.showKeyColumn = true;
 
     QMainWindow window;
     MyApp::build(window);
     auto* page = qobject_cast<MyHomePage*>(window.centralWidget());
+    // The same picture on every machine: clock readings in one form, whatever the region here.
+    clock_times::setClockLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     window.resize(1200, 760);
     // Away from the window, so no button is drawn as hovered.
     QCursor::setPos(window.geometry().bottomRight() + QPoint(400, 400));

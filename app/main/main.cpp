@@ -3,6 +3,7 @@
 #include "main/qt_platform.h"
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
+#include "services/clock_times.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/source_folder.h"
@@ -106,6 +107,7 @@ void MyApp::build(QMainWindow& window) {
     style::loadFonts();
     QApplication::setFont(style::bodyFont());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    clock_times::setClockLocale(QLocale::system());
 
     ServiceLocator& registry = ServiceLocator::instance();
     auto& gdm = registry.get<GlobalDataManager>();

@@ -74,6 +74,23 @@ QString fileForm(int minutes) {
         .arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
+namespace {
+
+std::optional<QLocale>& chosenClockLocale() {
+    static std::optional<QLocale> chosen;
+    return chosen;
+}
+
+}  // namespace
+
+QLocale clockLocale() {
+    return chosenClockLocale().value_or(QLocale());
+}
+
+void setClockLocale(const QLocale& locale) {
+    chosenClockLocale() = locale;
+}
+
 bool usesTwelveHourClock(const QLocale& locale) {
     return locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"),
                                                             Qt::CaseInsensitive);

@@ -18,10 +18,16 @@ namespace clock_times {
 constexpr int kMinutesPerDay = 24 * 60;
 constexpr qint64 kSecondsPerDay = 24 * 60 * 60;
 
+// The locale whose clock the readings follow: the default locale unless one is set. The window
+// sets the system's region, so a set reads like the musician's own clock even though the
+// program's texts are in US English.
+QLocale clockLocale();
+void setClockLocale(const QLocale& locale);
+
 // A time of day typed by the user, as minutes after midnight: the 24-hour forms "20:30",
 // "8:30" and "20.30", the 12-hour forms "8:30 PM", "8:30pm", "8 pm", "8.30 p.m.", and the
 // locale's own short time form. nullopt for anything else, the empty text included.
-std::optional<int> parseTimeOfDay(const QString& text, const QLocale& locale = QLocale());
+std::optional<int> parseTimeOfDay(const QString& text, const QLocale& locale = clockLocale());
 
 // The strict form setlist files keep, "H:MM" or "HH:MM" in 24 hours; nullopt otherwise.
 std::optional<int> parseFileForm(QStringView text);
@@ -29,13 +35,13 @@ std::optional<int> parseFileForm(QStringView text);
 QString fileForm(int minutes);
 
 // Whether the locale writes times of day with AM and PM.
-bool usesTwelveHourClock(const QLocale& locale = QLocale());
+bool usesTwelveHourClock(const QLocale& locale = clockLocale());
 
 // A clock reading for seconds after the start day's midnight; later days wrap round, so a set
 // that runs past midnight reads "00:15". The minute is cut, not rounded, as a clock shows it:
 // "22:47" in 24 hours, "10:47 PM" in 12.
 QString clockText(qint64 seconds, bool twelveHour);
-// clockText in the form of the default locale.
+// clockText in the form of clockLocale().
 QString clockText(qint64 seconds);
 
 // Fills the clock fields of every row for a set starting `startMinutes` after midnight, or

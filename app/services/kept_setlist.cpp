@@ -1,5 +1,6 @@
 #include "services/kept_setlist.h"
 
+#include "services/clock_times.h"
 #include "services/song_relink.h"
 
 #include <QCryptographicHash>
@@ -27,6 +28,7 @@ const QString kLineKey = QStringLiteral("line");        // a setlist line that n
 const QString kDividerKey = QStringLiteral("divider");
 const QString kInstructionKey = QStringLiteral("instruction");
 const QString kCommentKey = QStringLiteral("comment");
+const QString kStartKey = QStringLiteral("start");  // "20:30", only when the setlist has one
 
 SetlistItemPtr bareLine(const QString& line, const QString& comment) {
     SetlistItemPtr item = SetlistItem::nonSong(line, comment, false);
@@ -83,6 +85,7 @@ QByteArray toJson(const SetlistState& state) {
     root.insert(kFormatKey, kFormat);
     root.insert(kNameKey, state.name);
     root.insert(kChangedKey, state.changed);
+    if (state.start) root.insert(kStartKey, clock_times::fileForm(*state.start));
     root.insert(kRowsKey, rows);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
@@ -107,6 +110,8 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
     SetlistState state;
     state.name = root.value(kNameKey).toString();
     state.changed = root.value(kChangedKey).toBool();
+    // A start time that cannot be read is lost, not the setlist.
+    state.start = clock_times::parseFileForm(root.value(kStartKey).toString());
     const QJsonArray rows = root.value(kRowsKey).toArray();
     state.items.reserve(rows.size());
     for (const QJsonValue& value : rows) {
@@ -233,13 +238,8 @@ void KeptSetlistStore::flush() {
     if (notWritable_.contains(pending.source)) return;
 
     // The writer gets records of its own: the ones the window holds belong to this thread.
-    SetlistState copy;
-    copy.name = pending.state.name;
-    copy.changed = pending.state.changed;
-    copy.items.reserve(pending.state.items.size());
-    for (const SetlistItemPtr& item : std::as_const(pending.state.items)) {
-        copy.items.append(std::make_shared<SetlistItem>(*item));
-    }
+    SetlistState copy = pending.state;
+    for (SetlistItemPtr& item : copy.items) item = std::make_shared<SetlistItem>(*item);
     const QString path = filePath(pending.source);
     const QString source = pending.source;
     writer_.start([this, path, source, copy = std::move(copy)] {

@@ -361,8 +361,13 @@ void MyHomePage::redraw() {
     const QString title = hpm.getSetlistTitle();
     titleLabel_->setText(title);
     window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
-    // Where the platform shows it (the dot in the Mac's close button).
+#ifdef Q_OS_MACOS
+    // The dot in the close button.
     window()->setWindowModified(hpm.setlistChanged);
+#else
+    // The title's bullet is the mark here; Qt's own would want a "[*]" in the title.
+    window()->setAttribute(Qt::WA_WindowModified, hpm.setlistChanged);
+#endif
     undoActions->update();
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));

@@ -92,6 +92,11 @@ void sortRows(QList<ListViewItem>& rows, Key SetlistItem::*key, bool descending)
 
 }  // namespace
 
+bool keySortsBefore(const SetlistItem& a, const SetlistItem& b) {
+    if (a.key.isEmpty() || b.key.isEmpty()) return !a.key.isEmpty() && b.key.isEmpty();
+    return QString::compare(a.key, b.key, Qt::CaseInsensitive) < 0;
+}
+
 HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher)
     : dataManager(dataManager), urlLauncher_(urlLauncher) {}
 
@@ -161,6 +166,13 @@ void HomePageManager::sourceSort(Sort request) {
         case Sort::artist:
             sortRows(listRows_, &SetlistItem::artist, false);
             currentSort = Sort::artist;
+            break;
+        case Sort::key:
+            std::stable_sort(listRows_.begin(), listRows_.end(),
+                             [](const ListViewItem& a, const ListViewItem& b) {
+                                 return keySortsBefore(*a.item, *b.item);
+                             });
+            currentSort = Sort::key;
             break;
         case Sort::tempo:
             // Only a second tempo request in a row turns the order round.
@@ -431,9 +443,10 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
 
 void HomePageManager::setStartTime(std::optional<int> minutes) {
     if (minutes == setlistStart) return;
+    SetlistState before = setlistState();
     setlistStart = minutes;
     updateSetlistContent();
-    setlistChanged = true;
+    commitEdit(QStringLiteral("Set Start Time"), std::move(before));
 }
 
 void HomePageManager::clearSetlist() {
@@ -492,7 +505,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     setlistName = usedName;
     setlistChanged = false;
     // The working rows, not the library's copies: undoing back to them clears the mark.
-    history.saved(usedName, setlistState().items);
+    history.saved(setlistState());
     if (onSetlistChanged) onSetlistChanged();
     return 0;
 }
@@ -538,6 +551,7 @@ SetlistState HomePageManager::setlistState() const {
     for (const ListViewItem& row : setlistRows) state.items.append(row.item);
     state.name = setlistName;
     state.changed = setlistChanged;
+    state.start = setlistStart;
     return state;
 }
 
@@ -546,6 +560,7 @@ void HomePageManager::replaceSetlist(const SetlistState& state, const QString& l
     fillRows(setlistRows, state.items, false);
     setlistName = state.name;
     setlistChanged = state.changed;
+    setlistStart = state.start;
     checkUsed();
     updateSetlistContent();
     commitReplacement(label, std::move(before));
@@ -558,7 +573,7 @@ void HomePageManager::relinkHistory() {
 
 void HomePageManager::commitEdit(const QString& label, SetlistState before) {
     SetlistState after = setlistState();
-    if (after.items == before.items) return;  // nothing moved, nothing added or taken away
+    if (after.sameContent(before)) return;  // nothing moved, added, taken away or retimed
     setlistChanged = after.changed = true;
     history.record(label, std::move(before), std::move(after));
     if (onSetlistChanged) onSetlistChanged();
@@ -575,6 +590,7 @@ void HomePageManager::showState(const SetlistState& state) {
     fillRows(setlistRows, state.items, false);
     setlistName = state.name;
     setlistChanged = state.changed;
+    setlistStart = state.start;
     checkUsed();
     updateSetlistContent();
     if (onSetlistChanged) onSetlistChanged();

@@ -45,6 +45,7 @@ enum class Sort {
     original,
     title,
     artist,
+    key,
     tempo,
     tempoInc,
     tempoDec,
@@ -52,6 +53,10 @@ enum class Sort {
     energyInc,
     energyDec
 };
+
+// The key order of the song table: songs with a key first, keys compared without regard to case
+// ("am" beside "Am"), songs without one last.
+bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
 
 class HomePageManager {
 public:

@@ -42,10 +42,10 @@ std::optional<SetlistState> SetlistHistory::redo() {
     return step.after;
 }
 
-void SetlistHistory::saved(const QString& name, const QList<SetlistItemPtr>& items) {
+void SetlistHistory::saved(const SetlistState& saved) {
     const auto update = [&](SetlistState& state, quint64 setlist) {
-        if (setlist == setlist_) state.name = name;
-        if (state.name == name) state.changed = state.items != items;
+        if (setlist == setlist_) state.name = saved.name;
+        if (state.name == saved.name) state.changed = !state.sameContent(saved);
     };
     for (Step& step : steps_) {
         update(step.before, step.beforeSetlist);

@@ -1,8 +1,8 @@
 #pragma once
 
 // The undo history of the working setlist. Each step keeps the setlist as it was before and after
-// the change: the list of records (shared with the library, never copied), the name and whether
-// it held unsaved changes. Records are never edited in place by the workspace, so a step's lists
+// the change: the list of records (shared with the library, never copied), the name, the start
+// time and whether it held unsaved changes. Records are never edited in place by the workspace, so a step's lists
 // stay true however much happens afterwards.
 
 #include "services/data_layer.h"
@@ -18,9 +18,14 @@ struct SetlistState {
     QList<SetlistItemPtr> items;
     QString name;
     bool changed = false;
+    std::optional<int> start;  // minutes after midnight
 
+    // Whether the setlist's content is the same: its rows and its start time.
+    bool sameContent(const SetlistState& other) const {
+        return start == other.start && items == other.items;
+    }
     bool operator==(const SetlistState& other) const {
-        return changed == other.changed && name == other.name && items == other.items;
+        return changed == other.changed && name == other.name && sameContent(other);
     }
 };
 
@@ -46,11 +51,11 @@ public:
     std::optional<SetlistState> undo();
     std::optional<SetlistState> redo();
 
-    // The working setlist has been saved as `name` with these records. Every state of the same
-    // setlist takes the name (undoing after "Save as" keeps the new name), and every state under
-    // that name is marked changed unless it holds exactly what the file now holds: undoing back
-    // to the saved state clears the mark, undoing past it sets it.
-    void saved(const QString& name, const QList<SetlistItemPtr>& items);
+    // The working setlist has been saved as `saved.name`. Every state of the same setlist takes
+    // the name (undoing after "Save as" keeps the new name), and every state under that name is
+    // marked changed unless it holds exactly what the file now holds: undoing back to the saved
+    // state clears the mark, undoing past it sets it.
+    void saved(const SetlistState& saved);
 
     // Lets `relink` rewrite the records of every kept state, e.g. to point them at the records of
     // a library that has been read again.

@@ -4,6 +4,7 @@
 #include "pages/home_page/column_widths.h"
 #include "pages/home_page/song_table_view.h"
 #include "pages/home_page/table_cells.h"
+#include "services/clock_times.h"
 #include "services/create_html.h"
 
 #include <QEvent>
@@ -36,7 +37,15 @@ QString positiveNumber(qint64 value) {
 
 SongTableModel::SongTableModel(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm,
                                QObject* parent)
-    : QAbstractTableModel(parent), kind_(kind), hpm_(hpm), gdm_(gdm) {}
+    : QAbstractTableModel(parent),
+      kind_(kind),
+      hpm_(hpm),
+      gdm_(gdm),
+      columns_(currentColumns()) {}
+
+QList<Column> SongTableModel::currentColumns() const {
+    return shownColumns(kind_, gdm_.settings.showKeyColumn, hpm_.setlistStart.has_value());
+}
 
 int SongTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
@@ -45,12 +54,12 @@ int SongTableModel::rowCount(const QModelIndex& parent) const {
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return kind_ == TableKind::setlist ? 6 : 5;
+    return int(columns_.size());
 }
 
 QVariant SongTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return QVariant();
-    const Column column = columnOf(kind_, index.column());
+    const Column column = columns_.at(index.column());
     const QList<ListViewItem>& rows =
         kind_ == TableKind::setlist ? hpm_.setlistRows : hpm_.sourceRows;
     const ListViewItem& row = rows.at(index.row());
@@ -66,11 +75,24 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                         return item.title + QStringLiteral("  (missing)");
                     }
                     return item.title;
+                case Column::at:
+                    // Songs only: a divider shows its section's times in place of an artist,
+                    // an instruction takes no time of its own.
+                    return row.clockStart && item.isSong() ? clock_times::clockText(*row.clockStart)
+                                                           : QString();
                 case Column::artist:
                     if (kind_ == TableKind::setlist && item.isDivider) {
-                        return QString::number(row.sectionSongs) + QStringLiteral(" songs");
+                        QString text = QString::number(row.sectionSongs) + QStringLiteral(" songs");
+                        if (row.clockStart && row.clockEnd) {
+                            text += QStringLiteral(", ") + clock_times::clockText(*row.clockStart) +
+                                    QStringLiteral("\u2013") +
+                                    clock_times::clockText(*row.clockEnd);
+                        }
+                        return text;
                     }
                     return item.artist;
+                case Column::key:
+                    return item.key;
                 case Column::duration:
                     if (kind_ == TableKind::setlist && item.isDivider) {
                         return int2Duration(row.sectionTime);
@@ -114,38 +136,59 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return alignmentOf(column);
         case Qt::FontRole:
-        case Qt::ToolTipRole:
-            // A song that went away from the folder while the setlist names it: it shows that
-            // it is meant to be a song, and which line will find it again.
+            // A song that went away from the folder while the setlist names it shows that it is
+            // meant to be a song.
             if (kind_ != TableKind::setlist || column != Column::title ||
                 !gdm_.dataLayer.isMissingSong(item)) {
                 return QVariant();
-            }
-            if (role == Qt::ToolTipRole) {
-                return QStringLiteral("Missing song: no song file in the folder matches the "
-                                      "setlist line \u201C%1\u201D")
-                    .arg(item.title);
             }
             {
                 QFont italic;
                 italic.setItalic(true);
                 return italic;
             }
+        case Qt::ToolTipRole:
+            return kind_ == TableKind::setlist ? toolTip(row, column) : QVariant();
         default:
             return QVariant();
     }
+}
+
+QVariant SongTableModel::toolTip(const ListViewItem& row, Column column) const {
+    const SetlistItem& item = *row.item;
+    if (column == Column::title && gdm_.dataLayer.isMissingSong(item)) {
+        // Which line will find the song again once its file is back.
+        return QStringLiteral("Missing song: no song file in the folder matches the "
+                              "setlist line \u201C%1\u201D")
+            .arg(item.title);
+    }
+    if ((column != Column::number && column != Column::at) || !row.clockStart) return QVariant();
+    const QString start = clock_times::clockText(*row.clockStart);
+    if (item.isDivider && row.clockEnd) {
+        return item.title + QStringLiteral(": ") + start + QStringLiteral("\u2013") +
+               clock_times::clockText(*row.clockEnd);
+    }
+    if (item.isSong() && row.clockEnd) {
+        return QStringLiteral("At ") + start + QStringLiteral(", until ") +
+               clock_times::clockText(*row.clockEnd);
+    }
+    return QStringLiteral("At ") + start;
 }
 
 QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) {
         return QAbstractTableModel::headerData(section, orientation, role);
     }
-    const Column column = columnOf(kind_, section);
+    const Column column = columns_.at(section);
     switch (role) {
         case Qt::DisplayRole:
             switch (column) {
                 case Column::number:
                     return QStringLiteral("#");
+                case Column::at:
+                    return QStringLiteral("At");
+                case Column::key:
+                    return QStringLiteral("Key");
                 case Column::title:
                     return QStringLiteral("Title");
                 case Column::artist:
@@ -211,6 +254,7 @@ bool SongTableModel::dropMimeData(const QMimeData* data, Qt::DropAction action, 
 
 void SongTableModel::refresh() {
     beginResetModel();
+    columns_ = currentColumns();
     endResetModel();
 }
 
@@ -237,7 +281,11 @@ const QString kScrollBarSheet = QStringLiteral(
 }  // namespace
 
 SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent)
-    : QWidget(parent), kind_(kind), cellFont_(loadedCellFont()), measurer_(cellFont_) {
+    : QWidget(parent),
+      kind_(kind),
+      cellFont_(loadedCellFont()),
+      measurer_(cellFont_),
+      clockWidth_(clockColumnWidth(cellFont_)) {
     hpm_ = &hpm;
     model_ = new SongTableModel(kind, hpm, gdm, this);
 
@@ -305,9 +353,12 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
 
     connect(header, &QHeaderView::sectionClicked, this, [this](int section) {
         if (kind_ != TableKind::songs) return;
-        switch (columnOf(kind_, section)) {
+        switch (model_->columnAt(section)) {
             case Column::title:
                 Q_EMIT headerClicked(Sort::title);
+                break;
+            case Column::key:
+                Q_EMIT headerClicked(Sort::key);
                 break;
             case Column::artist:
                 Q_EMIT headerClicked(Sort::artist);
@@ -324,7 +375,7 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
     });
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         if (fitting_) return;
-        handSet_[column] = width;
+        handSet_[int(model_->columnAt(column))] = width;
         fitColumns();
     });
     connect(model_, &SongTableModel::rowDropped, this, &SongTable::rowDropped);
@@ -333,14 +384,30 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
 }
 
 void SongTable::refresh() {
+    const int columns = model_->columnCount();
+    fitting_ = true;  // sections the reset adds or drops are no widths the user set
     model_->refresh();
+    fitting_ = false;
+    // A column that came or went shifts the others (and the clock column changes what dividers
+    // show): every width is set again.
+    if (model_->columnCount() != columns) calcWidths();
     showSortIndicator();
 }
 
 void SongTable::calcWidths() {
     const bool setlist = kind_ == TableKind::setlist;
     title_ = measurer_.measure(setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles());
-    artist_ = measurer_.measure(setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists());
+    QStringList artists = setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists();
+    const int artistColumn = model_->indexOf(Column::artist);
+    if (setlist && model_->indexOf(Column::at) >= 0) {
+        // A divider shows its section's times where songs show their artist.
+        for (int row = 0; row < model_->rowCount(); ++row) {
+            if (hpm_->setlistRows[row].item->isDivider) {
+                artists << model_->data(model_->index(row, artistColumn)).toString();
+            }
+        }
+    }
+    artist_ = measurer_.measure(artists);
     fitColumns();
 }
 
@@ -364,34 +431,46 @@ int SongTable::pageRows() const {
 }
 
 int SongTable::fittingWidth(int column) const {
-    switch (columnOf(kind_, column)) {
+    switch (model_->columnAt(column)) {
         case Column::title:
             return int(std::ceil(title_.longest));
         case Column::artist:
             return int(std::ceil(artist_.longest));
         default:
-            return fixedWidth(columnOf(kind_, column));
+            return defaultWidth(model_->columnAt(column));
     }
+}
+
+int SongTable::defaultWidth(Column column) const {
+    return column == Column::at ? clockWidth_ : fixedWidth(column);
 }
 
 void SongTable::fitColumns() {
     QHeaderView* header = view_->horizontalHeader();
-    const int titleIndex = columnIndex(kind_, Column::title);
-    const int artistIndex = columnIndex(kind_, Column::artist);
+    const int titleIndex = model_->indexOf(Column::title);
+    const int artistIndex = model_->indexOf(Column::artist);
+    const auto widthOf = [this](int column) {
+        const Column shown = model_->columnAt(column);
+        return handSet_.value(int(shown), defaultWidth(shown));
+    };
 
     int fixed = 0;
     for (int column = 0; column < model_->columnCount(); ++column) {
         if (column == titleIndex || column == artistIndex) continue;
-        fixed += handSet_.value(column, fixedWidth(columnOf(kind_, column)));
+        fixed += widthOf(column);
     }
-    const int available = view_->viewport()->width() - fixed;
+    // The key and clock columns would squeeze the two to nothing in a small window: with them,
+    // below this room the rows scroll sideways instead.
+    const bool optional = model_->indexOf(Column::key) >= 0 || model_->indexOf(Column::at) >= 0;
+    const int floor = optional ? 140 : 0;
+    const int available = std::max(view_->viewport()->width() - fixed, floor);
     TitleArtistWidths widths = fitTitleArtist(available, title_, artist_);
     // A column set by hand keeps its width; the other of the two takes what is left.
     constexpr int kNarrowest = 40;
-    const bool titleByHand = handSet_.contains(titleIndex);
-    const bool artistByHand = handSet_.contains(artistIndex);
-    if (titleByHand) widths.title = handSet_.value(titleIndex);
-    if (artistByHand) widths.artist = handSet_.value(artistIndex);
+    const bool titleByHand = handSet_.contains(int(Column::title));
+    const bool artistByHand = handSet_.contains(int(Column::artist));
+    if (titleByHand) widths.title = handSet_.value(int(Column::title));
+    if (artistByHand) widths.artist = handSet_.value(int(Column::artist));
     if (titleByHand && !artistByHand)
         widths.artist = std::max(kNarrowest, available - widths.title);
     if (artistByHand && !titleByHand)
@@ -407,7 +486,7 @@ void SongTable::fitColumns() {
         } else if (column == artistIndex) {
             setWidth(column, widths.artist);
         } else {
-            setWidth(column, handSet_.value(column, fixedWidth(columnOf(kind_, column))));
+            setWidth(column, widthOf(column));
         }
     }
     fitting_ = false;
@@ -425,6 +504,9 @@ void SongTable::showSortIndicator() {
         case Sort::artist:
             column = Column::artist;
             break;
+        case Sort::key:
+            column = Column::key;
+            break;
         case Sort::tempoInc:
         case Sort::tempoDec:
             column = Column::tempo;
@@ -438,10 +520,10 @@ void SongTable::showSortIndicator() {
         default:
             break;
     }
-    // The list's own order has no column to mark.
-    const bool sorted = column != Column::number;
-    header->setSortIndicatorShown(sorted);
-    header->setSortIndicator(sorted ? columnIndex(kind_, column) : -1, order);
+    // The list's own order has no column to mark, nor a key order with the key column hidden.
+    const int index = column == Column::number ? -1 : model_->indexOf(column);
+    header->setSortIndicatorShown(index >= 0);
+    header->setSortIndicator(index, order);
 }
 
 bool SongTable::eventFilter(QObject* watched, QEvent* event) {

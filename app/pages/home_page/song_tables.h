@@ -27,6 +27,10 @@ QString int2Duration(qint64 seconds);
 
 enum class TableKind { songs, setlist };
 
+namespace tables {
+enum class Column;
+}
+
 // Table model over hpm.sourceRows (TableKind::songs) or hpm.setlistRows (TableKind::setlist).
 // The setlist model also carries drag and drop of one row.
 class SongTableModel : public QAbstractTableModel {
@@ -50,16 +54,24 @@ public:
                       const QModelIndex& parent) override;
 
     TableKind kind() const { return kind_; }
-    // The rows changed (any edit, sort, load): views show them anew.
+    // The rows changed (any edit, sort, load): views show them anew, with the columns the
+    // settings and the setlist's start time now ask for.
     void refresh();
+    tables::Column columnAt(int index) const { return columns_.at(index); }
+    // The model column showing `column`, or -1 when it is not shown.
+    int indexOf(tables::Column column) const { return int(columns_.indexOf(column)); }
 
 Q_SIGNALS:
     void rowDropped(int from, int to);
 
 private:
+    QList<tables::Column> currentColumns() const;
+    QVariant toolTip(const ListViewItem& row, tables::Column column) const;
+
     TableKind kind_;
     HomePageManager& hpm_;
     GlobalDataManager& gdm_;
+    QList<tables::Column> columns_;
 };
 
 // A header row and a framed row area for one table, with the measured Title and Artist widths
@@ -119,6 +131,8 @@ protected:
 private:
     // Sets the column widths for the width the rows now have.
     void fitColumns();
+    // A column's width unless the user set one: fixed, or for At the clock's.
+    int defaultWidth(tables::Column column) const;
     void showSortIndicator();
 
     TableKind kind_;
@@ -129,7 +143,8 @@ private:
     ColumnMeasurer measurer_;
     ColumnMeasure title_;
     ColumnMeasure artist_;
-    QHash<int, int> handSet_;  // model column -> width the user gave it
+    QHash<int, int> handSet_;  // tables::Column -> width the user gave it
+    int clockWidth_ = 0;
     bool fitting_ = false;     // the columns are being resized by fitColumns, not by the user
     std::function<bool(QKeyEvent*)> keyHandler_;
 };

@@ -1,9 +1,12 @@
 #include "pages/home_page/table_cells.h"
 
 #include "main/style.h"
+#include "services/clock_times.h"
 
 #include <QFontMetrics>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace tables {
 
@@ -14,14 +17,16 @@ constexpr int kCellPixelSize = 14;
 
 }  // namespace
 
-Column columnOf(TableKind kind, int column) {
-    if (kind == TableKind::setlist) return static_cast<Column>(column);
-    return static_cast<Column>(column + 1);
-}
-
-int columnIndex(TableKind kind, Column column) {
-    const int c = static_cast<int>(column);
-    return kind == TableKind::setlist ? c : c - 1;
+QList<Column> shownColumns(TableKind kind, bool withKey, bool withClock) {
+    QList<Column> columns;
+    if (kind == TableKind::setlist) {
+        columns << Column::number;
+        if (withClock) columns << Column::at;
+    }
+    columns << Column::title << Column::artist << Column::duration;
+    if (withKey) columns << Column::key;
+    columns << Column::tempo << Column::energy;
+    return columns;
 }
 
 int alignmentOf(Column column) {
@@ -41,9 +46,18 @@ int fixedWidth(Column column) {
             return kTempoWidth;
         case Column::energy:
             return kEnergyWidth;
+        case Column::key:
+            return kKeyWidth;
         default:
             return int(kMinMeasuredWidth);
     }
+}
+
+int clockColumnWidth(const QFont& font) {
+    const QFontMetrics metrics(font);
+    // Late evening has the widest digits in both the 24-hour and the AM/PM form.
+    const int text = metrics.horizontalAdvance(clock_times::clockText(22 * 3600 + 58 * 60));
+    return std::max(kTempoWidth, text + 2 * kTextInset + 4);
 }
 
 QFont makeCellFont(bool bold) {

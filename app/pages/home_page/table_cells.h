@@ -29,6 +29,7 @@ constexpr int kDurationWidth = 65;
 constexpr int kTempoWidth = 55;
 constexpr int kEnergyWidth = 55;
 constexpr int kNumberWidth = 35;
+constexpr int kKeyWidth = 48;
 // Cell text is drawn this far from a left-aligned cell's edge.
 constexpr int kTextInset = 6;
 // Title and Artist are never measured narrower than this; every measured text gets the padding.
@@ -38,14 +39,16 @@ constexpr qreal kMeasurePadding = 25;
 // Drag data of a setlist row: its index.
 inline const QString kRowMimeType = QStringLiteral("application/x-corvelle-setlist-row");
 
-enum class Column { number, title, artist, duration, tempo, energy };
+enum class Column { number, at, title, artist, duration, key, tempo, energy };
 
-// The column shown at a model column of the table, and back.
-Column columnOf(TableKind kind, int column);
-int columnIndex(TableKind kind, Column column);
+// The columns a table shows, left to right. The key column comes with its setting; the planned
+// clock time ("At") only in the setlist, and only when it has a start time.
+QList<Column> shownColumns(TableKind kind, bool withKey, bool withClock);
 int alignmentOf(Column column);
-// The fixed width a column other than Title and Artist has.
+// The fixed width a column other than Title, Artist and At has.
 int fixedWidth(Column column);
+// Wide enough for the latest clock reading of the day in the default locale's form.
+int clockColumnWidth(const QFont& font);
 
 // The font of the row cells (regular) and of the header cells (bold).
 QFont makeCellFont(bool bold);

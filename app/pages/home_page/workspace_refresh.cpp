@@ -78,6 +78,9 @@ void refillSongTable(HomePageManager& hpm) {
             case Sort::artist:
                 hpm.sourceSort(Sort::artist);
                 break;
+            case Sort::key:
+                hpm.sourceSort(Sort::key);
+                break;
             case Sort::tempoInc:
             case Sort::tempoDec:
                 hpm.currentSort = sort == Sort::tempoDec ? Sort::tempoInc : Sort::original;
@@ -100,6 +103,8 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
     switch (sort) {
         case Sort::artist:
             return a.artist < b.artist;
+        case Sort::key:
+            return keySortsBefore(a, b);
         case Sort::tempoInc:
             return a.tempo < b.tempo;
         case Sort::tempoDec:

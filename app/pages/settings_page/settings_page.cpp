@@ -252,7 +252,7 @@ QWidget* SettingsPage::buildLeftSide() {
                            QString::number(qint64(position) * 20), timeSlider_);
     });
 
-    // The two switches
+    // The switches, each bound to one setting
     auto addSwitchRow = [&](const QIcon& icon, const QString& text, const QString& name,
                             bool Settings::*field) {
         auto* row = new QHBoxLayout;
@@ -270,23 +270,23 @@ QWidget* SettingsPage::buildLeftSide() {
             gdm_.settings.*field = on;
             redraw();
         });
-        return toggle;
+        switches_.append({toggle, field});
     };
-    colorsSwitch_ =
-        addSwitchRow(style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
-                     QStringLiteral("Show colors on startup"),
-                     QStringLiteral("startWithColorsSwitch"), &Settings::startWithColors);
-    numberingSwitch_ =
-        addSwitchRow(style::materialIcon(QStringLiteral("format_list_numbered"), kIconGrey),
-                     QStringLiteral("Reset numbering on dividers"),
-                     QStringLiteral("resetNumbersSwitch"), &Settings::resetNumbersPerSection);
-    followSwitch_ = addSwitchRow(style::materialIcon(QStringLiteral("sync"), kIconGrey),
-                                 QStringLiteral("Follow changes in the folder"),
-                                 QStringLiteral("followFolderSwitch"), &Settings::followFolder);
-    clockTimesSwitch_ = addSwitchRow(style::materialIcon(QStringLiteral("print"), kIconGrey),
-                                     QStringLiteral("Print clock times"),
-                                     QStringLiteral("printClockTimesSwitch"),
-                                     &Settings::printClockTimes);
+    addSwitchRow(style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
+                 QStringLiteral("Show colors on startup"), QStringLiteral("startWithColorsSwitch"),
+                 &Settings::startWithColors);
+    addSwitchRow(style::materialIcon(QStringLiteral("format_list_numbered"), kIconGrey),
+                 QStringLiteral("Reset numbering on dividers"),
+                 QStringLiteral("resetNumbersSwitch"), &Settings::resetNumbersPerSection);
+    addSwitchRow(style::materialIcon(QStringLiteral("sync"), kIconGrey),
+                 QStringLiteral("Follow changes in the folder"),
+                 QStringLiteral("followFolderSwitch"), &Settings::followFolder);
+    addSwitchRow(style::materialIcon(QStringLiteral("music_note"), kIconGrey),
+                 QStringLiteral("Show key column"), QStringLiteral("showKeyColumnSwitch"),
+                 &Settings::showKeyColumn);
+    addSwitchRow(style::materialIcon(QStringLiteral("print"), kIconGrey),
+                 QStringLiteral("Print clock times"), QStringLiteral("printClockTimesSwitch"),
+                 &Settings::printClockTimes);
 
     auto* divider = new QFrame(column);
     divider->setFrameShape(QFrame::HLine);
@@ -460,16 +460,12 @@ QWidget* SettingsPage::buildRightSide() {
 void SettingsPage::redraw() {
     {
         const QSignalBlocker blockSlider(timeSlider_);
-        const QSignalBlocker blockColors(colorsSwitch_);
-        const QSignalBlocker blockNumbering(numberingSwitch_);
-        const QSignalBlocker blockFollow(followSwitch_);
-        const QSignalBlocker blockClockTimes(clockTimesSwitch_);
         timeSlider_->setValue(sliderPosition(gdm_.settings.timeBetween));
         timeValue_->setText(QString::number(gdm_.settings.timeBetween));
-        colorsSwitch_->setChecked(gdm_.settings.startWithColors);
-        numberingSwitch_->setChecked(gdm_.settings.resetNumbersPerSection);
-        followSwitch_->setChecked(gdm_.settings.followFolder);
-        clockTimesSwitch_->setChecked(gdm_.settings.printClockTimes);
+        for (const auto& [toggle, field] : std::as_const(switches_)) {
+            const QSignalBlocker blockToggle(toggle);
+            toggle->setChecked(gdm_.settings.*field);
+        }
     }
 
     // A redraw can come from a button inside one of these rows, so they go once control is back

@@ -86,10 +86,7 @@ private:
 
     QSlider* timeSlider_ = nullptr;
     QLabel* timeValue_ = nullptr;
-    SwitchButton* colorsSwitch_ = nullptr;
-    SwitchButton* numberingSwitch_ = nullptr;
-    SwitchButton* followSwitch_ = nullptr;
-    SwitchButton* clockTimesSwitch_ = nullptr;
+    QList<std::pair<SwitchButton*, bool Settings::*>> switches_;
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<QWidget*> rows_;
 };
