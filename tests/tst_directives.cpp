@@ -46,6 +46,31 @@ QString randomLine(QRandomGenerator& random) {
     return line;
 }
 
+// Everything a scan found, in one text to compare.
+QString describe(const directives::SongFields& fields) {
+    const SetlistItem& s = fields.song;
+    return QStringList{s.title,
+                       s.artist,
+                       QString::number(s.duration),
+                       s.color,
+                       QString::number(s.tempo),
+                       QString::number(s.energy),
+                       s.key,
+                       fields.books.join(u'|')}
+        .join(u'\u0001');
+}
+
+// The scan of the bytes as a song file, and of the text they decode to.
+void compareScans(const QByteArray& bytes) {
+    directives::SongFields fromBytes;
+    directives::scanUtf8(bytes, fromBytes);
+    directives::SongFields fromText;
+    directives::scanText(QString::fromUtf8(bytes), fromText);
+    if (describe(fromBytes) != describe(fromText)) {
+        QCOMPARE(describe(fromBytes).toUcs4(), describe(fromText).toUcs4());
+    }
+}
+
 }  // namespace
 
 class TestDirectives : public QObject {
@@ -59,6 +84,9 @@ private slots:
     void longLines();
     void songFiles_data();
     void songFiles();
+    void bytesReadAsDecodedText_data();
+    void bytesReadAsDecodedText();
+    void randomBytesReadAsDecodedText();
 };
 
 void TestDirectives::lines_data() {
@@ -286,6 +314,53 @@ void TestDirectives::songFiles() {
     QTEST(song->duration, "duration");
     QTEST(song->tempo, "tempo");
     QTEST(song->key, "key");
+}
+
+void TestDirectives::bytesReadAsDecodedText_data() {
+    QTest::addColumn<QByteArray>("bytes");
+
+    QTest::newRow("lines of every ending")
+        << QByteArray("{title: A}\r\n{artist: B}\r{tempo: 90}\n\n{book: C}\r\r{key: D}");
+    QTest::newRow("blanks beyond ASCII around the braces")
+        << QByteArray("\xC2\xA0{title: A}\xE3\x80\x80\n\xC2\x85{artist: B}\xEF\xBB\xBF\n");
+    QTest::newRow("byte-order mark starting a line") << QByteArray("la\n\xEF\xBB\xBF{title: A}\n");
+    QTest::newRow("ASCII blanks") << QByteArray("\t\v\f {title:\tA }\f\n");
+    QTest::newRow("text beyond ASCII in the value")
+        << QByteArray("{title: Caf\xC3\xA9 \xF0\x9F\x8E\xB8}\n{artist: a\xE2\x80\xA8b}\n");
+    QTest::newRow("malformed bytes in the value") << QByteArray("{title: a\xFF\xC0\x80b}\n");
+    QTest::newRow("sequence cut short by the line break")
+        << QByteArray("{title: a}\xE2\x82\n{artist: b\xE2\x82}\r\n{color: r}\xF0\x9F\r");
+    QTest::newRow("sequence cut short by the end") << QByteArray("{title: a}\n{artist: b}\xE2\x82");
+    QTest::newRow("malformed bytes as the braces") << QByteArray("\xFF{title: a}\n{title: b\xFF\n");
+    QTest::newRow("lyrics and chords only") << QByteArray("[Am]la la\n  {not\n}closing\n");
+    QTest::newRow("NUL and controls") << QByteArray("{title: a\0b}\n\x1C{artist: c}\x1F\n", 28);
+}
+
+// The scan reads raw song-file bytes as if the whole file had been decoded first.
+void TestDirectives::bytesReadAsDecodedText() {
+    QFETCH(QByteArray, bytes);
+    compareScans(bytes);
+}
+
+void TestDirectives::randomBytesReadAsDecodedText() {
+    static const QList<QByteArray> broken = {
+        "\xFF", "\xC0\x80", "\xE2\x82", "\xF0\x9F", "\xED\xA0\x80", "\x80", "\r", "\n", "\r\n"};
+    QRandomGenerator random(20261217);
+    for (int file = 0; file < 4000; ++file) {
+        QByteArray bytes;
+        const int lines = 1 + random.bounded(6);
+        for (int i = 0; i < lines; ++i) {
+            bytes += randomLine(random).toUtf8();
+            if (random.bounded(3) == 0) {
+                const QByteArray& piece = broken[random.bounded(qsizetype(broken.size()))];
+                bytes.insert(random.bounded(bytes.size() + 1), piece);
+            }
+            bytes += random.bounded(4) == 0 ? "\r\n" : "\n";
+        }
+        if (random.bounded(2) == 0) bytes.chop(1);
+        compareScans(bytes);
+        if (QTest::currentTestFailed()) QFAIL(bytes.toHex(' ').constData());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDirectives)

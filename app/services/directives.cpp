@@ -176,4 +176,64 @@ void scanText(QStringView text, SongFields& fields) {
     });
 }
 
+namespace {
+
+// The white space of the first 128 code points, but for the line breaks, which end lines.
+bool isAsciiBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Whether a line, before decoding, can be braced once trimmed: the first and the last character
+// that is not an ASCII blank are braces, or may be (anything beyond ASCII may be white space, a
+// byte-order mark or a replacement character, and is left to the decoded line).
+bool mayBeBraced(const char* begin, const char* end) {
+    while (begin < end && isAsciiBlank(*begin)) ++begin;
+    while (end > begin && isAsciiBlank(end[-1])) --end;
+    if (begin == end) return false;
+    const auto first = static_cast<unsigned char>(*begin);
+    const auto last = static_cast<unsigned char>(end[-1]);
+    return (first == '{' || first >= 0x80) && (last == '}' || last >= 0x80);
+}
+
+}  // namespace
+
+void scanUtf8(QByteArrayView bytes, SongFields& fields) {
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    QString decoded;  // the line being looked at, its storage kept from line to line
+    const auto visit = [&](qsizetype begin, qsizetype end) {
+        if (!mayBeBraced(data + begin, data + end)) return;
+        bool ascii = true;
+        for (qsizetype i = begin; i < end && ascii; ++i)
+            ascii = static_cast<signed char>(data[i]) >= 0;
+        QStringView line;
+        if (ascii) {
+            decoded.resize(end - begin);
+            char16_t* out = reinterpret_cast<char16_t*>(decoded.data());
+            for (qsizetype i = begin; i < end; ++i) *out++ = char16_t(data[i]);
+            line = decoded;
+        } else {
+            // Decoded with the line break after it, if any: a sequence cut short by the break
+            // then decodes exactly as within the whole text.
+            const qsizetype withBreak = end < size ? end + 1 : end;
+            decoded = QString::fromUtf8(data + begin, withBreak - begin);
+            line = QStringView(decoded).first(decoded.size() - (withBreak - end));
+        }
+        const QStringView braced = data_layer::trimmedView(line);
+        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
+        if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
+    };
+    // The lines of forEachLine: "\n", "\r" and "\r\n" end a line; in UTF-8 those bytes
+    // stand for nothing else.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r') continue;
+        visit(start, i);
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) visit(start, size);
+}
+
 }  // namespace directives

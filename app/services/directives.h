@@ -4,6 +4,7 @@
 
 #include "services/data_layer.h"
 
+#include <QByteArrayView>
 #include <QStringList>
 #include <QStringView>
 
@@ -31,5 +32,9 @@ struct SongFields {
 // Reads every line of the text into the fields; a later directive overrides an earlier one,
 // except that every book directive adds a book.
 void scanText(QStringView text, SongFields& fields);
+
+// scanText of the text these UTF-8 bytes decode to (malformed sequences replaced), with the same
+// result; only the lines that can hold a directive are decoded.
+void scanUtf8(QByteArrayView bytes, SongFields& fields);
 
 }  // namespace directives
