@@ -72,18 +72,25 @@ struct SongResult {
     QString error;  // set when the file could not be read
 };
 
+// A file of the folder: its name as listed (for opening it) and normalised.
 struct Candidate {
-    QString path;      // as listed, for reading
-    QString fileName;  // normalised
-    QString listed;    // the name as listed
+    QString listed;
+    QString fileName;
 };
 
-SongResult readSong(const Candidate& candidate, QByteArray& buffer) {
+SongResult readSong(const library_files::FolderReader& folder, const Candidate& candidate,
+                    QByteArray& buffer, FileStamp* stamp, qint64 nowMs) {
     SongResult result;
-    QString text;
-    if (!readText(candidate.path, buffer, &text, &result.error)) return result;
+    qsizetype size = 0;
+    if (!folder.readFile(candidate.listed, buffer, &size, &result.error, stamp, nowMs)) {
+        return result;
+    }
+    // Most of a song is lyrics and chords: the scan decodes only the lines that may be
+    // directives, and the song reads as if the whole text had been decoded.
+    QByteArrayView bytes(buffer.constData(), size);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     directives::SongFields fields;
-    directives::scanText(text, fields);
+    directives::scanUtf8(bytes, fields);
     SetlistItem& song = fields.song;
     if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
@@ -109,21 +116,27 @@ constexpr std::size_t kFilesPerReader = 32;
 
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
 // Each result lands in its candidate's slot, so the order of the listing is kept.
-std::vector<ReadSong> readSongs(const std::vector<Candidate>& candidates, const ScanCache* previous,
-                                qint64 startedMs) {
+std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candidate>& candidates,
+                                const ScanCache* previous, qint64 startedMs) {
     std::vector<ReadSong> read(candidates.size());
+    const library_files::FolderReader reader(folder);
     std::atomic<std::size_t> next{0};
-    const auto work = [&candidates, &read, &next, previous, startedMs] {
+    const auto work = [&reader, &candidates, &read, &next, previous, startedMs] {
         QByteArray buffer;
         for (std::size_t i = next++; i < candidates.size(); i = next++) {
             const Candidate& candidate = candidates[i];
             ReadSong& got = read[i];
-            // Stamped before reading: a write that lands during the read leaves a newer stamp
-            // on disk, or this one too fresh to be trusted, so the next scan reads it again.
-            got.stamp = library_files::fileStamp(candidate.path, startedMs);
             if (previous) got.before = findEntry(previous->songs, candidate.listed);
-            got.unchanged = got.before && got.before->stamp.unchangedAt(got.stamp);
-            if (!got.unchanged) got.result = readSong(candidate, buffer);
+            if (got.before) {
+                got.stamp = reader.fileStamp(candidate.listed, startedMs);
+                got.unchanged = got.before->stamp.unchangedAt(got.stamp);
+            }
+            // Stamped before reading, on the file opened: a write that lands during the read
+            // leaves a newer stamp on disk, or this one too fresh to be trusted, so the next
+            // scan reads it again.
+            if (!got.unchanged) {
+                got.result = readSong(reader, candidate, buffer, &got.stamp, startedMs);
+            }
         }
     };
     const int readers =
@@ -260,11 +273,11 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
     }
 }
 
-// The folder's entries that pass `wanted`, by the name as listed. Names that cannot be decoded
-// are reported rather than dropped: the user sees a song is missing and can rename the file.
+// The folder's entries whose normalised name passes `wanted`. Names that cannot be decoded are
+// reported rather than dropped: the user sees a song is missing and can rename the file.
 template <typename Wanted>
-QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library,
-                       bool* listed = nullptr) {
+std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library,
+                                  bool* listed = nullptr) {
     library_files::FolderListing listing = library_files::listFolder(folder);
     if (listed) *listed = listing.listed;
     if (!listing.listed) {
@@ -278,10 +291,11 @@ QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& li
             library.skipped.append({folder + u'/' + name, library_files::undecodableNameReason()});
         }
     }
-    QStringList names;
-    names.reserve(listing.names.size());
+    std::vector<Candidate> names;
+    names.reserve(std::size_t(listing.names.size()));
     for (QString& listed : listing.names) {
-        if (wanted(nfc(listed))) names.append(std::move(listed));
+        QString normalised = nfc(listed);
+        if (wanted(normalised)) names.push_back({std::move(listed), std::move(normalised)});
     }
     return names;
 }
@@ -296,8 +310,9 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     if (info.isDir() && info.isReadable()) {
         SongIndex index(library.source.allSongs->items);
         NamedLists setlists(library.source.setlists);
-        for (const QString& listed : listWanted(folder, isSetlistExtension, library)) {
-            const QString name = nfc(listed);
+        for (const Candidate& file : listWanted(folder, isSetlistExtension, library)) {
+            const QString& listed = file.listed;
+            const QString& name = file.fileName;
             const QString filePath = folder + u'/' + listed;
             ScanCache::SetlistFile entry;
             entry.stamp = library_files::fileStamp(filePath, startedMs);
@@ -413,15 +428,11 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     cache->path = path;
 
     bool folderListed = false;
-    const QStringList names = listWanted(path, isSongExtension, library, &folderListed);
+    const std::vector<Candidate> candidates =
+        listWanted(path, isSongExtension, library, &folderListed);
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
-    std::vector<Candidate> candidates;
-    candidates.reserve(std::size_t(names.size()));
-    for (const QString& listed : names) {
-        candidates.push_back({path + u'/' + listed, nfc(listed), listed});
-    }
-    std::vector<ReadSong> read = readSongs(candidates, previous.get(), startedMs);
+    std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), startedMs);
 
     // One pass in listing order builds the library: songs and books are collected in that order
     // and sorted once at the end, the stable sort leaving songs of equal title in that order.
@@ -441,7 +452,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
         } else {
             SongResult& result = got.result;
             if (!result.item) {
-                library.skipped.append({candidate.path, result.error});
+                library.skipped.append({path + u'/' + candidate.listed, result.error});
                 continue;
             }
             // A file saved again without a change keeps its record, so nothing that holds it

@@ -93,6 +93,23 @@ bool leadsNowhereOrToFolder(const QByteArray& folder, const char* name) {
     return errno == ENOENT;
 }
 
+FileStamp stampOf(const struct stat& info, qint64 nowMs) {
+#ifdef Q_OS_DARWIN
+    const struct timespec& modified = info.st_mtimespec;
+    const struct timespec& changed = info.st_ctimespec;
+#else
+    const struct timespec& modified = info.st_mtim;
+    const struct timespec& changed = info.st_ctim;
+#endif
+    FileStamp stamp;
+    stamp.size = qint64(info.st_size);
+    stamp.modified = qint64(modified.tv_sec) * 1000 + modified.tv_nsec / 1000000;
+    stamp.changed = qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000;
+    stamp.file = quint64(info.st_ino);
+    stamp.settled = std::max(stamp.modified, stamp.changed) < nowMs - kSettleMs;
+    return stamp;
+}
+
 }  // namespace
 
 FolderListing listFolder(const QString& folder) {
@@ -126,18 +143,13 @@ FolderListing listFolder(const QString& folder) {
     return listing;
 }
 
-bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason) {
-    *size = 0;
-    const QByteArray nativePath = QFile::encodeName(path);
-    // Non-blocking, or opening a named pipe would wait for a writer that may never come; the
-    // type is then checked on what was actually opened, so nothing can be swapped in between.
-    const FileDescriptor fd(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (fd.get() < 0) {
-        if (reason) *reason = openFailure(nativePath, errno);
-        return false;
-    }
+namespace {
+
+// readFile from the point where the file is open.
+bool readOpened(int fd, QByteArray& buffer, qsizetype* size, QString* reason, FileStamp* stamp,
+                qint64 nowMs) {
     struct stat info;
-    if (::fstat(fd.get(), &info) != 0) {
+    if (::fstat(fd, &info) != 0) {
         if (reason) *reason = errnoText(errno);
         return false;
     }
@@ -149,13 +161,14 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
         if (reason) *reason = tooLarge(info.st_size);
         return false;
     }
+    if (stamp) *stamp = stampOf(info, nowMs);
     // Asking for one byte more than the file holds finds its end in the same read. Files whose
     // size the system does not know (some virtual ones say 0) grow the buffer as they go.
     grow(buffer, qsizetype(info.st_size) + 1);
     qsizetype used = 0;
     for (;;) {
         const qsizetype wanted = buffer.size() - used;
-        const ssize_t got = ::read(fd.get(), buffer.data() + used, size_t(wanted));
+        const ssize_t got = ::read(fd, buffer.data() + used, size_t(wanted));
         if (got < 0) {
             if (errno == EINTR) continue;
             if (reason) *reason = errnoText(errno);
@@ -173,27 +186,73 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
     return true;
 }
 
+// Non-blocking, or opening a named pipe would wait for a writer that may never come; the type
+// is then checked on what was actually opened, so nothing can be swapped in between.
+constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC;
+
+}  // namespace
+
+bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason,
+              FileStamp* stamp, qint64 nowMs) {
+    *size = 0;
+    const QByteArray nativePath = QFile::encodeName(path);
+    const FileDescriptor fd(::open(nativePath.constData(), kOpenFlags));
+    if (fd.get() < 0) {
+        if (reason) *reason = openFailure(nativePath, errno);
+        return false;
+    }
+    return readOpened(fd.get(), buffer, size, reason, stamp, nowMs);
+}
+
+FolderReader::FolderReader(const QString& folder)
+    : folder_(folder),
+      fd_(::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+
+FolderReader::~FolderReader() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+bool FolderReader::readFile(const QString& name, QByteArray& buffer, qsizetype* size,
+                            QString* reason, FileStamp* stamp, qint64 nowMs) const {
+    if (fd_ < 0) return library_files::readFile(path(name), buffer, size, reason, stamp, nowMs);
+    *size = 0;
+    const FileDescriptor fd(::openat(fd_, QFile::encodeName(name).constData(), kOpenFlags));
+    if (fd.get() < 0) {
+        const int error = errno;
+        if (reason) *reason = openFailure(QFile::encodeName(path(name)), error);
+        return false;
+    }
+    return readOpened(fd.get(), buffer, size, reason, stamp, nowMs);
+}
+
+FileStamp FolderReader::fileStamp(const QString& name, qint64 nowMs) const {
+    if (fd_ < 0) return library_files::fileStamp(path(name), nowMs);
+    struct stat info;
+    if (::fstatat(fd_, QFile::encodeName(name).constData(), &info, 0) != 0) return FileStamp{};
+    return stampOf(info, nowMs);
+}
+
 FileStamp fileStamp(const QString& path, qint64 nowMs) {
     // One stat call: the Qt route would also build a local date and time for every file.
-    FileStamp stamp;
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
-#ifdef Q_OS_DARWIN
-    const struct timespec& modified = info.st_mtimespec;
-    const struct timespec& changed = info.st_ctimespec;
-#else
-    const struct timespec& modified = info.st_mtim;
-    const struct timespec& changed = info.st_ctim;
-#endif
-    stamp.size = qint64(info.st_size);
-    stamp.modified = qint64(modified.tv_sec) * 1000 + modified.tv_nsec / 1000000;
-    stamp.changed = qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000;
-    stamp.file = quint64(info.st_ino);
-    stamp.settled = std::max(stamp.modified, stamp.changed) < nowMs - kSettleMs;
-    return stamp;
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return FileStamp{};
+    return stampOf(info, nowMs);
 }
 
 #else  // Systems without POSIX calls: the same checks through Qt, before the file is opened.
+
+FolderReader::FolderReader(const QString& folder) : folder_(folder) {}
+
+FolderReader::~FolderReader() = default;
+
+bool FolderReader::readFile(const QString& name, QByteArray& buffer, qsizetype* size,
+                            QString* reason, FileStamp* stamp, qint64 nowMs) const {
+    return library_files::readFile(path(name), buffer, size, reason, stamp, nowMs);
+}
+
+FileStamp FolderReader::fileStamp(const QString& name, qint64 nowMs) const {
+    return library_files::fileStamp(path(name), nowMs);
+}
 
 FolderListing listFolder(const QString& folder) {
     FolderListing listing;
@@ -207,8 +266,10 @@ FolderListing listFolder(const QString& folder) {
     return listing;
 }
 
-bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason) {
+bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason,
+              FileStamp* stamp, qint64 nowMs) {
     *size = 0;
+    if (stamp) *stamp = fileStamp(path, nowMs);
     const QFileInfo info(path);
     if (info.exists() && !info.isFile()) {
         if (reason) *reason = QStringLiteral("It is not a regular file");
@@ -256,6 +317,10 @@ FileStamp fileStamp(const QString& path, qint64 nowMs) {
 }
 
 #endif
+
+QString FolderReader::path(const QString& name) const {
+    return folder_ + u'/' + name;
+}
 
 QString undecodableNameReason() {
     return kUndecodable;

@@ -27,11 +27,6 @@ struct FolderListing {
 
 FolderListing listFolder(const QString& folder);
 
-// Reads the whole file into buffer[0, *size). Refuses (false, with the reason in words for the
-// user) anything that is not a regular file or a link to one, and any file larger than
-// kMaxFileBytes. `buffer` is scratch space that callers reading many files keep between calls.
-bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason);
-
 // What a file was like when it was looked at, for telling later whether it may have changed.
 struct FileStamp {
     qint64 size = -1;     // -1: there was no file
@@ -58,9 +53,37 @@ struct FileStamp {
 // coarsest file times in use (two seconds on FAT drives) with a margin.
 constexpr qint64 kSettleMs = 3000;
 
+// Reads the whole file into buffer[0, *size). Refuses (false, with the reason in words for the
+// user) anything that is not a regular file or a link to one, and any file larger than
+// kMaxFileBytes. `buffer` is scratch space that callers reading many files keep between calls.
+// With `stamp`, also stamps the file that was opened, before it is read (`nowMs` as for
+// fileStamp): one lookup of the path instead of two, when the caller needs both.
+bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason,
+              FileStamp* stamp = nullptr, qint64 nowMs = 0);
+
 // The stamp of the file a path names, links followed; size -1 when there is none. `nowMs` is the
 // clock time (milliseconds since the epoch) taken before the caller began looking at files.
 FileStamp fileStamp(const QString& path, qint64 nowMs);
+
+// The files of one folder, read one after the other: the folder is opened once, so that each
+// file is found by its name alone instead of by walking the whole path again. Its functions
+// are those above, for the file of that name in the folder; several threads may call them.
+class FolderReader {
+public:
+    explicit FolderReader(const QString& folder);
+    ~FolderReader();
+    FolderReader(const FolderReader&) = delete;
+    FolderReader& operator=(const FolderReader&) = delete;
+
+    bool readFile(const QString& name, QByteArray& buffer, qsizetype* size, QString* reason,
+                  FileStamp* stamp = nullptr, qint64 nowMs = 0) const;
+    FileStamp fileStamp(const QString& name, qint64 nowMs) const;
+    QString path(const QString& name) const;
+
+private:
+    QString folder_;
+    int fd_ = -1;  // the open folder; -1 where it could not be opened: paths are used then
+};
 
 // What to tell the user about a name listed in FolderListing::undecodable.
 QString undecodableNameReason();

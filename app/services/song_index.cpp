@@ -4,14 +4,17 @@
 
 SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
     byBaseName_.reserve(songs_.size());
-    for (qsizetype i = 0; i < songs_.size(); ++i) {
-        const QString base = data_layer::withoutExtension(songs_[i]->fileName);
-        if (!byBaseName_.contains(base)) byBaseName_.insert(base, i);
+    // From the last song to the first, so that of songs with the same base name the first in
+    // title order is the one kept.
+    for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
+        const QString& name = songs_[i]->fileName;
+        const qsizetype dot = data_layer::extensionStart(name);
+        byBaseName_.insert(dot < 0 ? QStringView(name) : QStringView(name).first(dot), i);
     }
 }
 
 SetlistItemPtr SongIndex::find(const QString& line) {
-    const auto exact = byBaseName_.constFind(line);
+    const auto exact = byBaseName_.constFind(QStringView(line));
     if (exact != byBaseName_.cend()) return songs_[*exact];
     return findByPrefix(line);
 }
@@ -25,8 +28,8 @@ SetlistItemPtr SongIndex::findByPrefix(const QString& line) {
     const auto first =
         std::lower_bound(byFileName_.begin(), byFileName_.end(), line,
                          [&](int pos, const QString& text) { return nameAt(pos) < text; });
-    const auto last = std::partition_point(
-        first, byFileName_.end(), [&](int pos) { return nameAt(pos).startsWith(line); });
+    const auto last = std::partition_point(first, byFileName_.end(),
+                                           [&](int pos) { return nameAt(pos).startsWith(line); });
     if (first == last) return nullptr;
     return songs_[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
 }
@@ -35,9 +38,8 @@ void SongIndex::buildPrefixIndex() {
     const int n = int(songs_.size());
     byFileName_.resize(n);
     for (int i = 0; i < n; ++i) byFileName_[i] = i;
-    std::stable_sort(byFileName_.begin(), byFileName_.end(), [this](int a, int b) {
-        return songs_[a]->fileName < songs_[b]->fileName;
-    });
+    std::stable_sort(byFileName_.begin(), byFileName_.end(),
+                     [this](int a, int b) { return songs_[a]->fileName < songs_[b]->fileName; });
     // Sparse table of minima: level k holds the smallest title position of every run of
     // 2^k neighbours, so any range's minimum takes two look-ups.
     minima_.push_back(byFileName_);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <vector>
 
@@ -26,7 +27,8 @@ private:
     int rangeMin(qsizetype begin, qsizetype end) const;
 
     QList<SetlistItemPtr> songs_;
-    QHash<QString, qsizetype> byBaseName_;
+    // Views into the file names of songs_, which the index keeps alive.
+    QHash<QStringView, qsizetype> byBaseName_;
     std::vector<int> byFileName_;  // title positions, ordered by file name
     std::vector<std::vector<int>> minima_;
 };
