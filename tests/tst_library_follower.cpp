@@ -2,7 +2,11 @@
 #include "services/file_operations.h"
 #include "workspace_fixture.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -56,8 +60,13 @@ private slots:
     void setlistFilesFollow();
     void workingSetlistFile_data();
     void workingSetlistFile();
+    void undoFollowsReload_data();
+    void undoFollowsReload();
     void burstGivesOneReload();
     void ownWritesGiveNone();
+    void replacedFileStaysFollowed_data();
+    void replacedFileStaysFollowed();
+    void setlistsFolderMadeBySave();
     void missingSongLineSurvivesSaveAndReturns();
     void followingCanBeSwitchedOff();
 };
@@ -83,8 +92,8 @@ void TestLibraryFollower::changedTitleKeepsWorkspace() {
     QCOMPARE(w.states.last(), SetlistFileState::unchanged);
     QCOMPARE(w.manager.setlistName, QStringLiteral("x"));
     QVERIFY(w.manager.setlistChanged);
-    QCOMPARE(w.setlistTitles(), (QStringList{"Set 1", "Angie", "Blue Moon", "Tune", "Angie",
-                                             "Encore", "Creep"}));
+    QCOMPARE(w.setlistTitles(),
+             (QStringList{"Set 1", "Angie", "Blue Moon", "Tune", "Angie", "Encore", "Creep"}));
     QCOMPARE(w.manager.songTime, 270 + 300 + 270 + 180);
     QCOMPARE(w.manager.currentSort, Sort::tempoDec);
     QCOMPARE(fileNames(w.manager.sourceRows), sortedBefore);
@@ -126,11 +135,11 @@ void TestLibraryFollower::songFilesComeAndGo_data() {
     QTest::addColumn<QStringList>("library");     // all songs, by file name
     QTest::addColumn<QStringList>("workingSet");  // the working setlist ("Gig" = dust, blue)
 
-    QTest::newRow("added") << "add" << QStringList{"angie.pro", "blue.cho", "creep.txt",
-                                                   "dust.cho", "echo.cho"}
+    QTest::newRow("added") << "add"
+                           << QStringList{"angie.pro", "blue.cho", "creep.txt", "dust.cho",
+                                          "echo.cho"}
                            << QStringList{"S:dust.cho", "S:blue.cho"};
-    QTest::newRow("removed") << "remove"
-                             << QStringList{"angie.pro", "creep.txt", "dust.cho"}
+    QTest::newRow("removed") << "remove" << QStringList{"angie.pro", "creep.txt", "dust.cho"}
                              << QStringList{"S:dust.cho", "I:blue|"};
     QTest::newRow("renamed") << "rename"
                              << QStringList{"angie.pro", "creep.txt", "dust.cho", "navy.cho"}
@@ -200,8 +209,8 @@ void TestLibraryFollower::workingSetlistFile_data() {
     QTest::newRow("clean: taken in")
         << false << false << SetlistFileState::reloaded << QStringList{"Creep", "Angie"} << false;
     QTest::newRow("edited: the user's version stays")
-        << true << false << SetlistFileState::changedWhileEdited
-        << QStringList{"Dust", "Tune up"} << true;
+        << true << false << SetlistFileState::changedWhileEdited << QStringList{"Dust", "Tune up"}
+        << true;
     QTest::newRow("removed: rows stay, unsaved")
         << false << true << SetlistFileState::removed << QStringList{"Dust"} << true;
 }
@@ -232,6 +241,48 @@ void TestLibraryFollower::workingSetlistFile() {
         QVERIFY(!w.manager.setlistChanged);
         QCOMPARE(w.manager.songTime, 180 + 270);
     }
+}
+
+void TestLibraryFollower::undoFollowsReload_data() {
+    QTest::addColumn<bool>("removed");
+    QTest::addColumn<QString>("blueNow");  // how the song shows after the reload
+
+    QTest::newRow("title changed") << false << "Blue Moon";
+    QTest::newRow("file removed") << true << "blue";
+}
+
+// Steps taken before the reload bring the songs back as the library has them now: a changed
+// title, or the bare line of a song whose file went away.
+void TestLibraryFollower::undoFollowsReload() {
+    QFETCH(bool, removed);
+    QFETCH(QString, blueNow);
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSetlist("x");
+    w.manager.moveItem(0, 2);
+
+    if (removed) {
+        QVERIFY(QFile::remove(w.folder.filePath("blue.cho")));
+    } else {
+        w.folder.write("blue.cho", "{title: Blue Moon}\n{duration: 300}\n");
+    }
+    QVERIFY(w.waitForReload());
+    const QStringList moved{"Set 1", "Angie", blueNow, "Tune", "Angie", "Encore", "Creep"};
+    QCOMPARE(w.setlistTitles(), moved);
+    const SetlistItemPtr blue = w.manager.setlistRows[2].item;
+
+    QVERIFY(w.manager.undo());
+    QCOMPARE(w.setlistTitles(),
+             (QStringList{"Angie", "Set 1", blueNow, "Tune", "Angie", "Encore", "Creep"}));
+    QCOMPARE(w.manager.setlistRows[2].item, blue);
+    QCOMPARE(w.manager.songTime, removed ? 270 + 270 + 180 : 270 + 300 + 270 + 180);
+    QVERIFY(w.manager.undo());  // before "x" was loaded
+    QVERIFY(w.manager.setlistRows.isEmpty());
+    QVERIFY(w.manager.redo());
+    QVERIFY(w.manager.redo());
+    QCOMPARE(w.setlistTitles(), moved);
+    QCOMPARE(w.manager.setlistRows[2].item, blue);
+    QCOMPARE(w.data.dataLayer.isMissingSong(*blue), removed);
 }
 
 // Many files written at once, as a sync client does: one reload that has them all.
@@ -270,15 +321,79 @@ void TestLibraryFollower::ownWritesGiveNone() {
     QCOMPARE(w.manager.setlistName, QStringLiteral("Copy"));
     QVERIFY(!w.manager.setlistChanged);
 
-    // Known fault, left open on the live-reload issue: run after some of the other cases, an
-    // in-place write by someone else right after Corvelle's own save goes unseen.
-    QSKIP("An outside write right after an own save is not always seen yet");
-
     // Someone else's change after that is still seen, and only it.
     w.folder.write("Setlists/x.txt", "dust\n");
     QVERIFY(w.waitForReload());
     QCOMPARE(w.reloads.size(), 1);
     QCOMPARE(w.reloads[0].setlists, QSet<QString>{"x"});
+}
+
+void TestLibraryFollower::replacedFileStaysFollowed_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QByteArray>("saved");    // as long as the file was
+    QTest::addColumn<QByteArray>("written");  // written in place afterwards
+    QTest::addColumn<QStringList>("savedShows");
+    QTest::addColumn<QStringList>("writtenShows");
+
+    QTest::newRow("song") << "blue.cho" << QByteArray("{title: Bleu}\n{duration: 200}\n{book: B}\n")
+                          << QByteArray("{title: Blue Note}\n") << QStringList{"Bleu"}
+                          << QStringList{"Blue Note"};
+    QTest::newRow("setlist") << "Setlists/Gig.txt" << QByteArray("blue\n")
+                             << QByteArray("creep\nangie\n") << QStringList{"Blue"}
+                             << QStringList{"Creep", "Angie"};
+}
+
+// An editor or a sync client saves by renaming a new file over the old one, so fast that the
+// new file has the old one's size and times (file times tick coarsely). The change is still
+// read, and the new file is watched: a later write into it in place is seen too.
+void TestLibraryFollower::replacedFileStaysFollowed() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, saved);
+    QFETCH(QByteArray, written);
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSetlist("Gig");
+    const auto shows = [&w, &file] {
+        if (file.startsWith("Setlists/")) return w.setlistTitles();
+        return QStringList{w.data.getAllSongs()->items[1]->title};  // Angie, Bl..., Creep, Dust
+    };
+    const QString path = w.folder.filePath(file);
+    const QDateTime modified = QFileInfo(path).lastModified();
+
+    QSaveFile replacement(path);
+    QVERIFY(replacement.open(QIODevice::WriteOnly));
+    replacement.write(saved);
+    QVERIFY(replacement.commit());
+    QFile times(path);
+    QVERIFY(times.open(QIODevice::ReadOnly));
+    QVERIFY(times.setFileTime(modified, QFileDevice::FileModificationTime));
+    times.close();
+    QVERIFY(w.waitForReload());
+    QTEST(shows(), "savedShows");
+
+    w.folder.write(file, written);
+    QVERIFY(w.waitForReload());
+    QTEST(shows(), "writtenShows");
+}
+
+// A folder without setlists: the first Save makes the "Setlists" folder, and setlists that others
+// put there afterwards are seen too.
+void TestLibraryFollower::setlistsFolderMadeBySave() {
+    Followed w;
+    writeLibrary(w.folder);
+    QVERIFY(QDir(w.folder.filePath("Setlists")).removeRecursively());
+    w.reload();
+    QSignalSpy skipped(&w.data.follower(), &LibraryFollower::reloadSkipped);
+    w.manager.loadSourceAll();
+    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows, "dust.cho"));
+    w.manager.addSelectedToList();
+    QCOMPARE(w.manager.saveSetlist("First"), 0);
+    QVERIFY(skipped.wait(kWaitMs));
+
+    w.folder.write("Setlists/Synced.txt", "creep\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.reloads.last().setlists, QSet<QString>{"Synced"});
+    QCOMPARE(w.manager.getSetlistNames(), (QStringList{"First", "Synced"}));
 }
 
 // A song file away while the setlist is saved (renamed, not synced yet): the line goes back to

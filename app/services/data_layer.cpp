@@ -7,12 +7,13 @@
 #include "services/song_index.h"
 
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QThreadPool>
 #include <QRegularExpression>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
@@ -50,12 +51,6 @@ bool isSongExtension(QStringView name) {
 bool isSetlistExtension(QStringView name) {
     const qsizetype dot = data_layer::extensionStart(name);
     return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
-}
-
-FileStamp stampOf(const QString& path) {
-    FileStamp stamp;
-    if (!library_files::fileStamp(path, &stamp.size, &stamp.modified)) return FileStamp{};
-    return stamp;
 }
 
 template <class Entry>
@@ -114,20 +109,20 @@ constexpr std::size_t kFilesPerReader = 32;
 
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
 // Each result lands in its candidate's slot, so the order of the listing is kept.
-std::vector<ReadSong> readSongs(const std::vector<Candidate>& candidates,
-                                const ScanCache* previous) {
+std::vector<ReadSong> readSongs(const std::vector<Candidate>& candidates, const ScanCache* previous,
+                                qint64 startedMs) {
     std::vector<ReadSong> read(candidates.size());
     std::atomic<std::size_t> next{0};
-    const auto work = [&candidates, &read, &next, previous] {
+    const auto work = [&candidates, &read, &next, previous, startedMs] {
         QByteArray buffer;
         for (std::size_t i = next++; i < candidates.size(); i = next++) {
             const Candidate& candidate = candidates[i];
             ReadSong& got = read[i];
             // Stamped before reading: a write that lands during the read leaves a newer stamp
-            // on disk, so the next scan reads the file again.
-            got.stamp = stampOf(candidate.path);
+            // on disk, or this one too fresh to be trusted, so the next scan reads it again.
+            got.stamp = library_files::fileStamp(candidate.path, startedMs);
             if (previous) got.before = findEntry(previous->songs, candidate.listed);
-            got.unchanged = got.before && got.before->stamp == got.stamp && got.stamp.size >= 0;
+            got.unchanged = got.before && got.before->stamp.unchangedAt(got.stamp);
             if (!got.unchanged) got.result = readSong(candidate, buffer);
         }
     };
@@ -291,8 +286,8 @@ QStringList listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& li
     return names;
 }
 
-void scanSetlists(const QString& path, const ScanCache* previous, ScanCache& cache,
-                  LoadedLibrary& library) {
+void scanSetlists(const QString& path, const ScanCache* previous, qint64 startedMs,
+                  ScanCache& cache, LoadedLibrary& library) {
     const QString folder = path + QStringLiteral("/Setlists");
     const QFileInfo info(folder);
     if (info.isDir() && !info.isReadable()) {
@@ -305,11 +300,11 @@ void scanSetlists(const QString& path, const ScanCache* previous, ScanCache& cac
             const QString name = nfc(listed);
             const QString filePath = folder + u'/' + listed;
             ScanCache::SetlistFile entry;
-            entry.stamp = stampOf(filePath);
+            entry.stamp = library_files::fileStamp(filePath, startedMs);
             entry.name = data_layer::withoutExtension(name);
             const ScanCache::SetlistFile* before =
                 previous ? findEntry(previous->setlists, listed) : nullptr;
-            if (before && before->stamp == entry.stamp && entry.stamp.size >= 0) {
+            if (before && before->stamp.unchangedAt(entry.stamp)) {
                 entry.lines = before->lines;
             } else {
                 QString error;
@@ -412,6 +407,8 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     library.folder = checkSourceFolder(path);
     if (library.folder != FolderState::listed) return library;
     if (previous && previous->path != path) previous = nullptr;
+    // Before any file is looked at: what counts as a recent change is measured from here.
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
     auto cache = std::make_shared<ScanCache>();
     cache->path = path;
 
@@ -424,7 +421,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     for (const QString& listed : names) {
         candidates.push_back({path + u'/' + listed, nfc(listed), listed});
     }
-    std::vector<ReadSong> read = readSongs(candidates, previous.get());
+    std::vector<ReadSong> read = readSongs(candidates, previous.get(), startedMs);
 
     // One pass in listing order builds the library: songs and books are collected in that order
     // and sorted once at the end, the stable sort leaving songs of equal title in that order.
@@ -472,7 +469,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
 
-    scanSetlists(path, previous.get(), *cache, library);
+    scanSetlists(path, previous.get(), startedMs, *cache, library);
     library.cache = std::move(cache);
     library.status = 0;
     return library;

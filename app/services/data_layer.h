@@ -4,6 +4,7 @@
 // that fills it.
 
 #include <QHash>
+#include "services/library_files.h"
 #include "services/source_folder.h"
 
 #include <QList>
@@ -77,13 +78,9 @@ struct SkippedFile {
     QString reason;
 };
 
-// What a file was like when it was last read. A file whose stamp has not changed since is not
-// read again by the next scan of the same folder.
-struct FileStamp {
-    qint64 size = -1;
-    qint64 modified = 0;  // milliseconds since the epoch
-    bool operator==(const FileStamp&) const = default;
-};
+// What a file was like when it was last read. A file whose settled stamp has not changed since
+// is not read again by the next scan of the same folder.
+using FileStamp = library_files::FileStamp;
 
 // What a scan read, by file name as listed, for the next scan of the same folder to reuse.
 // Immutable once built, so a scan on a worker thread can read the one the library holds.

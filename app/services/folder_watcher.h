@@ -4,6 +4,7 @@
 // renamed, by Corvelle or by anyone else (an editor, a sync client).
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -25,8 +26,8 @@ public:
     // first change of a burst that never pauses, whichever is first.
     void setDelays(int quietMs, int longestMs);
 
-    // Watches these files of the folder (again): files written since they were last read, new
-    // ones or ones saved by replacing them.
+    // Watches these files of the folder (again): new ones, and ones saved by replacing them,
+    // whose watch may still be on the file they replaced.
     void watchFiles(const QStringList& paths);
 
 Q_SIGNALS:
@@ -34,11 +35,17 @@ Q_SIGNALS:
     void changed();
 
 private:
+    void onFileEvent(const QString& path);
     void onEvent();
     void fire();
+    // Watches again what the system stopped watching: files replaced, removed or renamed
+    // away and back, and a "Setlists" folder that has come or come back since.
+    void rewatch();
+    QString setlistsFolder() const;
 
     QString folder_;
     QFileSystemWatcher* watcher_ = nullptr;
     QTimer quiet_;
     QTimer longest_;
+    QSet<QString> touched_;  // files with an event since the last signal
 };

@@ -5,6 +5,8 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 
+#include <algorithm>
+
 #ifdef Q_OS_UNIX
 #include <dirent.h>
 #include <fcntl.h>
@@ -171,18 +173,24 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
     return true;
 }
 
-bool fileStamp(const QString& path, qint64* size, qint64* modifiedMs) {
+FileStamp fileStamp(const QString& path, qint64 nowMs) {
     // One stat call: the Qt route would also build a local date and time for every file.
+    FileStamp stamp;
     struct stat info;
-    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return false;
-    *size = qint64(info.st_size);
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0) return stamp;
 #ifdef Q_OS_DARWIN
     const struct timespec& modified = info.st_mtimespec;
+    const struct timespec& changed = info.st_ctimespec;
 #else
     const struct timespec& modified = info.st_mtim;
+    const struct timespec& changed = info.st_ctim;
 #endif
-    *modifiedMs = qint64(modified.tv_sec) * 1000 + modified.tv_nsec / 1000000;
-    return true;
+    stamp.size = qint64(info.st_size);
+    stamp.modified = qint64(modified.tv_sec) * 1000 + modified.tv_nsec / 1000000;
+    stamp.changed = qint64(changed.tv_sec) * 1000 + changed.tv_nsec / 1000000;
+    stamp.file = quint64(info.st_ino);
+    stamp.settled = std::max(stamp.modified, stamp.changed) < nowMs - kSettleMs;
+    return stamp;
 }
 
 #else  // Systems without POSIX calls: the same checks through Qt, before the file is opened.
@@ -236,12 +244,15 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
     return true;
 }
 
-bool fileStamp(const QString& path, qint64* size, qint64* modifiedMs) {
+FileStamp fileStamp(const QString& path, qint64 nowMs) {
+    FileStamp stamp;
     const QFileInfo info(path);
-    if (!info.exists()) return false;
-    *size = info.size();
-    *modifiedMs = info.lastModified().toMSecsSinceEpoch();
-    return true;
+    if (!info.exists()) return stamp;
+    stamp.size = info.size();
+    stamp.modified = info.lastModified().toMSecsSinceEpoch();
+    stamp.changed = info.metadataChangeTime().toMSecsSinceEpoch();
+    stamp.settled = std::max(stamp.modified, stamp.changed) < nowMs - kSettleMs;
+    return stamp;
 }
 
 #endif

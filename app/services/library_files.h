@@ -32,9 +32,35 @@ FolderListing listFolder(const QString& folder);
 // kMaxFileBytes. `buffer` is scratch space that callers reading many files keep between calls.
 bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString* reason);
 
-// Size and modification time (milliseconds since the epoch) of the file a path names, links
-// followed; false when there is none.
-bool fileStamp(const QString& path, qint64* size, qint64* modifiedMs);
+// What a file was like when it was looked at, for telling later whether it may have changed.
+struct FileStamp {
+    qint64 size = -1;     // -1: there was no file
+    qint64 modified = 0;  // modification time, milliseconds since the epoch
+    // Status change time: the system sets it on every write and whenever a program (a sync
+    // client, an archiver) sets the modification time back to what it was.
+    qint64 changed = 0;
+    // Which file the name led to (its inode): a file saved by writing a new one and renaming it
+    // over the old is another file. 0 where the system does not say.
+    quint64 file = 0;
+    // The last change lay so long before the stamp was taken that any later write shows as a
+    // later time. File times tick coarsely (milliseconds on most disks, seconds on some), so a
+    // stamp taken right after a write may share its times with the next write of the same size.
+    bool settled = false;
+
+    // Whether `now`, taken later, shows the file as it was when this stamp was taken.
+    bool unchangedAt(const FileStamp& now) const {
+        return settled && size >= 0 && size == now.size && modified == now.modified &&
+               changed == now.changed && file == now.file;
+    }
+};
+
+// How long after a change a file's times may still fail to tell it from the next one: the
+// coarsest file times in use (two seconds on FAT drives) with a margin.
+constexpr qint64 kSettleMs = 3000;
+
+// The stamp of the file a path names, links followed; size -1 when there is none. `nowMs` is the
+// clock time (milliseconds since the epoch) taken before the caller began looking at files.
+FileStamp fileStamp(const QString& path, qint64 nowMs);
 
 // What to tell the user about a name listed in FolderListing::undecodable.
 QString undecodableNameReason();

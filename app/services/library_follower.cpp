@@ -18,18 +18,27 @@ struct LibraryFollower::Worker {
 struct LibraryFollower::Result {
     ScanCachePtr base;  // the cache the scan started from
     LoadedLibrary library;
-    QStringList rewritten;  // files that are new or were written since the base scan
+    QStringList replaced;  // files that are new or were saved as a new file since the base scan
 };
 
 namespace {
 
-// Files of the new scan that are new or whose stamp changed since the base scan.
+// Whether the name now leads to another file than at the base scan: one saved by renaming a new
+// file over the old. Where the system does not tell files apart, any file whose times or size
+// changed may be such a one.
+bool replacedSince(const FileStamp& before, const FileStamp& now) {
+    if (before.file != 0 && now.file != 0) return before.file != now.file;
+    return before.size != now.size || before.modified != now.modified ||
+           before.changed != now.changed;
+}
+
+// Files of the new scan that are new or replaced since the base scan.
 template <class Entry>
-void collectRewritten(const QHash<QString, Entry>& now, const QHash<QString, Entry>& before,
-                      const QString& folder, QStringList& out) {
+void collectReplaced(const QHash<QString, Entry>& now, const QHash<QString, Entry>& before,
+                     const QString& folder, QStringList& out) {
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
         const auto old = before.constFind(it.key());
-        if (old == before.cend() || !(old->stamp == it->stamp)) {
+        if (old == before.cend() || replacedSince(old->stamp, it->stamp)) {
             out.append(folder + u'/' + it.key());
         }
     }
@@ -83,9 +92,9 @@ void LibraryFollower::reloadNow() {
         result->base = base;
         result->library = DataLayer::scanSource(base->path, base);
         if (const ScanCachePtr& now = result->library.cache) {
-            collectRewritten(now->songs, base->songs, base->path, result->rewritten);
-            collectRewritten(now->setlists, base->setlists,
-                             base->path + QStringLiteral("/Setlists"), result->rewritten);
+            collectReplaced(now->songs, base->songs, base->path, result->replaced);
+            collectReplaced(now->setlists, base->setlists, base->path + QStringLiteral("/Setlists"),
+                            result->replaced);
         }
         QMetaObject::invokeMethod(
             this, [this, result]() { finish(result); }, Qt::QueuedConnection);
@@ -110,7 +119,7 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
         if (pending_) reloadNow();
         return;
     }
-    watcher_.watchFiles(result->rewritten);
+    watcher_.watchFiles(result->replaced);
     dropOwnWrites(library);
     if (!library.changes.any()) {
         gdm_.dataLayer.scanCache = std::move(library.cache);
@@ -131,9 +140,9 @@ void LibraryFollower::dropOwnWrites(LoadedLibrary& library) const {
     for (auto it = names.begin(); it != names.end();) {
         const SetlistPtr now = findSetlist(library.source.setlists, *it);
         const SetlistPtr held = findSetlist(gdm_.dataLayer.source.setlists, *it);
-        const bool same = (!now && !held) ||
-                          (now && held && file_operations::setlistText(*now) ==
-                                              file_operations::setlistText(*held));
+        const bool same = (!now && !held) || (now && held &&
+                                              file_operations::setlistText(*now) ==
+                                                  file_operations::setlistText(*held));
         it = same ? names.erase(it) : std::next(it);
     }
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -60,8 +61,9 @@ void refillSongTable(HomePageManager& hpm) {
         std::vector<std::pair<int, ListViewItem>> placed;
         placed.reserve(std::size_t(hpm.sourceRows.size()));
         for (ListViewItem& row : hpm.sourceRows) {
-            placed.emplace_back(oldPosition.value(row.item->fileName, std::numeric_limits<int>::max()),
-                                std::move(row));
+            placed.emplace_back(
+                oldPosition.value(row.item->fileName, std::numeric_limits<int>::max()),
+                std::move(row));
         }
         std::stable_sort(placed.begin(), placed.end(),
                          [](const auto& a, const auto& b) { return a.first < b.first; });
@@ -167,16 +169,29 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
 
 // Whether any setlist row holds a record the reload may have replaced.
 bool touchesSetlist(const HomePageManager& hpm, const LibraryChanges& changes) {
-    return std::any_of(hpm.setlistRows.cbegin(), hpm.setlistRows.cend(),
-                       [&changes](const ListViewItem& row) {
-                           const SetlistItem& item = *row.item;
-                           return item.bareLine ||
-                                  (item.isSong() && changes.songs.contains(item.fileName));
-                       });
+    return std::any_of(
+        hpm.setlistRows.cbegin(), hpm.setlistRows.cend(), [&changes](const ListViewItem& row) {
+            const SetlistItem& item = *row.item;
+            return item.bareLine || (item.isSong() && changes.songs.contains(item.fileName));
+        });
 }
 
-void relinkSetlistRows(HomePageManager& hpm) {
-    SongRelinker relinker(hpm.dataManager.getAllSongs()->items);
+// Builds its lookups only when something needs relinking; one for the working rows and the undo
+// history, so a record both hold (a song gone: its bare line) stays one record in both.
+class LazyRelinker {
+public:
+    explicit LazyRelinker(const HomePageManager& hpm) : hpm_(hpm) {}
+    SongRelinker& get() {
+        if (!relinker_) relinker_.emplace(hpm_.dataManager.getAllSongs()->items);
+        return *relinker_;
+    }
+
+private:
+    const HomePageManager& hpm_;
+    std::optional<SongRelinker> relinker_;
+};
+
+void relinkSetlistRows(HomePageManager& hpm, SongRelinker& relinker) {
     relinker.relinkRows(hpm.setlistRows);
 }
 
@@ -186,11 +201,12 @@ namespace workspace_refresh {
 
 SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes) {
     SetlistFileState state = SetlistFileState::unchanged;
+    LazyRelinker relinker(hpm);
     const bool ownFileChanged =
         !hpm.setlistName.isEmpty() && changes.setlists.contains(hpm.setlistName);
     if (ownFileChanged && !hpm.dataManager.setlistExists(hpm.setlistName)) {
         // Nothing on disk holds these rows any more; saving brings the file back.
-        relinkSetlistRows(hpm);
+        relinkSetlistRows(hpm, relinker.get());
         hpm.setlistChanged = true;
         state = SetlistFileState::removed;
     } else if (ownFileChanged && !hpm.setlistChanged) {
@@ -198,7 +214,14 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
         state = SetlistFileState::reloaded;
     } else {
         if (ownFileChanged) state = SetlistFileState::changedWhileEdited;
-        if (touchesSetlist(hpm, changes)) relinkSetlistRows(hpm);
+        if (touchesSetlist(hpm, changes)) relinkSetlistRows(hpm, relinker.get());
+    }
+    // Undo and Redo bring back songs as the library has them now, never a record of a file
+    // that changed or went away. Only changed song files can leave records behind, or make a
+    // bare line a song again.
+    if (!changes.songs.isEmpty()) {
+        hpm.history.relinkItems(
+            [&relinker](QList<SetlistItemPtr>& items) { relinker.get().relinkAll(items); });
     }
 
     const bool shownListChanged =
@@ -231,7 +254,8 @@ void reloadWorkingSetlist(HomePageManager& hpm) {
 }
 
 void relinkWorkingSetlist(HomePageManager& hpm) {
-    relinkSetlistRows(hpm);
+    LazyRelinker relinker(hpm);
+    relinkSetlistRows(hpm, relinker.get());
     hpm.checkUsed();
     hpm.updateSetlistContent();
 }
