@@ -9,11 +9,11 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/song_tables.h"
 #include "services/global_data.h"
+#include "support/test_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QHash>
 #include <QTableView>
 
 #include <algorithm>
@@ -22,19 +22,6 @@
 
 namespace {
 
-class MemoryStore : public PreferenceStore {
-public:
-    std::optional<QVariant> value(const QString& key) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
-        return *it;
-    }
-    void setValue(const QString& key, const QVariant& value) override { values_[key] = value; }
-
-private:
-    QHash<QString, QVariant> values_;
-};
-
 struct Timing {
     double shown = 0;      // window constructed and shown, empty model painted
     double populated = 0;  // library installed, tables filled and painted
@@ -42,7 +29,7 @@ struct Timing {
 };
 
 Timing runOnce(const QString& folder) {
-    MemoryStore store;
+    MemoryPreferenceStore store;
     BuildAppInfo appInfo;
     DesktopUrlLauncher launcher;  // never asked: nothing is printed
     const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};

@@ -12,6 +12,7 @@
 #include "pages/home_page/setlist_keeping.h"
 #include "pages/home_page/setlist_undo.h"
 #include "services/global_data.h"
+#include "support/test_support.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,19 +29,6 @@
 namespace {
 
 constexpr int kRuns = 15;
-
-class MemoryStore : public PreferenceStore {
-public:
-    std::optional<QVariant> value(const QString& key) const override {
-        auto it = values_.find(key);
-        if (it == values_.end()) return std::nullopt;
-        return *it;
-    }
-    void setValue(const QString& key, const QVariant& value) override { values_[key] = value; }
-
-private:
-    QHash<QString, QVariant> values_;
-};
 
 // CPU time of this thread in ms: on a busy machine the wall time also counts waiting for a core.
 double threadCpuMs() {
@@ -94,7 +82,7 @@ int main(int argc, char** argv) {
     const int rows = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 300;
     style::loadFonts();
 
-    MemoryStore preferences;
+    MemoryPreferenceStore preferences;
     QTemporaryDir appData;
     struct : KnownFolders {
         QString data;

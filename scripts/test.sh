@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# Builds Corvelle and runs every test headless, then builds the core's tests a second time
-# with AddressSanitizer and UndefinedBehaviorSanitizer and runs them, so a memory fault or an
-# overflow fails the run. Arguments go to both ctest runs (e.g. -R tst_data_layer).
+# Builds Corvelle and runs the screens' tests headless, then builds the core a second time with
+# AddressSanitizer and UndefinedBehaviorSanitizer and runs the core's tests there, so a memory
+# fault or an overflow fails the run. Arguments go to both ctest runs (e.g. -R tst_data_layer).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVELLE_BUILD_DIR:-$root/build}"
 sanitize="${CORVELLE_SANITIZE_BUILD_DIR:-$build-sanitize}"
-bash "$root/scripts/build.sh"
+# The core's tests are built and run once, below, under the sanitizers; this build has the rest.
+CORVELLE_CONFIGURE_ARGS="-DCORVELLE_CORE_TESTS=OFF ${CORVELLE_CONFIGURE_ARGS:-}" \
+    bash "$root/scripts/build.sh"
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 

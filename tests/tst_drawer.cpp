@@ -45,25 +45,16 @@ QStringList headingsOf(const NavigationDrawer& drawer) {
 
 }  // namespace
 
-class TestDrawer : public QObject {
+class TestDrawer : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
 
     // Two sources: "Default" (Alpha 3:00, Beta 4:00, stored setlist Gig) and "Gigs" (Gamma).
     void startPage(const QList<SourceEntry>& sources, const QString& current) {
         gdm->settings.sources = sources;
         gdm->settings.currentSource = current;
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        page->resize(1000, 700);
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->show();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(openWindow(QSize(1000, 700)));
     }
 
     void startDefaultPage() {
@@ -96,22 +87,16 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        folder = std::make_unique<TempFolder>();
+        prepare();
         folder->write("one/Alpha.cho", song("Alpha", "3:00"));
         folder->write("one/Beta.cho", song("Beta", "4:00"));
         folder->write("one/Setlists/Gig.txt", "Alpha\n");
         folder->write("two/Gamma.cho", song("Gamma", "2:00"));
-        platform = std::make_unique<FakePlatform>();
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+        makeManagers({}, QString());
     }
 
     void cleanup() {
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        platform.reset();
-        folder.reset();
+        reset();
     }
 
     void entriesFollowTheState_data() {

@@ -38,25 +38,16 @@ QStringList visibleButtons(const EmptySourcePanel* panel) {
 
 }  // namespace
 
-class TestFirstRun : public QObject {
+class TestFirstRun : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
 
     // The window on its first run, with "Default" pointing at `path`, after its start-up load.
     void start(const QString& path) {
         gdm->settings.sources = {SourceEntry{QStringLiteral("Default"), path}};
         gdm->settings.currentSource = QStringLiteral("Default");
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        page->resize(800, 600);
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->show();
-        QVERIFY(loaded.wait(5000));
+        QVERIFY(openWindow(QSize(800, 600)));
     }
 
     EmptySourcePanel* panel() const { return page->findChild<EmptySourcePanel*>(); }
@@ -82,21 +73,15 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        folder = std::make_unique<TempFolder>();
+        prepare();
         folder->write("songs/Alpha.cho", "{title: Alpha}\n{duration: 3:00}\n");
         folder->write("songs/Beta.cho", "{title: Beta}\n{duration: 4:00}\n");
         folder->write("empty/readme.md", "no songs here\n");
-        platform = std::make_unique<FakePlatform>();
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+        makeManagers({}, QString());
     }
 
     void cleanup() {
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        platform.reset();
-        folder.reset();
+        reset();
     }
 
     void emptyAreaSaysWhy_data() {

@@ -61,28 +61,15 @@ Rows selectedRows(const QList<ListViewItem>& rows) {
 
 }  // namespace
 
-class TestHomePage : public QObject {
+class TestHomePage : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
 
     // Builds the screen over the library and waits until the start-up load has filled it.
     void start() {
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Test"), folder->path()}};
-        gdm->settings.currentSource = QStringLiteral("Test");
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->resize(1100, 700);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(loaded.wait());
+        makeManagersOverFolder();
+        QVERIFY(openWindow());
     }
 
     SongTable* table(const QString& name) const {
@@ -93,24 +80,16 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        platform = std::make_unique<FakePlatform>();
-        folder = std::make_unique<TempFolder>();
+        prepare();
         writeLibrary(*folder);
     }
 
     void cleanup() {
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        folder.reset();
-        platform.reset();
+        reset();
     }
 
     void firstFrameAndStartupLoad() {
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Test"), folder->path()}};
-        gdm->settings.currentSource = QStringLiteral("Test");
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+        makeManagersOverFolder();
         page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
         // Before the first frame nothing is loaded yet.
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));

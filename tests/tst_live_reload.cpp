@@ -7,6 +7,7 @@
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
 #include "services/global_data.h"
+#include "support/gui_support.h"
 #include "support/test_support.h"
 
 #include <QFile>
@@ -54,29 +55,16 @@ QString shownTitle(SongTable* table, int row, int role = Qt::DisplayRole) {
 
 }  // namespace
 
-class TestLiveReload : public QObject {
+class TestLiveReload : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
 
     // The window over the library with "Gig" as the working setlist.
     void start() {
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Test"), folder->path()}};
-        gdm->settings.currentSource = QStringLiteral("Test");
+        makeManagersOverFolder();
         gdm->follower().watcher().setDelays(50, 60000);
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->resize(1000, 600);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(loaded.wait(kWaitMs));
+        QVERIFY(openWindow(QSize(1000, 600)));
         hpm->loadSetlist(QStringLiteral("Gig"));
         page->redraw();
     }
@@ -85,17 +73,12 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        platform = std::make_unique<FakePlatform>();
-        folder = std::make_unique<TempFolder>();
+        prepare();
         writeLibrary(*folder);
     }
 
     void cleanup() {
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        folder.reset();
-        platform.reset();
+        reset();
     }
 
     void changedTitleShowsInBothTables() {

@@ -88,29 +88,16 @@ bool columnsFit(const SongTable* table) {
 
 }  // namespace
 
-class TestSetShape : public QObject {
+class TestSetShape : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
     SetShapeStrip* strip = nullptr;
 
     void start(bool showSetShape = true) {
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Test"), folder->path()}};
-        gdm->settings.currentSource = QStringLiteral("Test");
+        makeManagersOverFolder();
         gdm->settings.showSetShape = showSetShape;
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->resize(1100, 700);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(loaded.wait());
+        QVERIFY(openWindow());
         strip = page->findChild<SetShapeStrip*>(QStringLiteral("setShapeStrip"));
         QVERIFY(strip);
     }
@@ -128,18 +115,13 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        platform = std::make_unique<FakePlatform>();
-        folder = std::make_unique<TempFolder>();
+        prepare();
         writeLibrary(*folder);
     }
 
     void cleanup() {
         strip = nullptr;
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        folder.reset();
-        platform.reset();
+        reset();
     }
 
     void stripStartsHiddenByDefault() {

@@ -68,28 +68,14 @@ bool rowInView(SongTable* table, int row) {
 
 }  // namespace
 
-class TestSongSearch : public QObject {
+class TestSongSearch : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
 
     void start(QSize size = QSize(1100, 700)) {
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Test"), folder->path()}};
-        gdm->settings.currentSource = QStringLiteral("Test");
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->resize(size);
-        page->show();
-        page->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(page.get()));
-        QVERIFY(loaded.wait());
+        makeManagersOverFolder();
+        QVERIFY(openWindow(size, true));
     }
 
     SearchField* search() const { return page->findChild<SearchField*>(); }
@@ -111,17 +97,12 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        platform = std::make_unique<FakePlatform>();
-        folder = std::make_unique<TempFolder>();
+        prepare();
         writeLibrary(*folder);
     }
 
     void cleanup() {
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        folder.reset();
-        platform.reset();
+        reset();
     }
 
     void findShortcutFocusesTheField() {

@@ -32,30 +32,17 @@ QByteArray song(const QString& title) {
 
 }  // namespace
 
-class TestWorkingSetlist : public QObject {
+class TestWorkingSetlist : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
 
     // Opens the window over two sources, "Band" (Alpha, Beta, Gamma, stored setlist Gig) and
     // "Solo" (Delta), the way a start of the program does, and waits for the first load.
     void start(const QString& current = QStringLiteral("Band")) {
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->settings.sources = {{"Band", folder->filePath("band")},
-                                 {"Solo", folder->filePath("solo")}};
-        gdm->settings.currentSource = current;
-        hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-        page->resize(1000, 700);
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
-        page->show();
-        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
-        QVERIFY(loaded.wait(5000));
+        makeManagers({{"Band", folder->filePath("band")}, {"Solo", folder->filePath("solo")}},
+                     current);
+        QVERIFY(openWindow(QSize(1000, 700)));
     }
 
     // Closes the window as the user does, and forgets it and the workspace.
@@ -107,21 +94,16 @@ private Q_SLOTS:
     void initTestCase() { style::loadFonts(); }
 
     void init() {
-        folder = std::make_unique<TempFolder>();
+        prepare();
         folder->write("band/alpha.cho", song("Alpha"));
         folder->write("band/beta.cho", song("Beta"));
         folder->write("band/gamma.cho", song("Gamma"));
         folder->write("band/Setlists/Gig.txt", "alpha\n--- Encore ---\nbeta\n");
         folder->write("solo/delta.cho", song("Delta"));
-        platform = std::make_unique<FakePlatform>();
     }
 
     void cleanup() {
-        page.reset();
-        hpm.reset();
-        gdm.reset();
-        platform.reset();
-        folder.reset();
+        reset();
     }
 
     void keysUndoAndRedo_data() {

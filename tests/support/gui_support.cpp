@@ -8,6 +8,7 @@
 #include <QDialog>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
@@ -105,4 +106,46 @@ QStringList titles(const QList<ListViewItem>& rows) {
     QStringList result;
     for (const ListViewItem& row : rows) result << row.item->title;
     return result;
+}
+
+// ---- MainWindowFixture --------------------------------------------------------------------------
+
+void MainWindowFixture::prepare() {
+    platform = std::make_unique<FakePlatform>();
+    folder = std::make_unique<TempFolder>();
+}
+
+void MainWindowFixture::makeManagers(const QList<SourceEntry>& sources, const QString& current) {
+    page.reset();
+    hpm.reset();
+    gdm = std::make_unique<GlobalDataManager>(platform->services());
+    gdm->settings.sources = sources;
+    gdm->settings.currentSource = current;
+    hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+}
+
+void MainWindowFixture::makeManagersOverFolder() {
+    makeManagers({SourceEntry{QStringLiteral("Test"), folder->path()}}, QStringLiteral("Test"));
+}
+
+bool MainWindowFixture::openWindow(QSize size, bool active) {
+    page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
+    QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+    page->resize(size);
+    page->show();
+    if (active) {
+        page->activateWindow();
+        if (!QTest::qWaitForWindowActive(page.get())) return false;
+    } else if (!QTest::qWaitForWindowExposed(page.get())) {
+        return false;
+    }
+    return loaded.wait(20000);
+}
+
+void MainWindowFixture::reset() {
+    page.reset();
+    hpm.reset();
+    gdm.reset();
+    platform.reset();
+    folder.reset();
 }

@@ -1,7 +1,13 @@
 #pragma once
 
-// Helpers for driving the real screens in GUI tests: answering the menus and modal dialogs that
-// the code under test opens and waits on, and pressing table rows.
+// Helpers for driving the real screens in GUI tests: the main window over a temporary folder,
+// answering the menus and modal dialogs that the code under test opens and waits on, and pressing
+// table rows.
+
+#include "pages/home_page/home_page.h"
+#include "pages/home_page/home_page_logic.h"
+#include "services/global_data.h"
+#include "support/test_support.h"
 
 #include <QList>
 #include <QObject>
@@ -11,7 +17,10 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <QSize>
+
 #include <functional>
+#include <memory>
 
 class QMenu;
 class QWidget;
@@ -60,3 +69,28 @@ QPoint rowCentre(SongTable* table, int row);
 
 // The titles of the rows' records, in row order.
 QStringList titles(const QList<ListViewItem>& rows);
+
+// What a screen test starts from: fake platform services, a temporary folder for the songs, and
+// the data managers and the main window over them. A test class derives from it, calls prepare()
+// in init() and reset() in cleanup().
+class MainWindowFixture {
+protected:
+    std::unique_ptr<FakePlatform> platform;
+    std::unique_ptr<TempFolder> folder;
+    std::unique_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<HomePageManager> hpm;
+    std::unique_ptr<MyHomePage> page;
+
+    // A new platform and an empty folder; no managers and no window yet.
+    void prepare();
+    // New data managers with these sources, as a start of the program makes them; the window
+    // over the old ones goes first.
+    void makeManagers(const QList<SourceEntry>& sources, const QString& current);
+    // makeManagers with the folder itself as the only source, "Test".
+    void makeManagersOverFolder();
+    // Builds the window over the managers, shows it at `size` (made the active window when asked)
+    // and waits for the start-up load. False when the window or the load does not come.
+    [[nodiscard]] bool openWindow(QSize size = QSize(1100, 700), bool active = false);
+    // The window first, then what it uses.
+    void reset();
+};
