@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cstdio>
@@ -40,7 +41,7 @@ double msSince(const QElapsedTimer& timer) {
 // is a real change in size and content.
 void touch(const QString& path, int run) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite)) return;
+    if (!file.open(QIODevice::ReadWrite | QIODevice::ExistingOnly)) return;
     QByteArray text = file.readAll();
     const QByteArray marker = "\n{title: Changed on disk ";
     const qsizetype at = text.lastIndexOf(marker);
@@ -76,9 +77,12 @@ int main(int argc, char** argv) {
     if (!setlists.isEmpty()) hpm.loadSetlist(setlists.first());
     hpm.sourceSort(Sort::artist);
 
+    // By the normalised name, which is the name on disk for all but a few generated files;
+    // those are left out rather than written anew under a second name.
     QStringList songPaths;
     for (const SetlistItemPtr& song : gdm.getAllSongs()->items) {
-        songPaths << dir + u'/' + song->fileName;
+        const QString path = dir + u'/' + song->fileName;
+        if (QFileInfo::exists(path)) songPaths << path;
     }
     FolderWatcher watcher;
     watcher.watch(dir);
@@ -112,10 +116,12 @@ int main(int argc, char** argv) {
                              static_cast<long long>(changes.songs.size()));
             }
         }
-        std::printf("reload of %d changed file%s in %lld songs: scan %.1f ms (worker), "
-                    "apply %.2f ms (UI thread)\n",
-                    changed, changed == 1 ? "" : "s",
-                    static_cast<long long>(songPaths.size()), median(scans), median(applies));
+        std::printf(
+            "reload of %d changed file%s in %lld songs: scan %.1f ms (worker), "
+            "apply %.2f ms (UI thread)\n",
+            changed, changed == 1 ? "" : "s",
+            static_cast<long long>(gdm.getAllSongs()->items.size()), median(scans),
+            median(applies));
     }
     return 0;
 }
