@@ -167,13 +167,16 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
     }
 }
 
+// Whether the reload may have replaced the record, or made the bare line a song.
+bool mayBeRelinked(const SetlistItem& item, const LibraryChanges& changes) {
+    return item.bareLine || (item.isSong() && changes.songs.contains(item.fileName));
+}
+
 // Whether any setlist row holds a record the reload may have replaced.
 bool touchesSetlist(const HomePageManager& hpm, const LibraryChanges& changes) {
     return std::any_of(
-        hpm.setlistRows.cbegin(), hpm.setlistRows.cend(), [&changes](const ListViewItem& row) {
-            const SetlistItem& item = *row.item;
-            return item.bareLine || (item.isSong() && changes.songs.contains(item.fileName));
-        });
+        hpm.setlistRows.cbegin(), hpm.setlistRows.cend(),
+        [&changes](const ListViewItem& row) { return mayBeRelinked(*row.item, changes); });
 }
 
 // Builds its lookups only when something needs relinking; one for the working rows and the undo
@@ -220,8 +223,14 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     // that changed or went away. Only changed song files can leave records behind, or make a
     // bare line a song again.
     if (!changes.songs.isEmpty()) {
-        hpm.history.relinkItems(
-            [&relinker](QList<SetlistItemPtr>& items) { relinker.get().relinkAll(items); });
+        hpm.history.relinkItems([&relinker, &changes](QList<SetlistItemPtr>& items) {
+            // Most steps hold none of them: the lookups over the whole library are only built
+            // for a step that does.
+            const bool touched = std::any_of(items.cbegin(), items.cend(), [&](const auto& item) {
+                return mayBeRelinked(*item, changes);
+            });
+            if (touched) relinker.get().relinkAll(items);
+        });
     }
 
     const bool shownListChanged =
