@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstring>
+
 namespace directives {
 namespace {
 
@@ -226,6 +228,16 @@ void scanUtf8(QByteArrayView bytes, SongFields& fields) {
     // The lines of forEachLine: "\n", "\r" and "\r\n" end a line; in UTF-8 those bytes
     // stand for nothing else.
     qsizetype start = 0;
+    if (!std::memchr(data, '\r', std::size_t(size))) {
+        // Most files end their lines with line feeds alone: found by the library's fast search.
+        while (const void* found = std::memchr(data + start, '\n', std::size_t(size - start))) {
+            const qsizetype end = static_cast<const char*>(found) - data;
+            visit(start, end);
+            start = end + 1;
+        }
+        if (start < size) visit(start, size);
+        return;
+    }
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
         if (c != '\n' && c != '\r') continue;
