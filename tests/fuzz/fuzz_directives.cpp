@@ -29,13 +29,37 @@ void compareLines(QStringView text) {
     });
 }
 
+// The fields as one text, to compare two scans.
+QString describe(const directives::SongFields& fields) {
+    const SetlistItem& s = fields.song;
+    return QStringList{s.title,
+                       s.artist,
+                       QString::number(s.duration),
+                       s.color,
+                       QString::number(s.tempo),
+                       QString::number(s.energy),
+                       s.key,
+                       fields.books.join(u'|')}
+        .join(u'\u0001');
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QString text = QString::fromUtf8(bytes);
     directives::SongFields fields;
     directives::scanText(text, fields);
     compareLines(text);
+    // The loader scans the bytes, decoding only the lines that may be directives.
+    directives::SongFields fromBytes;
+    directives::scanUtf8(bytes, fromBytes);
+    if (describe(fromBytes) != describe(fields)) {
+        std::fprintf(stderr, "bytes    %s\ntext     %s\n",
+                     describe(fromBytes).toUtf8().toHex(' ').constData(),
+                     describe(fields).toUtf8().toHex(' ').constData());
+        std::abort();
+    }
 
     const QStringView raw(reinterpret_cast<const char16_t*>(data), qsizetype(size / 2));
     directives::SongFields rawFields;
