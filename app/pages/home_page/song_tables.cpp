@@ -462,7 +462,7 @@ void SongTable::fitColumns() {
     // The key and clock columns would squeeze the two to nothing in a small window: with them,
     // below this room the rows scroll sideways instead.
     const bool optional = model_->indexOf(Column::key) >= 0 || model_->indexOf(Column::at) >= 0;
-    const int floor = optional ? 140 : 0;
+    const int floor = optional ? 120 : 0;
     const int available = std::max(view_->viewport()->width() - fixed, floor);
     TitleArtistWidths widths = fitTitleArtist(available, title_, artist_);
     // A column set by hand keeps its width; the other of the two takes what is left.

@@ -57,7 +57,7 @@ int clockColumnWidth(const QFont& font) {
     const QFontMetrics metrics(font);
     // Late evening has the widest digits in both the 24-hour and the AM/PM form.
     const int text = metrics.horizontalAdvance(clock_times::clockText(22 * 3600 + 58 * 60));
-    return std::max(kTempoWidth, text + 2 * kTextInset + 4);
+    return std::max(44, text + 2 * kTextInset + 2);
 }
 
 QFont makeCellFont(bool bold) {
