@@ -120,23 +120,31 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; ++i) hpm.sourceSelect(int(i * stride));
     page.addSelectedToList();
     app.processEvents();
-    out << "songs: " << songs << ", one step of " << hpm.setlistRows.size() << " rows; "
-        << kRuns << " runs" << Qt::endl;
+    out << "songs: " << songs << ", one step of " << hpm.setlistRows.size() << " rows; " << kRuns
+        << " runs" << Qt::endl;
 
     QAction* undo = page.undoActions->undoAction();
     QAction* redo = page.undoActions->redoAction();
     // As the user sees it: the step taken back, the table redrawn and painted.
-    const Timing undone = measure([&] { redo->trigger(); app.processEvents(); },
-                                  [&] {
-                                      undo->trigger();
-                                      app.processEvents();
-                                  });
+    const Timing undone = measure(
+        [&] {
+            redo->trigger();
+            app.processEvents();
+        },
+        [&] {
+            undo->trigger();
+            app.processEvents();
+        });
     out << format("undo in the window", undone) << Qt::endl;
-    const Timing redone = measure([&] { undo->trigger(); app.processEvents(); },
-                                  [&] {
-                                      redo->trigger();
-                                      app.processEvents();
-                                  });
+    const Timing redone = measure(
+        [&] {
+            undo->trigger();
+            app.processEvents();
+        },
+        [&] {
+            redo->trigger();
+            app.processEvents();
+        });
     out << format("redo in the window", redone) << Qt::endl;
 
     const Timing coreUndo = measure([&] { hpm.redo(); }, [&] { hpm.undo(); });
@@ -146,15 +154,14 @@ int main(int argc, char** argv) {
     // long the writer takes on its own thread.
     KeptSetlistStore& store = page.keeping->store();
     hpm.redo();
-    const Timing handOver = measure([&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
-                                    [&] { store.flush(); });
+    const Timing handOver = measure(
+        [&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); }, [&] { store.flush(); });
     out << format("hand a change to the writer", handOver) << Qt::endl;
-    const Timing written =
-        measure([&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
-                [&] {
-                    store.flush();
-                    store.finish();
-                });
+    const Timing written = measure([&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
+                                   [&] {
+                                       store.flush();
+                                       store.finish();
+                                   });
     out << format("hand over and wait for the write", written) << Qt::endl;
     return 0;
 }

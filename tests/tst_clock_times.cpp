@@ -70,8 +70,8 @@ void TestClockTimes::parseTimeOfDay_data() {
     QTest::newRow("p.m.") << "9.15 p.m." << c << 21 * 60 + 15;
     QTest::newRow("noon") << "12:00 PM" << c << 12 * 60;
     QTest::newRow("half past midnight") << "12:30 am" << c << 30;
-    QTest::newRow("locale's own form") << "20 h 30" << QLocale(QLocale::French, QLocale::Canada)
-                                       << 20 * 60 + 30;
+    QTest::newRow("locale's own form")
+        << "20 h 30" << QLocale(QLocale::French, QLocale::Canada) << 20 * 60 + 30;
 
     QTest::newRow("empty") << "" << c << -1;
     QTest::newRow("bare hour") << "20" << c << -1;
@@ -123,12 +123,18 @@ void TestClockTimes::clockText_data() {
     QTest::addColumn<QString>("hours24");
     QTest::addColumn<QString>("hours12");
 
-    QTest::newRow("evening") << qint64(22 * 3600 + 47 * 60) << "22:47" << "10:47 PM";
-    QTest::newRow("seconds are cut") << qint64(22 * 3600 + 47 * 60 + 59) << "22:47" << "10:47 PM";
-    QTest::newRow("midnight") << qint64(0) << "00:00" << "12:00 AM";
-    QTest::newRow("noon") << qint64(12 * 3600) << "12:00" << "12:00 PM";
-    QTest::newRow("next day") << qint64(24 * 3600 + 15 * 60) << "00:15" << "12:15 AM";
-    QTest::newRow("morning") << qint64(9 * 3600 + 5 * 60) << "09:05" << "9:05 AM";
+    QTest::newRow("evening") << qint64(22 * 3600 + 47 * 60) << "22:47"
+                             << "10:47 PM";
+    QTest::newRow("seconds are cut") << qint64(22 * 3600 + 47 * 60 + 59) << "22:47"
+                                     << "10:47 PM";
+    QTest::newRow("midnight") << qint64(0) << "00:00"
+                              << "12:00 AM";
+    QTest::newRow("noon") << qint64(12 * 3600) << "12:00"
+                          << "12:00 PM";
+    QTest::newRow("next day") << qint64(24 * 3600 + 15 * 60) << "00:15"
+                              << "12:15 AM";
+    QTest::newRow("morning") << qint64(9 * 3600 + 5 * 60) << "09:05"
+                             << "9:05 AM";
 }
 
 void TestClockTimes::clockText() {
@@ -173,9 +179,8 @@ void TestClockTimes::rowTimes_data() {
         << rowsFor({SetlistItem::nonSong("Late", {}, true), song("A", 600), song("B", 600)})
         << at(23, 50) << qint64(30) << QStringList{"23:50-00:11", "23:50-00:00", "00:00-00:11"}
         << "00:11";
-    QTest::newRow("no start time")
-        << sections << std::optional<int>() << qint64(60)
-        << QStringList{"-", "-", "-", "-", "-", "-", "-"} << "-";
+    QTest::newRow("no start time") << sections << std::optional<int>() << qint64(60)
+                                   << QStringList{"-", "-", "-", "-", "-", "-", "-"} << "-";
 }
 
 void TestClockTimes::rowTimes() {
@@ -238,7 +243,8 @@ void TestClockTimes::startTimeSavedAndLoaded() {
     m.loadSetlist(QStringLiteral("Gig"));
     m.setStartTime(at(8, 5));
     QCOMPARE(m.saveSetlist(QStringLiteral("Late")), 0);
-    QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Late.txt")), QByteArray("/start 08:05\ndust\n"));
+    QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Late.txt")),
+             QByteArray("/start 08:05\ndust\n"));
     QCOMPARE(ws.data.getSetlist(QStringLiteral("Late"))->startTime, at(8, 5));
 
     ws.reload();

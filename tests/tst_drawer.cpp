@@ -49,7 +49,6 @@ class TestDrawer : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-
     // Two sources: "Default" (Alpha 3:00, Beta 4:00, stored setlist Gig) and "Gigs" (Gamma).
     void startPage(const QList<SourceEntry>& sources, const QString& current) {
         gdm->settings.sources = sources;
@@ -95,9 +94,7 @@ private Q_SLOTS:
         makeManagers({}, QString());
     }
 
-    void cleanup() {
-        reset();
-    }
+    void cleanup() { reset(); }
 
     void entriesFollowTheState_data() {
         QTest::addColumn<bool>("showColors");
@@ -108,17 +105,16 @@ private Q_SLOTS:
             << true << QStringList{"Zed", "Default", "alpha"} << "Default"
             << QStringList{"Settings", "Hide Colors",      "Show Set Shape", "Refresh Data",
                            "Zed",      "Default (active)", "alpha"};
-        QTest::newRow("colours off")
-            << false << QStringList{"Default"} << "Default"
-            << QStringList{"Settings", "Show Colors", "Show Set Shape", "Refresh Data",
-                           "Default (active)"};
+        QTest::newRow("colours off") << false << QStringList{"Default"} << "Default"
+                                     << QStringList{"Settings", "Show Colors", "Show Set Shape",
+                                                    "Refresh Data", "Default (active)"};
         QTest::newRow("no sources")
             << true << QStringList{} << "Default"
             << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data"};
         QTest::newRow("current source not listed")
             << true << QStringList{"One", "Two"} << "Gone"
-            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data", "One",
-                           "Two"};
+            << QStringList{"Settings",     "Hide Colors", "Show Set Shape",
+                           "Refresh Data", "One",         "Two"};
     }
     void entriesFollowTheState() {
         QFETCH(bool, showColors);
@@ -139,8 +135,9 @@ private Q_SLOTS:
     // A long source name keeps the drawer its width: the entry is cut with an ellipsis on
     // screen, and still switches to the source it names.
     void longSourceNameIsCut() {
-        const QString longName = QStringLiteral("The Tuesday Night Pub Session Band's Complete "
-                                                "Repertoire of Reels, Jigs and Slow Airs");
+        const QString longName = QStringLiteral(
+            "The Tuesday Night Pub Session Band's Complete "
+            "Repertoire of Reels, Jigs and Slow Airs");
         startPage({{"Default", folder->filePath("one")}, {longName, folder->filePath("two")}},
                   "Default");
         NavigationDrawer* drawer = openDrawer();
@@ -330,11 +327,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("setlistTitle");
         // Today's fault: the refresh reloaded the old source and still cleared the setlist.
         QTest::newRow("refresh loads the source being switched to")
-            << "refresh" << "Gigs" << QStringList{"Gamma"} << "<New Setlist>";
+            << "refresh"
+            << "Gigs" << QStringList{"Gamma"} << "<New Setlist>";
         QTest::newRow("settings closed: the source being switched to")
-            << "settings" << "Gigs" << QStringList{"Gamma"} << "<New Setlist>";
-        QTest::newRow("switch back") << "switch back" << "Default" << QStringList{"Alpha", "Beta"}
-                                     << "Gig";
+            << "settings"
+            << "Gigs" << QStringList{"Gamma"} << "<New Setlist>";
+        QTest::newRow("switch back") << "switch back"
+                                     << "Default" << QStringList{"Alpha", "Beta"} << "Gig";
     }
     void requestsDuringASwitch() {
         QFETCH(QString, then);

@@ -25,7 +25,8 @@
 
 namespace {
 
-const QString kRowsHint = QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---");
+const QString kRowsHint =
+    QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---");
 
 QStringList visibleButtons(const EmptySourcePanel* panel) {
     QStringList names;
@@ -42,7 +43,6 @@ class TestFirstRun : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-
     // The window on its first run, with "Default" pointing at `path`, after its start-up load.
     void start(const QString& path) {
         gdm->settings.sources = {SourceEntry{QStringLiteral("Default"), path}};
@@ -80,9 +80,7 @@ private Q_SLOTS:
         makeManagers({}, QString());
     }
 
-    void cleanup() {
-        reset();
-    }
+    void cleanup() { reset(); }
 
     void emptyAreaSaysWhy_data() {
         QTest::addColumn<QString>("relative");  // "-" for no folder
@@ -90,27 +88,32 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("buttons");
         const QStringList chooseOrSamples{"chooseSongFolderButton", "openSamplesButton"};
         const QStringList chooseOrSettings{"chooseSongFolderButton", "openSettingsButton"};
-        QTest::newRow("no folder") << "-" << "No song folder chosen yet" << chooseOrSamples;
+        QTest::newRow("no folder") << "-"
+                                   << "No song folder chosen yet" << chooseOrSamples;
         QTest::newRow("missing folder")
-            << "gone" << "The folder \u201C%1\u201D does not exist" << chooseOrSettings;
-        QTest::newRow("folder without songs")
-            << "empty" << "No songs in \u201C%1\u201D" << chooseOrSamples;
+            << "gone"
+            << "The folder \u201C%1\u201D does not exist" << chooseOrSettings;
+        QTest::newRow("folder without songs") << "empty"
+                                              << "No songs in \u201C%1\u201D" << chooseOrSamples;
         QTest::newRow("missing folder, long path without blanks")
             << QStringLiteral("gone/").repeated(30) + "end"
             << "The folder \u201C%1\u201D does not exist" << chooseOrSettings;
-        QTest::newRow("songs") << "songs" << "" << QStringList{};
+        QTest::newRow("songs") << "songs"
+                               << "" << QStringList{};
     }
     void emptyAreaSaysWhy() {
         QFETCH(QString, relative);
         QFETCH(QString, heading);
         QFETCH(QStringList, buttons);
-        const QString path = relative == QLatin1String("-") ? QString() : folder->filePath(relative);
+        const QString path =
+            relative == QLatin1String("-") ? QString() : folder->filePath(relative);
         start(path);
         QVERIFY(panel());
         QCOMPARE(panel()->isVisible(), !heading.isEmpty());
-        QCOMPARE(hint(), heading.isEmpty()
-                             ? kRowsHint
-                             : QStringLiteral("--- a source is a named folder of ChordPro song files ---"));
+        QCOMPARE(hint(),
+                 heading.isEmpty()
+                     ? kRowsHint
+                     : QStringLiteral("--- a source is a named folder of ChordPro song files ---"));
         if (heading.isEmpty()) return;
         // The path may be cut in the middle to fit; the tooltip holds all of it.
         auto* headingLabel = panel()->findChild<QLabel*>("emptyHeading");
@@ -190,8 +193,7 @@ private Q_SLOTS:
         hpm->addNonSong(0, QStringLiteral("Set 1"), QString(), true);
 
         clickAndWait("openSamplesButton");
-        const QString copy =
-            platform->folders.documents + QStringLiteral("/Corvelle sample songs");
+        const QString copy = platform->folders.documents + QStringLiteral("/Corvelle sample songs");
         QCOMPARE(gdm->settings.currentSource, QStringLiteral("Samples"));
         QCOMPARE(gdm->sourcePath(QStringLiteral("Samples")), copy);
         QCOMPARE(int(hpm->sourceRows.size()), int(examples.entryList(QDir::Files).size()));
@@ -210,8 +212,7 @@ private Q_SLOTS:
 
     // Opened again from an empty source, the samples come back under the same source.
     void sampleSongsReuseTheirSource() {
-        const QString copy =
-            platform->folders.documents + QStringLiteral("/Corvelle sample songs");
+        const QString copy = platform->folders.documents + QStringLiteral("/Corvelle sample songs");
         start(QString());
         gdm->settings.sources.append({QStringLiteral("My samples"), copy});
         clickAndWait("openSamplesButton");

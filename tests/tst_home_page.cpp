@@ -65,7 +65,6 @@ class TestHomePage : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-
     // Builds the screen over the library and waits until the start-up load has filled it.
     void start() {
         makeManagersOverFolder();
@@ -84,9 +83,7 @@ private Q_SLOTS:
         writeLibrary(*folder);
     }
 
-    void cleanup() {
-        reset();
-    }
+    void cleanup() { reset(); }
 
     void firstFrameAndStartupLoad() {
         makeManagersOverFolder();
@@ -271,10 +268,24 @@ private Q_SLOTS:
         QTest::addColumn<int>("row");
         QTest::addColumn<QStringList>("labels");
         // Undo and Redo lead every setlist menu; the Load of "Gig" is what there is to undo.
-        const QStringList withoutEdit{"Undo Load", "Redo", "-", "Delete", "-", "Add Divider...",
-                                      "Add Instruction...", "-", "Set Start Time..."};
-        const QStringList withEdit{"Undo Load", "Redo", "-", "Delete", "-", "Edit...",
-                                   "Add Divider...", "Add Instruction...", "-",
+        const QStringList withoutEdit{"Undo Load",
+                                      "Redo",
+                                      "-",
+                                      "Delete",
+                                      "-",
+                                      "Add Divider...",
+                                      "Add Instruction...",
+                                      "-",
+                                      "Set Start Time..."};
+        const QStringList withEdit{"Undo Load",
+                                   "Redo",
+                                   "-",
+                                   "Delete",
+                                   "-",
+                                   "Edit...",
+                                   "Add Divider...",
+                                   "Add Instruction...",
+                                   "-",
                                    "Set Start Time..."};
         QTest::newRow("song table") << "songs" << 2 << QStringList{"Add to list"};
         QTest::newRow("setlist song") << "setlist" << 0 << withoutEdit;

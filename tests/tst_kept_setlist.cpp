@@ -35,10 +35,13 @@ SetlistState gig(const QList<SetlistItemPtr>& songs) {
     state.name = QStringLiteral("Gig");
     state.changed = true;
     state.start = 23 * 60 + 45;
-    state.items = {songs[2], SetlistItem::nonSong(QStringLiteral("Set 1"),
-                                                  QStringLiteral("lights down\nslow"), true),
-                   songs[0], SetlistItem::nonSong(QStringLiteral("Tune"), QString(), false),
-                   bare(QStringLiteral("dust")), songs[0]};
+    state.items = {
+        songs[2],
+        SetlistItem::nonSong(QStringLiteral("Set 1"), QStringLiteral("lights down\nslow"), true),
+        songs[0],
+        SetlistItem::nonSong(QStringLiteral("Tune"), QString(), false),
+        bare(QStringLiteral("dust")),
+        songs[0]};
     return state;
 }
 
@@ -111,13 +114,17 @@ private slots:
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("restored");
 
-        QTest::newRow("song") << R"({"song": "blue.cho"})" << "S:blue.cho";
+        QTest::newRow("song") << R"({"song": "blue.cho"})"
+                              << "S:blue.cho";
         QTest::newRow("song with another extension now") << R"({"song": "blue.txt"})"
                                                          << "S:blue.cho";
-        QTest::newRow("gone song") << R"({"song": "dust.cho"})" << "I:dust|";
-        QTest::newRow("line whose song is back") << R"({"line": "creep"})" << "S:creep.txt";
+        QTest::newRow("gone song") << R"({"song": "dust.cho"})"
+                                   << "I:dust|";
+        QTest::newRow("line whose song is back") << R"({"line": "creep"})"
+                                                 << "S:creep.txt";
         QTest::newRow("line still without a song")
-            << R"({"line": "dust", "comment": "ask the band"})" << "I:dust|ask the band";
+            << R"({"line": "dust", "comment": "ask the band"})"
+            << "I:dust|ask the band";
         QTest::newRow("instruction named like a song") << R"({"instruction": "blue"})"
                                                        << "I:blue|";
     }
@@ -131,8 +138,7 @@ private slots:
                 .arg(row)
                 .toUtf8();
         QString error;
-        const std::optional<SetlistState> state =
-            kept_setlist::fromJson(json, library(), &error);
+        const std::optional<SetlistState> state = kept_setlist::fromJson(json, library(), &error);
         QVERIFY2(state, qPrintable(error));
         QCOMPARE(describe(state->items), QStringList{restored});
         // A gone song is an instruction that Save writes back as the line it was.
@@ -150,8 +156,7 @@ private slots:
         QTest::newRow("another format")
             << QByteArray(R"({"format": 2, "name": "", "changed": false, "rows": []})") << false;
         QTest::newRow("a row of nothing")
-            << QByteArray(R"({"format": 1, "name": "", "changed": false, "rows": [{}]})")
-            << false;
+            << QByteArray(R"({"format": 1, "name": "", "changed": false, "rows": [{}]})") << false;
         QTest::newRow("cannot be read")
             << QByteArray(R"({"format": 1, "name": "A", "changed": false, "rows": []})") << true;
     }

@@ -59,7 +59,6 @@ class TestLiveReload : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-
     // The window over the library with "Gig" as the working setlist.
     void start() {
         makeManagersOverFolder();
@@ -77,9 +76,7 @@ private Q_SLOTS:
         writeLibrary(*folder);
     }
 
-    void cleanup() {
-        reset();
-    }
+    void cleanup() { reset(); }
 
     void changedTitleShowsInBothTables() {
         start();

@@ -34,13 +34,13 @@ const QColor kSelectedBlue(0x21, 0x96, 0xF3);
 // Gig: Red (energy 2), divider "Set 2", Green (4), Plain (no energy), Blue (5, tempo 120).
 // Long: sixty songs, more than the setlist shows at once.
 void writeLibrary(const TempFolder& folder) {
-    folder.write("red.cho",
-                 "{title: Red}\n{color: r}\n{energy: 2}\n{duration: 3:00}\n{key: Em}\n");
+    folder.write("red.cho", "{title: Red}\n{color: r}\n{energy: 2}\n{duration: 3:00}\n{key: Em}\n");
     folder.write("green.cho",
                  "{title: Green}\n{color: G}\n{energy: 4}\n{duration: 4:00}\n{meta: key a}\n");
     folder.write("plain.cho", "{title: Plain}\n{duration: 2:00}\n");
-    folder.write("blue.cho", "{title: Blue}\n{color: b}\n{energy: 5}\n{tempo: 120}\n"
-                             "{duration: 5:00}\n{KEY: C}\n");
+    folder.write("blue.cho",
+                 "{title: Blue}\n{color: b}\n{energy: 5}\n{tempo: 120}\n"
+                 "{duration: 5:00}\n{KEY: C}\n");
     folder.write("Setlists/Gig.txt", "red\n--- Set 2 ---\ngreen\nplain\nblue\n");
     QByteArray longList;
     for (int i = 0; i < 15; ++i) longList += "red\ngreen\nplain\nblue\n";
@@ -237,8 +237,9 @@ private Q_SLOTS:
         QCOMPARE(hpm->setlistStart, 20 * 60 + 30);
         QVERIFY(hpm->setlistChanged);
         // 14 minutes of songs.
-        QVERIFY2(page->summaryLabel()->text().endsWith(QStringLiteral("; starts 20:30, ends 20:44")),
-                 qPrintable(page->summaryLabel()->text()));
+        QVERIFY2(
+            page->summaryLabel()->text().endsWith(QStringLiteral("; starts 20:30, ends 20:44")),
+            qPrintable(page->summaryLabel()->text()));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
     }
 
@@ -263,9 +264,9 @@ private Q_SLOTS:
         // Its header sorts the song table like Title does; songs without a key go last.
         QHeaderView* header = page->sourceTable()->view()->horizontalHeader();
         const int keyColumn = int(withKey.indexOf("Key"));
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
-                          QPoint(header->sectionViewportPosition(keyColumn) + 10,
-                                 header->height() / 2));
+        QTest::mouseClick(
+            header->viewport(), Qt::LeftButton, {},
+            QPoint(header->sectionViewportPosition(keyColumn) + 10, header->height() / 2));
         QCOMPARE(hpm->currentSort, Sort::key);
         QStringList titles;
         for (const ListViewItem& row : std::as_const(hpm->sourceRows)) titles << row.item->title;
@@ -297,7 +298,8 @@ private Q_SLOTS:
         QCOMPARE(cell(setlist, 4, "At").toString(), QStringLiteral("20:39"));
         QCOMPARE(cell(setlist, 4, "#", Qt::ToolTipRole).toString(),
                  QStringLiteral("At 20:39, until 20:44"));
-        QCOMPARE(cell(setlist, 1, "Artist").toString(), QStringLiteral("3 songs, 20:33\u201320:44"));
+        QCOMPARE(cell(setlist, 1, "Artist").toString(),
+                 QStringLiteral("3 songs, 20:33\u201320:44"));
         QCOMPARE(cell(setlist, 1, "#", Qt::ToolTipRole).toString(),
                  QStringLiteral("Set 2: 20:33\u201320:44"));
         // Neither a reading late in the evening nor a section's times are cut off.
@@ -348,8 +350,8 @@ private Q_SLOTS:
                 auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("startTimeField"));
                 shownAtFirst = field->text();
                 field->setText(typed);
-                clickButton(dialog, accept ? QStringLiteral("okButton")
-                                           : QStringLiteral("cancelButton"));
+                clickButton(dialog,
+                            accept ? QStringLiteral("okButton") : QStringLiteral("cancelButton"));
             });
         pressRow(page->setlistTable(), 2, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());

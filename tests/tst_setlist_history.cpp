@@ -86,8 +86,7 @@ void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
         m.songSelect(4);
         m.removeSelectedFromList();
     }) << "Delete";
-    QTest::newRow("move") << "x" << Change([](HomePageManager& m) { m.moveItem(6, 0); })
-                          << "Move";
+    QTest::newRow("move") << "x" << Change([](HomePageManager& m) { m.moveItem(6, 0); }) << "Move";
     QTest::newRow("add divider") << "x" << Change([](HomePageManager& m) {
         m.addNonSong(2, QStringLiteral("Break"), QStringLiteral("ten minutes"), true);
     }) << "Add Divider";
@@ -97,17 +96,16 @@ void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
     QTest::newRow("edit divider") << "x" << Change([](HomePageManager& m) {
         m.updateEntry(1, QStringLiteral("Set A"), QStringLiteral("lights up"));
     }) << "Edit Divider";
-    QTest::newRow("edit instruction") << "x" << Change([](HomePageManager& m) {
-        m.updateEntry(3, QString(), QString());
-    }) << "Edit Instruction";
+    QTest::newRow("edit instruction")
+        << "x" << Change([](HomePageManager& m) { m.updateEntry(3, QString(), QString()); })
+        << "Edit Instruction";
     QTest::newRow("clear") << "x" << Change([](HomePageManager& m) { m.clearSetlist(); })
                            << "Clear";
-    QTest::newRow("set start time") << "x" << Change([](HomePageManager& m) {
-        m.setStartTime(20 * 60 + 30);
-    }) << "Set Start Time";
-    QTest::newRow("start time of a new setlist") << "" << Change([](HomePageManager& m) {
-        m.setStartTime(0);
-    }) << "Set Start Time";
+    QTest::newRow("set start time")
+        << "x" << Change([](HomePageManager& m) { m.setStartTime(20 * 60 + 30); })
+        << "Set Start Time";
+    QTest::newRow("start time of a new setlist")
+        << "" << Change([](HomePageManager& m) { m.setStartTime(0); }) << "Set Start Time";
     QTest::newRow("load over changes") << "x" << Change([](HomePageManager& m) {
         m.moveItem(0, 7);
         m.history.clear();
@@ -166,24 +164,19 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep_data() {
     QTest::newRow("delete with nothing selected")
         << Change([](HomePageManager& m) { m.removeSelectedFromList(); });
     QTest::newRow("drop onto its own gap") << Change([](HomePageManager& m) { m.moveItem(2, 2); });
-    QTest::newRow("drop onto the gap below") << Change([](HomePageManager& m) {
-        m.moveItem(2, 3);
-    });
+    QTest::newRow("drop onto the gap below")
+        << Change([](HomePageManager& m) { m.moveItem(2, 3); });
     QTest::newRow("edit to the same texts") << Change([](HomePageManager& m) {
         m.updateEntry(1, QStringLiteral("Set 1"), QStringLiteral("lights down\n"));
     });
-    QTest::newRow("edit a song row") << Change([](HomePageManager& m) {
-        m.updateEntry(0, QStringLiteral("Other"), QString());
-    });
-    QTest::newRow("empty divider title") << Change([](HomePageManager& m) {
-        m.addNonSong(0, QString(), QStringLiteral("x"), true);
-    });
-    QTest::newRow("load an unknown name") << Change([](HomePageManager& m) {
-        m.loadSetlist(QStringLiteral("nope"));
-    });
-    QTest::newRow("no start time again") << Change([](HomePageManager& m) {
-        m.setStartTime(std::nullopt);
-    });
+    QTest::newRow("edit a song row")
+        << Change([](HomePageManager& m) { m.updateEntry(0, QStringLiteral("Other"), QString()); });
+    QTest::newRow("empty divider title") << Change(
+        [](HomePageManager& m) { m.addNonSong(0, QString(), QStringLiteral("x"), true); });
+    QTest::newRow("load an unknown name")
+        << Change([](HomePageManager& m) { m.loadSetlist(QStringLiteral("nope")); });
+    QTest::newRow("no start time again")
+        << Change([](HomePageManager& m) { m.setStartTime(std::nullopt); });
 }
 
 void TestSetlistHistory::changesThatChangeNothingMakeNoStep() {
@@ -366,12 +359,14 @@ void TestSetlistHistory::undoKeepsUsedMarksAndFigures() {
 
 void TestSetlistHistory::recordsRelinkedOnce() {
     SetlistHistory history;
-    const SetlistItemPtr a = SetlistItem::song(QStringLiteral("a.cho"), QStringLiteral("A"), {},
-                                               {}, 0, 0, 0);
-    const SetlistItemPtr b = SetlistItem::song(QStringLiteral("b.cho"), QStringLiteral("B"), {},
-                                               {}, 0, 0, 0);
-    history.record(QStringLiteral("one"), SetlistState{{a}, {}, false}, SetlistState{{a, b}, {}, true});
-    history.record(QStringLiteral("two"), SetlistState{{a, b}, {}, true}, SetlistState{{b}, {}, true});
+    const SetlistItemPtr a =
+        SetlistItem::song(QStringLiteral("a.cho"), QStringLiteral("A"), {}, {}, 0, 0, 0);
+    const SetlistItemPtr b =
+        SetlistItem::song(QStringLiteral("b.cho"), QStringLiteral("B"), {}, {}, 0, 0, 0);
+    history.record(QStringLiteral("one"), SetlistState{{a}, {}, false},
+                   SetlistState{{a, b}, {}, true});
+    history.record(QStringLiteral("two"), SetlistState{{a, b}, {}, true},
+                   SetlistState{{b}, {}, true});
 
     int calls = 0;
     history.relinkItems([&calls](QList<SetlistItemPtr>& items) {

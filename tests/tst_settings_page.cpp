@@ -310,10 +310,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("edited");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("another source's name") << "Studio" << "Live" << true;
-        QTest::newRow("differs in case only") << "Studio" << "live" << false;
-        QTest::newRow("its own name") << "Studio" << "Studio" << false;
-        QTest::newRow("a new name") << "Studio" << "Rehearsal" << false;
+        QTest::newRow("another source's name") << "Studio"
+                                               << "Live" << true;
+        QTest::newRow("differs in case only") << "Studio"
+                                              << "live" << false;
+        QTest::newRow("its own name") << "Studio"
+                                      << "Studio" << false;
+        QTest::newRow("a new name") << "Studio"
+                                    << "Rehearsal" << false;
     }
     void editRefusesANameAnotherSourceHas() {
         QFETCH(QString, edited);
@@ -343,8 +347,8 @@ private Q_SLOTS:
         script.reset();
         QCOMPARE(openAfterOk, refused);
         if (refused) {
-            QCOMPARE(reason, QStringLiteral("Another source is already called \u201C%1\u201D.")
-                                 .arg(typed));
+            QCOMPARE(reason,
+                     QStringLiteral("Another source is already called \u201C%1\u201D.").arg(typed));
             QCOMPARE(gdm->settings.sources,
                      (QList<SourceEntry>{{"Live", "/live"}, {typed + " 2", "/studio"}}));
         } else {
@@ -368,8 +372,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedPath");
         const QString home = QDir::homePath();
         QTest::newRow("empty field, folder picked") << "" << true << home << "/picked";
-        QTest::newRow("typed folder, folder picked") << "/music" << true << "/music" << "/picked";
-        QTest::newRow("typed folder, cancelled") << "/music" << false << "/music" << "/music";
+        QTest::newRow("typed folder, folder picked") << "/music" << true << "/music"
+                                                     << "/picked";
+        QTest::newRow("typed folder, cancelled") << "/music" << false << "/music"
+                                                 << "/music";
         QTest::newRow("empty field, cancelled") << "" << false << home << "";
     }
     void folderChooserFillsThePath() {

@@ -72,7 +72,6 @@ class TestSongSearch : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-
     void start(QSize size = QSize(1100, 700)) {
         makeManagersOverFolder();
         QVERIFY(openWindow(size, true));
@@ -101,9 +100,7 @@ private Q_SLOTS:
         writeLibrary(*folder);
     }
 
-    void cleanup() {
-        reset();
-    }
+    void cleanup() { reset(); }
 
     void findShortcutFocusesTheField() {
         start();

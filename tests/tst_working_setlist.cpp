@@ -36,7 +36,6 @@ class TestWorkingSetlist : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-
     // Opens the window over two sources, "Band" (Alpha, Beta, Gamma, stored setlist Gig) and
     // "Solo" (Delta), the way a start of the program does, and waits for the first load.
     void start(const QString& current = QStringLiteral("Band")) {
@@ -79,8 +78,7 @@ private:
             pressRow(page->setlistTable(), row, Qt::NoModifier, Qt::RightButton);
         } else {
             QWidget* viewport = page->setlistTable()->view()->viewport();
-            Q_EMIT viewport->customContextMenuRequested(
-                QPoint(10, viewport->height() - 5));
+            Q_EMIT viewport->customContextMenuRequested(QPoint(10, viewport->height() - 5));
         }
         if (!script.finished()) return {QStringLiteral("no menu")};
         // Disabled entries are marked, so one comparison shows both.
@@ -102,9 +100,7 @@ private Q_SLOTS:
         folder->write("solo/delta.cho", song("Delta"));
     }
 
-    void cleanup() {
-        reset();
-    }
+    void cleanup() { reset(); }
 
     void keysUndoAndRedo_data() {
         QTest::addColumn<QKeySequence>("redo");
@@ -289,8 +285,8 @@ private Q_SLOTS:
         QVERIFY(status->isVisible());
         QVERIFY2(status->text().contains(QStringLiteral("set aside")), qPrintable(status->text()));
         QVERIFY(!QFile::exists(kept));
-        const QStringList aside = QFileInfo(kept).dir().entryList(
-            {QStringLiteral("*.unreadable-*")}, QDir::Files);
+        const QStringList aside =
+            QFileInfo(kept).dir().entryList({QStringLiteral("*.unreadable-*")}, QDir::Files);
         QCOMPARE(aside.size(), 1);
     }
 };

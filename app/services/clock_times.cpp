@@ -92,8 +92,8 @@ void setClockLocale(const QLocale& locale) {
 }
 
 bool usesTwelveHourClock(const QLocale& locale) {
-    return locale.timeFormat(QLocale::ShortFormat).contains(QLatin1String("ap"),
-                                                            Qt::CaseInsensitive);
+    return locale.timeFormat(QLocale::ShortFormat)
+        .contains(QLatin1String("ap"), Qt::CaseInsensitive);
 }
 
 QString clockText(qint64 seconds, bool twelveHour) {

@@ -23,8 +23,8 @@ const QString kFormatKey = QStringLiteral("format");
 const QString kNameKey = QStringLiteral("name");
 const QString kChangedKey = QStringLiteral("changed");
 const QString kRowsKey = QStringLiteral("rows");
-const QString kSongKey = QStringLiteral("song");        // a song, by its file name
-const QString kLineKey = QStringLiteral("line");        // a setlist line that named no song
+const QString kSongKey = QStringLiteral("song");  // a song, by its file name
+const QString kLineKey = QStringLiteral("line");  // a setlist line that named no song
 const QString kDividerKey = QStringLiteral("divider");
 const QString kInstructionKey = QStringLiteral("instruction");
 const QString kCommentKey = QStringLiteral("comment");
@@ -75,7 +75,9 @@ QByteArray toJson(const SetlistState& state) {
         if (item->isSong()) {
             row.insert(kSongKey, item->fileName);
         } else {
-            row.insert(item->isDivider ? kDividerKey : item->bareLine ? kLineKey : kInstructionKey,
+            row.insert(item->isDivider  ? kDividerKey
+                       : item->bareLine ? kLineKey
+                                        : kInstructionKey,
                        item->title);
             if (!item->comment.isEmpty()) row.insert(kCommentKey, item->comment);
         }

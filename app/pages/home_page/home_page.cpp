@@ -3,15 +3,15 @@
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
+#include "pages/home_page/empty_source_panel.h"
+#include "pages/home_page/live_reload.h"
+#include "pages/home_page/search_field.h"
+#include "pages/home_page/set_shape_strip.h"
 #include "pages/home_page/setlist_keeping.h"
 #include "pages/home_page/setlist_undo.h"
-#include "pages/home_page/live_reload.h"
-#include "pages/home_page/set_shape_strip.h"
-#include "pages/home_page/empty_source_panel.h"
-#include "pages/home_page/search_field.h"
 #include "pages/home_page/song_tables.h"
-#include "pages/home_page/table_keys.h"
 #include "pages/home_page/start_time_dialog.h"
+#include "pages/home_page/table_keys.h"
 #include "services/clock_times.h"
 
 #include <QAction>
@@ -392,8 +392,9 @@ QString MyHomePage::summaryText() const {
         text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
     }
     if (hpm.setlistStart && hpm.setlistEnd) {
-        text += QStringLiteral("; starts ") + clock_times::clockText(qint64(*hpm.setlistStart) * 60) +
-                QStringLiteral(", ends ") + clock_times::clockText(*hpm.setlistEnd);
+        text += QStringLiteral("; starts ") +
+                clock_times::clockText(qint64(*hpm.setlistStart) * 60) + QStringLiteral(", ends ") +
+                clock_times::clockText(*hpm.setlistEnd);
     }
     return text;
 }

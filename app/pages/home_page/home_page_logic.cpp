@@ -3,8 +3,8 @@
 #include "services/clock_times.h"
 #include "services/create_html.h"
 #include "services/file_operations.h"
-#include "services/song_relink.h"
 #include "services/saturating.h"
+#include "services/song_relink.h"
 
 #include <QSet>
 #include <QUrl>
@@ -600,9 +600,9 @@ void HomePageManager::showState(const SetlistState& state) {
 
 int HomePageManager::createHTML(QString* errorText) {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
-    const QString page = create_html::createHTML(
-        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
-        dataManager.settings.printClockTimes);
+    const QString page =
+        create_html::createHTML(title, setlistRows, dataManager.settings.timeBetween,
+                                dataManager.showColors, dataManager.settings.printClockTimes);
     return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
 }
 

@@ -2,8 +2,8 @@
 
 // The undo history of the working setlist. Each step keeps the setlist as it was before and after
 // the change: the list of records (shared with the library, never copied), the name, the start
-// time and whether it held unsaved changes. Records are never edited in place by the workspace, so a step's lists
-// stay true however much happens afterwards.
+// time and whether it held unsaved changes. Records are never edited in place by the workspace, so
+// a step's lists stay true however much happens afterwards.
 
 #include "services/data_layer.h"
 
@@ -75,9 +75,9 @@ private:
         quint64 afterSetlist = 0;
     };
 
-    QList<Step> steps_;      // oldest first
-    qsizetype position_ = 0; // steps_[0, position_) are done
-    quint64 setlist_ = 0;    // the setlist the current state belongs to
+    QList<Step> steps_;       // oldest first
+    qsizetype position_ = 0;  // steps_[0, position_) are done
+    quint64 setlist_ = 0;     // the setlist the current state belongs to
     quint64 lastSetlist_ = 0;
     int depth_;
 };

@@ -37,11 +37,7 @@ QString positiveNumber(qint64 value) {
 
 SongTableModel::SongTableModel(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm,
                                QObject* parent)
-    : QAbstractTableModel(parent),
-      kind_(kind),
-      hpm_(hpm),
-      gdm_(gdm),
-      columns_(currentColumns()) {}
+    : QAbstractTableModel(parent), kind_(kind), hpm_(hpm), gdm_(gdm), columns_(currentColumns()) {}
 
 QList<Column> SongTableModel::currentColumns() const {
     return shownColumns(kind_, gdm_.settings.showKeyColumn, hpm_.setlistStart.has_value());
@@ -158,8 +154,9 @@ QVariant SongTableModel::toolTip(const ListViewItem& row, Column column) const {
     const SetlistItem& item = *row.item;
     if (column == Column::title && gdm_.dataLayer.isMissingSong(item)) {
         // Which line will find the song again once its file is back.
-        return QStringLiteral("Missing song: no song file in the folder matches the "
-                              "setlist line \u201C%1\u201D")
+        return QStringLiteral(
+                   "Missing song: no song file in the folder matches the "
+                   "setlist line \u201C%1\u201D")
             .arg(item.title);
     }
     if ((column != Column::number && column != Column::at) || !row.clockStart) return QVariant();

@@ -145,6 +145,6 @@ private:
     ColumnMeasure artist_;
     QHash<int, int> handSet_;  // tables::Column -> width the user gave it
     int clockWidth_ = 0;
-    bool fitting_ = false;     // the columns are being resized by fitColumns, not by the user
+    bool fitting_ = false;  // the columns are being resized by fitColumns, not by the user
     std::function<bool(QKeyEvent*)> keyHandler_;
 };

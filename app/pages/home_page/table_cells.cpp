@@ -131,8 +131,7 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
               index.data(Qt::TextAlignmentRole).toInt(),
               index.data(Qt::BackgroundRole).value<QColor>(),
-              index.data(Qt::ForegroundRole).value<QColor>(), true,
-              italic ? nullptr : &texts_);
+              index.data(Qt::ForegroundRole).value<QColor>(), true, italic ? nullptr : &texts_);
     painter->restore();
 }
 
