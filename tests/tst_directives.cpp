@@ -46,29 +46,15 @@ QString randomLine(QRandomGenerator& random) {
     return line;
 }
 
-// Everything a scan found, in one text to compare.
-QString describe(const directives::SongFields& fields) {
-    const SetlistItem& s = fields.song;
-    return QStringList{s.title,
-                       s.artist,
-                       QString::number(s.duration),
-                       s.color,
-                       QString::number(s.tempo),
-                       QString::number(s.energy),
-                       s.key,
-                       fields.books.join(u'|')}
-        .join(u'\u0001');
-}
-
 // The scan of the bytes as a song file, and of the text they decode to.
 void compareScans(const QByteArray& bytes) {
     directives::SongFields fromBytes;
     directives::scanUtf8(bytes, fromBytes);
     directives::SongFields fromText;
     directives::scanText(QString::fromUtf8(bytes), fromText);
-    if (describe(fromBytes) != describe(fromText)) {
-        QCOMPARE(describe(fromBytes).toUcs4(), describe(fromText).toUcs4());
-    }
+    const QString seenInBytes = directive_reference::describeFields(fromBytes);
+    const QString seenInText = directive_reference::describeFields(fromText);
+    if (seenInBytes != seenInText) QCOMPARE(seenInBytes.toUcs4(), seenInText.toUcs4());
 }
 
 }  // namespace

@@ -29,20 +29,6 @@ void compareLines(QStringView text) {
     });
 }
 
-// The fields as one text, to compare two scans.
-QString describe(const directives::SongFields& fields) {
-    const SetlistItem& s = fields.song;
-    return QStringList{s.title,
-                       s.artist,
-                       QString::number(s.duration),
-                       s.color,
-                       QString::number(s.tempo),
-                       QString::number(s.energy),
-                       s.key,
-                       fields.books.join(u'|')}
-        .join(u'\u0001');
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -54,10 +40,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The loader scans the bytes, decoding only the lines that may be directives.
     directives::SongFields fromBytes;
     directives::scanUtf8(bytes, fromBytes);
-    if (describe(fromBytes) != describe(fields)) {
+    const QString seenInBytes = directive_reference::describeFields(fromBytes);
+    const QString seenInText = directive_reference::describeFields(fields);
+    if (seenInBytes != seenInText) {
         std::fprintf(stderr, "bytes    %s\ntext     %s\n",
-                     describe(fromBytes).toUtf8().toHex(' ').constData(),
-                     describe(fields).toUtf8().toHex(' ').constData());
+                     seenInBytes.toUtf8().toHex(' ').constData(),
+                     seenInText.toUtf8().toHex(' ').constData());
         std::abort();
     }
 

@@ -8,10 +8,25 @@
 
 #include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 namespace directive_reference {
+
+// Everything a scan found, as one text: two scans of the same song compare equal.
+inline QString describeFields(const directives::SongFields& fields) {
+    const SetlistItem& s = fields.song;
+    return QStringList{s.title,
+                       s.artist,
+                       QString::number(s.duration),
+                       s.color,
+                       QString::number(s.tempo),
+                       QString::number(s.energy),
+                       s.key,
+                       fields.books.join(u'|')}
+        .join(u'\u0001');
+}
 
 inline QString fieldName(directives::Field field) {
     using directives::Field;
