@@ -557,12 +557,7 @@ SetlistState HomePageManager::setlistState() const {
 
 void HomePageManager::replaceSetlist(const SetlistState& state, const QString& label) {
     SetlistState before = setlistState();
-    fillRows(setlistRows, state.items, false);
-    setlistName = state.name;
-    setlistChanged = state.changed;
-    setlistStart = state.start;
-    checkUsed();
-    updateSetlistContent();
+    takeState(state);
     commitReplacement(label, std::move(before));
 }
 
@@ -587,13 +582,17 @@ void HomePageManager::commitReplacement(const QString& label, SetlistState befor
 }
 
 void HomePageManager::showState(const SetlistState& state) {
+    takeState(state);
+    if (onSetlistChanged) onSetlistChanged();
+}
+
+void HomePageManager::takeState(const SetlistState& state) {
     fillRows(setlistRows, state.items, false);
     setlistName = state.name;
     setlistChanged = state.changed;
     setlistStart = state.start;
     checkUsed();
     updateSetlistContent();
-    if (onSetlistChanged) onSetlistChanged();
 }
 
 // ---- Printing ---------------------------------------------------------------------------------

@@ -158,10 +158,13 @@ public:
 
 private:
     // Ends a change that started from `before`: an edit marks the setlist changed and becomes a
-    // step unless the rows are what they were; a replacement keeps its own name and mark.
+    // step unless the rows and the start time are what they were; a replacement keeps its own
+    // name and mark.
     void commitEdit(const QString& label, SetlistState before);
     void commitReplacement(const QString& label, SetlistState before);
     void showState(const SetlistState& state);
+    // The working setlist becomes `state`, figures and marks included; nothing is recorded.
+    void takeState(const SetlistState& state);
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Whether sourceRows are still the rows the filter showed; rows put there from outside
