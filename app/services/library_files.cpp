@@ -35,6 +35,31 @@ void grow(QByteArray& buffer, qsizetype atLeast) {
     buffer.resize(qMin<qsizetype>(size, kMaxFileBytes + 1));
 }
 
+// Reads to the end into `buffer`, sized first for `expected` bytes (plus one, so the end shows in
+// the same read; files whose size the system does not know, some virtual ones say 0, grow it as
+// they go). `readSome(into, wanted)` reads up to `wanted` bytes and returns how many, or -1 with
+// *reason set.
+template <class ReadSome>
+bool readToEnd(QByteArray& buffer, qsizetype expected, qsizetype* size, QString* reason,
+               ReadSome readSome) {
+    grow(buffer, expected + 1);
+    qsizetype used = 0;
+    for (;;) {
+        const qsizetype wanted = buffer.size() - used;
+        const qint64 got = readSome(buffer.data() + used, wanted);
+        if (got < 0) return false;
+        used += got;
+        if (used > kMaxFileBytes) {
+            if (reason) *reason = tooLarge(used);
+            return false;
+        }
+        if (got < wanted) break;
+        grow(buffer, buffer.size() + 1);
+    }
+    *size = used;
+    return true;
+}
+
 }  // namespace
 
 #ifdef Q_OS_UNIX
@@ -162,28 +187,16 @@ bool readOpened(int fd, QByteArray& buffer, qsizetype* size, QString* reason, Fi
         return false;
     }
     if (stamp) *stamp = stampOf(info, nowMs);
-    // Asking for one byte more than the file holds finds its end in the same read. Files whose
-    // size the system does not know (some virtual ones say 0) grow the buffer as they go.
-    grow(buffer, qsizetype(info.st_size) + 1);
-    qsizetype used = 0;
-    for (;;) {
-        const qsizetype wanted = buffer.size() - used;
-        const ssize_t got = ::read(fd, buffer.data() + used, size_t(wanted));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            if (reason) *reason = errnoText(errno);
-            return false;
-        }
-        used += got;
-        if (used > kMaxFileBytes) {
-            if (reason) *reason = tooLarge(used);
-            return false;
-        }
-        if (got < wanted) break;
-        grow(buffer, buffer.size() + 1);
-    }
-    *size = used;
-    return true;
+    return readToEnd(buffer, qsizetype(info.st_size), size, reason,
+                     [fd, reason](char* into, qsizetype wanted) -> qint64 {
+                         for (;;) {
+                             const ssize_t got = ::read(fd, into, size_t(wanted));
+                             if (got >= 0) return got;
+                             if (errno == EINTR) continue;
+                             if (reason) *reason = errnoText(errno);
+                             return -1;
+                         }
+                     });
 }
 
 // Non-blocking, or opening a named pipe would wait for a writer that may never come; the type
@@ -284,25 +297,12 @@ bool readFile(const QString& path, QByteArray& buffer, qsizetype* size, QString*
         if (reason) *reason = file.errorString();
         return false;
     }
-    grow(buffer, qsizetype(info.size()) + 1);
-    qsizetype used = 0;
-    for (;;) {
-        const qint64 wanted = buffer.size() - used;
-        const qint64 got = file.read(buffer.data() + used, wanted);
-        if (got < 0) {
-            if (reason) *reason = file.errorString();
-            return false;
-        }
-        used += got;
-        if (used > kMaxFileBytes) {
-            if (reason) *reason = tooLarge(used);
-            return false;
-        }
-        if (got < wanted) break;
-        grow(buffer, buffer.size() + 1);
-    }
-    *size = used;
-    return true;
+    return readToEnd(buffer, qsizetype(info.size()), size, reason,
+                     [&file, reason](char* into, qsizetype wanted) -> qint64 {
+                         const qint64 got = file.read(into, wanted);
+                         if (got < 0 && reason) *reason = file.errorString();
+                         return got;
+                     });
 }
 
 FileStamp fileStamp(const QString& path, qint64 nowMs) {
