@@ -199,6 +199,31 @@ private slots:
                  QStringLiteral("New"));
     }
 
+    // A crash in the middle of a long run of changes loses at most the maximum wait: changes that
+    // keep coming faster than the delay must not keep postponing the write.
+    void burstWrittenWithinMaximumWait() {
+        TempFolder folder;
+        KeptSetlistStore store(folder.path(), 100, 250);
+        const QList<SetlistItemPtr> songs = library();
+        SetlistState state;
+        state.name = QStringLiteral("Gig");
+        QElapsedTimer burst;
+        burst.start();
+        qint64 writtenAfter = -1;
+        for (int i = 0; burst.elapsed() < 2000; ++i) {
+            state.items.append(songs[i % songs.size()]);
+            store.keep(QStringLiteral("Band"), state);
+            QTest::qWait(20);
+            if (writtenAfter < 0 && !keptFiles(folder).isEmpty()) writtenAfter = burst.elapsed();
+        }
+        QVERIFY2(writtenAfter >= 0, "nothing was written during two seconds of changes");
+        // Generous for a loaded machine, far below the length of the burst.
+        QVERIFY2(writtenAfter < 1500, qPrintable(QString::number(writtenAfter)));
+        const KeptSetlistStore::Restored kept =
+            KeptSetlistStore(folder.path(), 100, 250).restore(QStringLiteral("Band"), songs);
+        QVERIFY(!kept.state.items.isEmpty());
+    }
+
     void failedWriteReported() {
         TempFolder folder;
         folder.write(QStringLiteral("data"), "a file where the folder should be");

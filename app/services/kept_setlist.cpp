@@ -14,6 +14,8 @@
 #include <QJsonObject>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kFormat = 1;
@@ -144,11 +146,15 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
 
 }  // namespace kept_setlist
 
-KeptSetlistStore::KeptSetlistStore(const QString& folder, int delayMs, QObject* parent)
+KeptSetlistStore::KeptSetlistStore(const QString& folder, int delayMs, int maxWaitMs,
+                                   QObject* parent)
     : QObject(parent), folder_(folder) {
     delay_.setSingleShot(true);
     delay_.setInterval(delayMs);
     connect(&delay_, &QTimer::timeout, this, &KeptSetlistStore::flush);
+    maxWait_.setSingleShot(true);
+    maxWait_.setInterval(std::max(delayMs, maxWaitMs));
+    connect(&maxWait_, &QTimer::timeout, this, &KeptSetlistStore::flush);
     writer_.setMaxThreadCount(1);
     // A write that waits for the disk must not keep the thread count of the program's pool.
     writer_.setExpiryTimeout(-1);
@@ -228,12 +234,14 @@ QString KeptSetlistStore::setAside(const QString& path, QString* error) {
 void KeptSetlistStore::keep(const QString& source, const SetlistState& state) {
     if (folder_.isEmpty()) return;
     if (pending_ && pending_->source != source) flush();
+    if (!pending_) maxWait_.start();
     pending_ = Pending{source, state};
     delay_.start();
 }
 
 void KeptSetlistStore::flush() {
     delay_.stop();
+    maxWait_.stop();
     if (!pending_) return;
     Pending pending = std::move(*pending_);
     pending_.reset();

@@ -32,8 +32,10 @@ class KeptSetlistStore : public QObject {
     Q_OBJECT
 public:
     // Keeps the files in `folder`; with an empty folder nothing is kept or restored. A change is
-    // written `delayMs` after the last one before it, on a thread of its own.
-    explicit KeptSetlistStore(const QString& folder, int delayMs = 400, QObject* parent = nullptr);
+    // written `delayMs` after the last one before it, but never later than `maxWaitMs` after the
+    // first change not yet written, however often changes follow; on a thread of its own.
+    explicit KeptSetlistStore(const QString& folder, int delayMs = 400, int maxWaitMs = 1000,
+                              QObject* parent = nullptr);
     // Writes what is still pending and waits for every write.
     ~KeptSetlistStore() override;
 
@@ -73,7 +75,8 @@ private:
 
     QString folder_;
     QTimer delay_;
+    QTimer maxWait_;  // runs from the first change not yet written; a burst never restarts it
     std::optional<Pending> pending_;
-    QThreadPool writer_;          // one thread, so writes land in the order they were made
-    QSet<QString> notWritable_;   // sources whose unreadable file could not be moved away
+    QThreadPool writer_;         // one thread, so writes land in the order they were made
+    QSet<QString> notWritable_;  // sources whose unreadable file could not be moved away
 };
