@@ -49,6 +49,8 @@ private slots:
     void rowTimes();
     void workingSetlistStart();
     void startTimeSavedAndLoaded();
+    void unreadHeaderKeptBySave_data();
+    void unreadHeaderKeptBySave();
     void printedClockTimes_data();
     void printedClockTimes();
 };
@@ -62,6 +64,7 @@ void TestClockTimes::parseTimeOfDay_data() {
     QTest::newRow("24 hours") << "20:30" << c << 20 * 60 + 30;
     QTest::newRow("one-digit hour, spaces") << "  8:05 " << c << 8 * 60 + 5;
     QTest::newRow("dot") << "20.30" << c << 20 * 60 + 30;
+    QTest::newRow("h between") << "20h30" << c << 20 * 60 + 30;
     QTest::newRow("midnight") << "0:00" << c << 0;
     QTest::newRow("last minute") << "23:59" << c << 23 * 60 + 59;
     QTest::newRow("pm") << "8:30 PM" << c << 20 * 60 + 30;
@@ -260,6 +263,40 @@ void TestClockTimes::startTimeSavedAndLoaded() {
     QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Late.txt")), QByteArray("dust\n"));
     m.loadSetlist(QStringLiteral("x"));
     QVERIFY(!m.setlistStart);
+}
+
+// A save never drops text above the first entry that Corvelle cannot read: it goes back exactly
+// as it was, below the start time the setlist has now.
+void TestClockTimes::unreadHeaderKeptBySave_data() {
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("written");  // the header as the save writes it
+
+    QTest::newRow("hour out of range")
+        << QByteArray("/start 25:99\n") << QByteArray("/start 25:99\n");
+    QTest::newRow("time and words")
+        << QByteArray("/start 20:30 garbage\n") << QByteArray("/start 20:30 garbage\n");
+    QTest::newRow("full-width digits")
+        << QByteArray("/start \xEF\xBC\x92\xEF\xBC\x90:\xEF\xBC\x93\xEF\xBC\x90\n")
+        << QByteArray("/start \xEF\xBC\x92\xEF\xBC\x90:\xEF\xBC\x93\xEF\xBC\x90\n");
+    QTest::newRow("a note, spaces kept")
+        << QByteArray("/  Crown, doors 7  \r\n") << QByteArray("/  Crown, doors 7  \n");
+    // One it reads is the setlist's start time, written in the file's own form.
+    QTest::newRow("12 hours is read") << QByteArray("/start 8:30pm\n/ bring capo\n")
+                                      << QByteArray("/start 20:30\n/ bring capo\n");
+}
+
+void TestClockTimes::unreadHeaderKeptBySave() {
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, written);
+    Workspace ws;
+    writeLibrary(ws.folder);
+    ws.folder.write(QStringLiteral("Setlists/Gig.txt"), header + "dust\n");
+    ws.reload();
+    HomePageManager& m = ws.manager;
+    m.loadSetlist(QStringLiteral("Gig"));
+    m.addNonSong(1, QStringLiteral("Break"), QString(), true);
+    QCOMPARE(m.saveSetlist(), 0);
+    QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Gig.txt")), written + "dust\n--- Break ---\n");
 }
 
 void TestClockTimes::printedClockTimes_data() {

@@ -109,10 +109,10 @@ void TestDataLayer::durationValue_data() {
     QTest::newRow("blanks around colon") << "4 : 05" << qint64(245);
     QTest::newRow("word") << "abc" << qint64(0);
     QTest::newRow("negative seconds") << "1:-5" << qint64(55);
-    QTest::newRow("minutes past the range") << "153722867280912931:00"
-                                            << std::numeric_limits<qint64>::max();
-    QTest::newRow("negative minutes past the range") << "-153722867280912931:00"
-                                                     << std::numeric_limits<qint64>::min();
+    QTest::newRow("minutes past the range")
+        << "153722867280912931:00" << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative minutes past the range")
+        << "-153722867280912931:00" << std::numeric_limits<qint64>::min();
 }
 
 void TestDataLayer::durationValue() {
@@ -483,10 +483,18 @@ void TestDataLayer::setlistStartLine_data() {
                                 << -1;
     QTest::newRow("out of range") << QByteArray("/start 24:10\nAngie\n")
                                   << QStringList{"S:Angie.pro"} << -1;
+    QTest::newRow("12 hours") << QByteArray("/start 8:30pm\nAngie\n") << QStringList{"S:Angie.pro"}
+                              << 20 * 60 + 30;
+    QTest::newRow("dot") << QByteArray("/start 8.30\nAngie\n") << QStringList{"S:Angie.pro"}
+                         << 8 * 60 + 30;
+    QTest::newRow("h between") << QByteArray("/start 20h30\nAngie\n") << QStringList{"S:Angie.pro"}
+                               << 20 * 60 + 30;
+    QTest::newRow("time and words")
+        << QByteArray("/start 20:30 garbage\nAngie\n") << QStringList{"S:Angie.pro"} << -1;
     QTest::newRow("no blank after the word")
         << QByteArray("/start20:30\nAngie\n") << QStringList{"S:Angie.pro"} << -1;
-    QTest::newRow("start alone makes no setlist") << QByteArray("/start 20:30\n") << QStringList()
-                                                  << -1;
+    QTest::newRow("start alone makes no setlist")
+        << QByteArray("/start 20:30\n") << QStringList() << -1;
 }
 
 void TestDataLayer::setlistStartLine() {

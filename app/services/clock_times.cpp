@@ -37,7 +37,7 @@ std::optional<int> parseTimeOfDay(const QString& text, const QLocale& locale) {
     if (trimmed.isEmpty()) return std::nullopt;
 
     static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{1,2})(?:[:.](\\d{2}))?\\s*(\\S.*)?$"));
+        QStringLiteral("^(\\d{1,2})(?:[:.hH](\\d{2}))?\\s*(\\S.*)?$"));
     const QRegularExpressionMatch m = pattern.match(trimmed);
     if (m.hasMatch()) {
         const int hours = m.captured(1).toInt();
@@ -66,6 +66,12 @@ std::optional<int> parseFileForm(QStringView text) {
         if (i != colon && (text[i] < u'0' || text[i] > u'9')) return std::nullopt;
     }
     return minutesOf(text.left(colon).toInt(), text.sliced(colon + 1).toInt());
+}
+
+std::optional<int> parseWrittenTime(QStringView text) {
+    if (const std::optional<int> strict = parseFileForm(text)) return strict;
+    // Not the user's locale: a file reads the same on every computer of the band.
+    return parseTimeOfDay(text.toString(), QLocale::c());
 }
 
 QString fileForm(int minutes) {

@@ -25,9 +25,13 @@ QLocale clockLocale();
 void setClockLocale(const QLocale& locale);
 
 // A time of day typed by the user, as minutes after midnight: the 24-hour forms "20:30",
-// "8:30" and "20.30", the 12-hour forms "8:30 PM", "8:30pm", "8 pm", "8.30 p.m.", and the
+// "8:30", "20.30" and "20h30", the 12-hour forms "8:30 PM", "8:30pm", "8 pm", "8.30 p.m.", and the
 // locale's own short time form. nullopt for anything else, the empty text included.
 std::optional<int> parseTimeOfDay(const QString& text, const QLocale& locale = clockLocale());
+
+// A start time as people write it into a setlist file by hand: the strict form below, "20h30",
+// and the forms parseTimeOfDay reads whatever the locale ("8:30pm", "8.30"); nullopt otherwise.
+std::optional<int> parseWrittenTime(QStringView text);
 
 // The strict form setlist files keep, "H:MM" or "HH:MM" in 24 hours; nullopt otherwise.
 std::optional<int> parseFileForm(QStringView text);

@@ -224,14 +224,6 @@ QString instructionTitle(const QString& line, bool* bare) {
     return m.hasMatch() ? m.captured(1) : line;
 }
 
-// "/start 20:30": the start time, when it stands above the first entry of the file.
-std::optional<int> startLine(QStringView line) {
-    if (!line.startsWith(u"/start", Qt::CaseInsensitive)) return std::nullopt;
-    const QStringView rest = line.sliced(6);
-    if (rest.isEmpty() || !rest.front().isSpace()) return std::nullopt;
-    return clock_times::parseFileForm(trimmedView(rest));
-}
-
 void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
                  NamedLists& setlists) {
     std::optional<int> start;
@@ -248,7 +240,7 @@ void readSetlist(const QStringList& lines, const QString& name, SongIndex& index
         // should not pull in a random song.
         if (line.isEmpty()) continue;
         if (line.front() == u'/') {
-            if (!anyEntry && !start) start = startLine(line);
+            if (!anyEntry && !start) start = data_layer::startLineTime(line);
             continue;
         }
         if (SetlistItemPtr song = index.find(line)) {
@@ -591,6 +583,14 @@ qint64 toInt(const QString& text) {
         value = value * 10 + digit;
     }
     return qint64(negative ? 0 - value : value);
+}
+
+std::optional<int> startLineTime(QStringView line) {
+    line = trimmedView(line);
+    if (!line.startsWith(u"/start", Qt::CaseInsensitive)) return std::nullopt;
+    const QStringView rest = line.sliced(6);
+    if (rest.isEmpty() || !rest.front().isSpace()) return std::nullopt;
+    return clock_times::parseWrittenTime(trimmedView(rest));
 }
 
 QStringList _readFile(const QString& path, QString* error) {

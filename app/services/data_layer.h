@@ -192,6 +192,10 @@ qint64 toInt(const QString& text);
 // lines when the file cannot be read.
 QStringList _readFile(const QString& path, QString* error = nullptr);
 
+// The start time a setlist file's "/start 20:30" line gives (it counts above the file's first
+// entry only); nullopt for any other line and for a time that cannot be read.
+std::optional<int> startLineTime(QStringView line);
+
 // Duration directive value in seconds ("3:45" -> 225, "225" -> 225).
 qint64 durationValue(const QString& text);
 

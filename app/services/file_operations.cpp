@@ -1,7 +1,7 @@
 #include "services/file_operations.h"
 
-#include "services/library_files.h"
 #include "services/clock_times.h"
+#include "services/library_files.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -106,6 +106,21 @@ bool writesAsBareLine(const SetlistItem& item) {
     return true;
 }
 
+// The comment lines above the first entry of the file a save replaces, exactly as they were: a
+// note, a start time in a form Corvelle cannot read. Only a start time it reads is left out, as
+// the setlist's own start time (or its removal) takes its place.
+QStringList headerLinesToKeep(const QString& path) {
+    QStringList kept;
+    if (!QFileInfo(path).isFile()) return kept;
+    for (const QString& line : data_layer::_readFile(path)) {
+        const QStringView trimmed = data_layer::trimmedView(line);
+        if (trimmed.isEmpty()) continue;
+        if (trimmed.front() != u'/') break;
+        if (!data_layer::startLineTime(trimmed)) kept.append(line);
+    }
+    return kept;
+}
+
 }  // namespace
 
 QString setlistNameProblem(const QString& name) {
@@ -153,11 +168,15 @@ bool setlistFileExists(const QString& sourceFolder, const QString& name) {
     return info.exists() || info.isSymLink();
 }
 
-QString setlistText(const Setlist& setlist) {
+QString setlistText(const Setlist& setlist, const QStringList& headerLines) {
     QString text;
     // A comment line that follows no entry: readers that know no start time pass over it.
     if (setlist.startTime) {
         text += QStringLiteral("/start ") + clock_times::fileForm(*setlist.startTime) + u'\n';
+    }
+    for (const QString& line : headerLines) {
+        text += line;
+        text += u'\n';
     }
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
@@ -188,8 +207,8 @@ int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* er
         return -1;
     }
     if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
-    return writeAtomically(setlistFilePath(sourceFolder, setlist.name), setlistText(setlist),
-                           errorText);
+    const QString path = setlistFilePath(sourceFolder, setlist.name);
+    return writeAtomically(path, setlistText(setlist, headerLinesToKeep(path)), errorText);
 }
 
 int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText) {

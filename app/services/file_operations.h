@@ -28,10 +28,12 @@ bool setlistFileExists(const QString& sourceFolder, const QString& name);
 
 // Writes the setlist's file (setlistFilePath), replacing any older file atomically. A link in
 // the file's place is not written through: the write fails and the link's target is untouched.
+// Comment lines above the first entry of the replaced file that Corvelle does not read (a note,
+// a start time in a form it cannot read) are written back as they were.
 int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* errorText = nullptr);
 
-// The text saveSetlist writes for the setlist.
-QString setlistText(const Setlist& setlist);
+// The text saveSetlist writes for the setlist, with `headerLines` kept above its first entry.
+QString setlistText(const Setlist& setlist, const QStringList& headerLines = {});
 
 // Writes <sourceFolder>/Setlists/output.html, replacing any older page atomically; like
 // saveSetlist, never through a link.
