@@ -6,7 +6,10 @@
 #include "support/test_support.h"
 
 #include <QDir>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <list>
@@ -222,6 +225,66 @@ private slots:
         const KeptSetlistStore::Restored kept =
             KeptSetlistStore(folder.path(), 100, 250).restore(QStringLiteral("Band"), songs);
         QVERIFY(!kept.state.items.isEmpty());
+    }
+
+    // Whatever stands at the kept file's place, the start neither hangs (a pipe) nor runs out
+    // of memory (a device); it is set aside like a file that cannot be read.
+    void specialFileSetAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("pipe") << "pipe";
+        QTest::newRow("link to an endless device") << "device";
+    }
+
+    void specialFileSetAside() {
+        QFETCH(QString, kind);
+        TempFolder folder;
+        KeptSetlistStore store(folder.path(), 60000);
+        const QString path = store.filePath(QStringLiteral("Band"));
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        if (kind == u"pipe") {
+            if (QProcess::execute(QStringLiteral("mkfifo"), {path}) != 0) QSKIP("no mkfifo here");
+        } else if (!QFileInfo::exists(QStringLiteral("/dev/zero")) ||
+                   !QFile::link(QStringLiteral("/dev/zero"), path)) {
+            QSKIP("no /dev/zero or no links here");
+        }
+
+        const KeptSetlistStore::Restored kept = store.restore(QStringLiteral("Band"), library());
+
+        QCOMPARE(kept.status, KeptSetlistStore::Restored::Status::setAside);
+        QVERIFY(!kept.reason.isEmpty());
+        QVERIFY2(kept.asidePath.contains(QStringLiteral(".unreadable-")),
+                 qPrintable(kept.asidePath));
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+    }
+
+    // A data folder that takes no files is named, so the user knows what to fix.
+    void readOnlyFolderNamed() {
+        QTemporaryDir mountPoint;
+        const auto mount = [&mountPoint](const QStringList& options) {
+            return QProcess::execute(QStringLiteral("mount"),
+                                     QStringList{QStringLiteral("-t"), QStringLiteral("tmpfs")} +
+                                         options +
+                                         QStringList{QStringLiteral("tmpfs"), mountPoint.path()});
+        };
+        if (mount({QStringLiteral("-o"), QStringLiteral("size=64k")}) != 0) {
+            QSKIP("no tmpfs can be mounted here");
+        }
+        const auto unmount = qScopeGuard(
+            [&mountPoint] { QProcess::execute(QStringLiteral("umount"), {mountPoint.path()}); });
+        KeptSetlistStore store(mountPoint.path(), 0);
+        QVERIFY(QDir().mkpath(QFileInfo(store.filePath(QStringLiteral("Band"))).absolutePath()));
+        if (mount({QStringLiteral("-o"), QStringLiteral("remount,ro")}) != 0) {
+            QSKIP("the folder cannot be made read-only here");
+        }
+        QSignalSpy failed(&store, &KeptSetlistStore::writeFailed);
+
+        store.keep(QStringLiteral("Band"), gig(library()));
+
+        QVERIFY(failed.wait());
+        const QString reason = failed.first().at(1).toString();
+        QVERIFY2(reason.contains(QDir::toNativeSeparators(
+                     QFileInfo(store.filePath(QStringLiteral("Band"))).absolutePath())),
+                 qPrintable(reason));
     }
 
     void failedWriteReported() {

@@ -171,32 +171,38 @@ void TestSafeWrites::failingDevices() {
 
 void TestSafeWrites::linksAreNotWrittenThrough_data() {
     QTest::addColumn<Writer>("writer");
-    QTest::addColumn<bool>("dangling");
-    QTest::newRow("setlist, link to a file") << Writer::Setlist << false;
-    QTest::newRow("page, link to a file") << Writer::Page << false;
-    QTest::newRow("setlist, link to nothing yet") << Writer::Setlist << true;
-    QTest::newRow("page, link to nothing yet") << Writer::Page << true;
+    QTest::addColumn<QString>("link");  // what is linked: "file", "dangling" or "folder"
+    QTest::newRow("setlist, link to a file") << Writer::Setlist << "file";
+    QTest::newRow("page, link to a file") << Writer::Page << "file";
+    QTest::newRow("setlist, link to nothing yet") << Writer::Setlist << "dangling";
+    QTest::newRow("page, link to nothing yet") << Writer::Page << "dangling";
+    QTest::newRow("setlist, Setlists folder is a link") << Writer::Setlist << "folder";
+    QTest::newRow("page, Setlists folder is a link") << Writer::Page << "folder";
 }
 
 void TestSafeWrites::linksAreNotWrittenThrough() {
     QFETCH(Writer, writer);
-    QFETCH(bool, dangling);
+    QFETCH(QString, link);
     TempFolder source;
     TempFolder elsewhere;  // stands for the user's home folder
     const QString victim = elsewhere.filePath(QStringLiteral(".bashrc"));
-    if (!dangling) elsewhere.write(QStringLiteral(".bashrc"), "export PATH=/usr/bin\n");
-    QDir(source.path()).mkdir(QStringLiteral("Setlists"));
-    if (!QFile::link(victim, source.filePath(target(writer)))) QSKIP("no symbolic links here");
+    if (link == u"file") elsewhere.write(QStringLiteral(".bashrc"), "export PATH=/usr/bin\n");
+    const QString linkPath = link == u"folder" ? source.filePath(QStringLiteral("Setlists"))
+                                               : source.filePath(target(writer));
+    if (link != u"folder") QDir(source.path()).mkdir(QStringLiteral("Setlists"));
+    if (!QFile::link(link == u"folder" ? elsewhere.path() : victim, linkPath)) {
+        QSKIP("no symbolic links here");
+    }
 
     QString error;
     QCOMPARE(write(writer, source.path(), &error), -1);
-    QVERIFY2(error.contains(QStringLiteral("link")), qPrintable(error));
-    if (dangling) {
-        QVERIFY(!QFileInfo::exists(victim));
-    } else {
+    QVERIFY2(error.contains(QStringLiteral("is a link")), qPrintable(error));
+    if (link == u"file") {
         QCOMPARE(elsewhere.read(QStringLiteral(".bashrc")), QByteArray("export PATH=/usr/bin\n"));
+    } else {
+        QCOMPARE(entries(elsewhere.path()), QStringList());
     }
-    QVERIFY(QFileInfo(source.filePath(target(writer))).isSymLink());
+    QVERIFY(QFileInfo(linkPath).isSymLink());
 }
 
 void TestSafeWrites::saveGoesWhereTheSetlistWasRead_data() {

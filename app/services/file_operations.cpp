@@ -19,10 +19,20 @@ namespace {
 
 const QString kSetlistsFolder = QStringLiteral("Setlists");
 
+QString linkRefusal(const QString& path) {
+    return QStringLiteral("%1 is a link to another file; Corvelle does not write through links")
+        .arg(QDir::toNativeSeparators(path));
+}
+
 // The "Setlists" folder of the source, created when missing (only that last level: a source
 // folder that has gone away is an error, not something to rebuild). "" on failure.
 QString setlistsFolder(const QString& sourceFolder, QString* errorText) {
     const QString folder = QDir(sourceFolder).filePath(kSetlistsFolder);
+    // A linked folder leads anywhere, as a linked file does.
+    if (QFileInfo(folder).isSymLink()) {
+        if (errorText) *errorText = linkRefusal(folder);
+        return QString();
+    }
     if (QFileInfo(folder).isDir()) return folder;
     if (!QFileInfo(sourceFolder).isDir()) {
         if (errorText) {
@@ -46,10 +56,7 @@ QString setlistsFolder(const QString& sourceFolder, QString* errorText) {
 QString obstacleAt(const QString& path) {
     const QFileInfo info(path);
     const QString shown = QDir::toNativeSeparators(path);
-    if (info.isSymLink()) {
-        return QStringLiteral("%1 is a link to another file; Corvelle does not write through links")
-            .arg(shown);
-    }
+    if (info.isSymLink()) return linkRefusal(path);
     if (info.exists() && !info.isFile()) {
         return QStringLiteral("%1 is not a file").arg(shown);
     }

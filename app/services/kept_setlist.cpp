@@ -1,6 +1,7 @@
 #include "services/kept_setlist.h"
 
 #include "services/clock_times.h"
+#include "services/library_files.h"
 #include "services/song_relink.h"
 
 #include <QCryptographicHash>
@@ -48,13 +49,21 @@ QString readablePart(const QString& source) {
 }
 
 int writeFile(const QString& path, const QByteArray& bytes, QString* error) {
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        *error = QStringLiteral("The folder %1 could not be created")
-                     .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QString shown = QDir::toNativeSeparators(folder);
+    if (!QDir().mkpath(folder)) {
+        *error = QStringLiteral("the folder %1 could not be created").arg(shown);
         return -1;
     }
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Qt's own words for a folder that refuses new files say nothing of the folder.
+        *error = QFileInfo(folder).isWritable()
+                     ? QStringLiteral("%1 (in the folder %2)").arg(file.errorString(), shown)
+                     : QStringLiteral("the folder %1 cannot be written to").arg(shown);
+        return -1;
+    }
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
         *error = file.errorString();
         file.cancelWriting();
         return -1;
@@ -181,21 +190,18 @@ KeptSetlistStore::Restored KeptSetlistStore::restore(const QString& source,
     // A write of this source may still be on its way.
     finish();
     const QString path = filePath(source);
-    QFile file(path);
-    if (!file.exists()) return result;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return result;
 
+    // The library's guards: a pipe or a device put in the file's place must neither hang the
+    // start nor fill the memory.
     QString reason;
     std::optional<SetlistState> state;
-    if (!file.open(QIODevice::ReadOnly)) {
-        reason = file.errorString();
-    } else {
-        const QByteArray bytes = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            reason = file.errorString();
-        } else {
-            state = kept_setlist::fromJson(bytes, allSongs, &reason);
-        }
-        file.close();
+    QByteArray bytes;
+    qsizetype size = 0;
+    if (library_files::readFile(path, bytes, &size, &reason)) {
+        bytes.truncate(size);
+        state = kept_setlist::fromJson(bytes, allSongs, &reason);
     }
     if (state) {
         result.status = Restored::Status::restored;
@@ -225,7 +231,7 @@ QString KeptSetlistStore::setAside(const QString& path, QString* error) {
     if (QFile::rename(path, aside)) return aside;
     // A file that cannot be read may still be movable by copying what can be read of it; if that
     // fails too, it stays where it is.
-    if (QFile::copy(path, aside) && QFile::remove(path)) return aside;
+    if (info.isFile() && QFile::copy(path, aside) && QFile::remove(path)) return aside;
     QFile::remove(aside);
     *error = QStringLiteral("It could not be moved aside");
     return QString();

@@ -14,7 +14,10 @@ constexpr int kNoteShownMs = 30000;
 }  // namespace
 
 SetlistKeeping::SetlistKeeping(MyHomePage& page)
-    : QObject(&page), page_(page), hpm_(page.hpm), store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
+    : QObject(&page),
+      page_(page),
+      hpm_(page.hpm),
+      store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
     source_ = page.gdm.settings.currentSource;
     hpm_.onSetlistChanged = [this] { store_.keep(source_, hpm_.setlistState()); };
     connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
@@ -23,7 +26,7 @@ SetlistKeeping::SetlistKeeping(MyHomePage& page)
                 // Once is enough; every further change would repeat it.
                 if (failureShown_) return;
                 failureShown_ = true;
-                showNote(QStringLiteral("The working setlist could not be kept: %1").arg(reason));
+                showNote(QStringLiteral("The working setlist cannot be kept: %1").arg(reason));
             });
     noteHide_.setSingleShot(true);
     noteHide_.setInterval(kNoteShownMs);
@@ -70,8 +73,7 @@ void SetlistKeeping::onLoadFinished() {
 
 void SetlistKeeping::bringBack(bool asStep) {
     HomePageManager& hpm = page_.hpm;
-    const KeptSetlistStore::Restored kept =
-        store_.restore(source_, page_.gdm.getAllSongs()->items);
+    const KeptSetlistStore::Restored kept = store_.restore(source_, page_.gdm.getAllSongs()->items);
     // Nothing kept (a first run, a new source) is a new, empty setlist.
     const SetlistState state =
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
@@ -85,12 +87,12 @@ void SetlistKeeping::bringBack(bool asStep) {
     page_.redraw();
 
     if (kept.status == KeptSetlistStore::Restored::Status::setAside) {
-        showNote(kept.asidePath.isEmpty()
-                     ? QStringLiteral("The kept working setlist could not be read (%1)")
-                           .arg(kept.reason)
-                     : QStringLiteral("The kept working setlist could not be read and was set "
-                                      "aside as %1")
-                           .arg(QFileInfo(kept.asidePath).fileName()));
+        showNote(
+            kept.asidePath.isEmpty()
+                ? QStringLiteral("The kept working setlist could not be read (%1)").arg(kept.reason)
+                : QStringLiteral("The kept working setlist could not be read and was set "
+                                 "aside as %1")
+                      .arg(QFileInfo(kept.asidePath).fileName()));
     }
 }
 
