@@ -17,9 +17,12 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QToolButton>
 #include <QtTest>
 
 #include <memory>
@@ -267,6 +270,56 @@ private Q_SLOTS:
         start(QStringLiteral("Solo"));
         QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
+    }
+
+    // Save never replaces a version of the file that this window has not seen: it asks.
+    void saveAsksBeforeReplacingUnseenVersion_data() {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<QByteArray>("gigAfter");
+        QTest::addColumn<QByteArray>("otherAfter");  // "Gig 2.txt"; "" : not written
+
+        const QByteArray theirs = "beta\n";
+        const QByteArray ours = "alpha\n--- Encore ---\nbeta\ngamma\n";
+        QTest::newRow("cancel") << "cancelButton" << theirs << QByteArray();
+        QTest::newRow("replace") << "okButton" << ours << QByteArray();
+        QTest::newRow("save as") << "saveAsButton" << theirs << ours;
+    }
+
+    void saveAsksBeforeReplacingUnseenVersion() {
+        QFETCH(QString, answer);
+        QFETCH(QByteArray, gigAfter);
+        QFETCH(QByteArray, otherAfter);
+        start();
+        page->loadSetlist("Gig");
+        addSongs({2});
+        // Another window saves the same setlist.
+        folder->write("band/Setlists/Gig.txt", "beta\n");
+
+        UiScript script;
+        QString question;
+        script.expect("changedFileDialog", [&](QWidget* dialog) {
+            question = dialog->findChild<QLabel*>("changedFileText")->text();
+            clickButton(dialog, answer);
+        });
+        if (answer == u"saveAsButton") {
+            script.expect("saveSetlistDialog", [](QWidget* dialog) {
+                dialog->findChild<QLineEdit*>("setlistNameField")->setText("Gig 2");
+                clickButton(dialog, "okButton");
+            });
+        }
+        QTest::mouseClick(page->findChild<QToolButton*>("saveButton"), Qt::LeftButton);
+        QVERIFY(script.finished());
+        QVERIFY2(question.contains(QStringLiteral("changed on disk")), qPrintable(question));
+        QCOMPARE(folder->read("band/Setlists/Gig.txt"), gigAfter);
+        QCOMPARE(QFile::exists(folder->filePath("band/Setlists/Gig 2.txt")), !otherAfter.isEmpty());
+        if (!otherAfter.isEmpty()) QCOMPARE(folder->read("band/Setlists/Gig 2.txt"), otherAfter);
+
+        // Once replaced, the file is this window's own version again: no second question.
+        if (answer != u"okButton") return;
+        addSongs({0});
+        UiScript quiet;
+        QTest::mouseClick(page->findChild<QToolButton*>("saveButton"), Qt::LeftButton);
+        QVERIFY(quiet.seen.isEmpty());
     }
 
     void unreadableKeptFileSetAside() {

@@ -2,13 +2,13 @@
 
 #include "main/style.h"
 
-#include <QFontMetrics>
 #include <QApplication>
 #include <QEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
-#include <QMouseEvent>
 #include <QHelpEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
@@ -96,6 +96,16 @@ void FormDialog::addButtons(bool okOnReturn) {
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     layout_->addSpacing(8);
     layout_->addLayout(row);
+    buttonRow_ = row;
+}
+
+QPushButton* FormDialog::addAnswer(const QString& objectName, const QString& label, int result) {
+    auto* button = new QPushButton(label, this);
+    button->setObjectName(objectName);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, [this, result] { done(result); });
+    if (buttonRow_) buttonRow_->insertWidget(1, button);
+    return button;
 }
 
 void FormDialog::addOkButton() {

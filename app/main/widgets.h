@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QVBoxLayout;
 
 // The form of every modal dialog: a heading that repeats the window title (sheets and some
@@ -33,6 +34,8 @@ public:
     // "Cancel" and "OK" (objectNames cancelButton, okButton). With okOnReturn, RETURN in a
     // single-line field accepts the dialog; without, RETURN does nothing.
     void addButtons(bool okOnReturn);
+    // One more answer, left of "Cancel" (after addButtons): the dialog closes with `result`.
+    QPushButton* addAnswer(const QString& objectName, const QString& label, int result);
     // A single "OK" (objectName okButton) that RETURN presses, for boxes that only tell.
     void addOkButton();
     // OK is refused while `reason` gives a text: the text shows under `field` (objectName
@@ -49,6 +52,7 @@ private:
         std::function<QString()> reason;
     };
     QVBoxLayout* layout_;
+    QHBoxLayout* buttonRow_ = nullptr;
     QList<Check> checks_;
 };
 

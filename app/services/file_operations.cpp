@@ -3,6 +3,7 @@
 #include "services/clock_times.h"
 #include "services/library_files.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -216,6 +217,22 @@ int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* er
     if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
     const QString path = setlistFilePath(sourceFolder, setlist.name);
     return writeAtomically(path, setlistText(setlist, headerLinesToKeep(path)), errorText);
+}
+
+QByteArray setlistFileVersion(const QString& sourceFolder, const QString& name) {
+    if (sourceFolder.isEmpty() || !isSafeSetlistName(name)) return QByteArray();
+    const QString path = setlistFilePath(sourceFolder, name);
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return QByteArray();
+    QString error;
+    const QStringList lines = data_layer::_readFile(path, &error);
+    // Something is there even if it cannot be read: it is no version anyone has seen.
+    if (!error.isEmpty()) return QByteArrayLiteral("unreadable");
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    for (const QString& line : lines) {
+        hash.addData(line.toUtf8());
+        hash.addData(QByteArrayView("\n"));
+    }
+    return hash.result().toHex().left(20);
 }
 
 int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText) {

@@ -35,6 +35,11 @@ int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* er
 // The text saveSetlist writes for the setlist, with `headerLines` kept above its first entry.
 QString setlistText(const Setlist& setlist, const QStringList& headerLines = {});
 
+// What the setlist's file holds now, as a short fingerprint of its lines (line endings and a
+// byte-order mark do not count): "" when there is no such file. Two reads give the same
+// fingerprint exactly when the library would read the same setlist from both.
+QByteArray setlistFileVersion(const QString& sourceFolder, const QString& name);
+
 // Writes <sourceFolder>/Setlists/output.html, replacing any older page atomically; like
 // saveSetlist, never through a link.
 int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText = nullptr);

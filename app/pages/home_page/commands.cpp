@@ -2,14 +2,15 @@
 
 #include "pages/home_page/commands.h"
 
-#include "main/widgets.h"
 #include "main/style.h"
+#include "main/widgets.h"
 #include "pages/home_page/home_page.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QToolButton>
 
 namespace {
@@ -54,6 +55,29 @@ bool getOKCancel(QWidget* parent) {
                    QStringLiteral("File exists and will be overwritten. Are you sure?"));
     dialog.addButtons(true);
     return dialog.exec() == QDialog::Accepted;
+}
+
+ChangedFileAnswer askReplaceChangedFile(QWidget* parent, const QString& name) {
+    FormDialog dialog(parent, QStringLiteral("changedFileDialog"),
+                      QStringLiteral("Setlist changed on disk"), 420);
+    dialog.addText(QStringLiteral("changedFileText"),
+                   QStringLiteral("\u201C%1\u201D was changed on disk since you opened it. "
+                                  "Replace that version with yours?")
+                       .arg(name));
+    dialog.addButtons(false);
+    if (auto* ok = dialog.findChild<QPushButton*>(QStringLiteral("okButton"))) {
+        ok->setText(QStringLiteral("Replace"));
+    }
+    constexpr int kSaveAs = 2;
+    dialog.addAnswer(QStringLiteral("saveAsButton"), QStringLiteral("Save As\u2026"), kSaveAs);
+    switch (dialog.exec()) {
+        case QDialog::Accepted:
+            return ChangedFileAnswer::replace;
+        case kSaveAs:
+            return ChangedFileAnswer::saveAs;
+        default:
+            return ChangedFileAnswer::cancel;
+    }
 }
 
 std::optional<NonSongContent> getNonSongContent(QWidget* parent, const QString& dialogTitle,
@@ -140,6 +164,16 @@ void MyHomePage::onSaveButtonClick() {
     if (hpm.setlistName.isEmpty()) {
         onSaveAsButtonClick();
         return;
+    }
+    // Another window, computer or editor wrote the file after this window last read it.
+    if (hpm.saveWouldReplaceUnseen()) {
+        const ChangedFileAnswer answer = askReplaceChangedFile(this, hpm.setlistName);
+        takeFocus();
+        if (answer == ChangedFileAnswer::cancel) return;
+        if (answer == ChangedFileAnswer::saveAs) {
+            onSaveAsButtonClick();
+            return;
+        }
     }
     QString reason;
     if (hpm.saveSetlist(QString(), &reason) != 0) {

@@ -201,6 +201,22 @@ QWidget* MyHomePage::buildTopBar() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(bar);
+    // Stays until the user takes the version on disk in or saves: a passing notice alone is
+    // missed, and the next Save would ask without the user knowing why.
+    fileChanged_ = new ClickableLabel(
+        [this] {
+            if (auto* reload = findChild<LiveReload*>()) reload->takeDiskVersion();
+        },
+        framed);
+    fileChanged_->setObjectName(QStringLiteral("setlistFileChanged"));
+    fileChanged_->setAlignment(Qt::AlignCenter);
+    fileChanged_->setAutoFillBackground(true);
+    QPalette warn = fileChanged_->palette();
+    warn.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xD6));
+    fileChanged_->setPalette(warn);
+    fileChanged_->setContentsMargins(0, 3, 0, 3);
+    fileChanged_->hide();
+    column->addWidget(fileChanged_);
     auto* line = new QFrame(framed);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
@@ -369,6 +385,13 @@ void MyHomePage::redraw() {
     window()->setAttribute(Qt::WA_WindowModified, hpm.setlistChanged);
 #endif
     undoActions->update();
+    fileChanged_->setVisible(hpm.setlistFileChanged());
+    if (hpm.setlistFileChanged()) {
+        fileChanged_->setText(
+            QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
+                           "click to reload it")
+                .arg(hpm.setlistName));
+    }
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
     listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")

@@ -56,6 +56,8 @@ public:
     QToolButton* listSelector() const { return listSelector_; }
     QLabel* titleLabel() const { return titleLabel_; }
     QLabel* summaryLabel() const { return summaryLabel_; }
+    // Shown under the title while the setlist's file holds a version this window has not seen.
+    QLabel* fileChangedLabel() const { return fileChanged_; }
     // Index 0 is the home screen; full pages (settings) are pushed on top of it.
     QStackedWidget* pageStack() const { return stack_; }
     QWidget* homeScreen() const { return homeScreen_; }
@@ -159,6 +161,7 @@ private:
     QWidget* homeScreen_ = nullptr;
     QWidget* body_ = nullptr;
     QLabel* titleLabel_ = nullptr;
+    QLabel* fileChanged_ = nullptr;
     QToolButton* listSelector_ = nullptr;
     SongTable* sourceTable_ = nullptr;
     SongTable* setlistTable_ = nullptr;

@@ -472,6 +472,7 @@ void HomePageManager::loadSetlist(const QString& name) {
     checkUsed();
     updateSetlistContent();
     setlistChanged = false;
+    seeFileNow(name);
     commitReplacement(QStringLiteral("Load"), std::move(before));
 }
 
@@ -504,6 +505,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     dataManager.saveSetlist(setlist);
     setlistName = usedName;
     setlistChanged = false;
+    seeFileNow(usedName);
     // The working rows, not the library's copies: undoing back to them clears the mark.
     history.saved(setlistState());
     if (onSetlistChanged) onSetlistChanged();
@@ -512,6 +514,31 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
 
 bool HomePageManager::setlistExists(const QString& name) const {
     return dataManager.setlistExists(name);
+}
+
+bool HomePageManager::saveWouldReplaceUnseen() const {
+    if (setlistName.isEmpty()) return false;
+    const QByteArray onDisk =
+        file_operations::setlistFileVersion(dataManager.currentSourcePath, setlistName);
+    // A file that has gone holds nothing to lose.
+    return !onDisk.isEmpty() && onDisk != seenVersions_.value(setlistName);
+}
+
+bool HomePageManager::setlistFileIsSeen() const {
+    return !setlistName.isEmpty() &&
+           file_operations::setlistFileVersion(dataManager.currentSourcePath, setlistName) ==
+               seenVersions_.value(setlistName);
+}
+
+void HomePageManager::setSeenVersion(const QString& name, const QByteArray& version) {
+    if (name.isEmpty()) return;
+    seenVersions_.insert(name, version);
+}
+
+void HomePageManager::seeFileNow(const QString& name) {
+    seenVersions_.insert(name,
+                         file_operations::setlistFileVersion(dataManager.currentSourcePath, name));
+    changedOnDisk_.remove(name);
 }
 
 bool HomePageManager::saveWouldReplace(const QString& name) const {

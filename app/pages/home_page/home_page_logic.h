@@ -9,7 +9,10 @@
 #include "services/global_data.h"
 #include "services/platform.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -134,6 +137,22 @@ public:
     // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
     int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
     bool setlistExists(const QString& name) const;
+    // Whether Save would replace a version of the working setlist's file that this window has
+    // not seen: the file on disk is not what it last loaded or saved under that name.
+    bool saveWouldReplaceUnseen() const;
+    // The version of the setlist file of this name (file_operations::setlistFileVersion) that
+    // this window last loaded or saved; "" when it has seen none.
+    QByteArray seenVersion(const QString& name) const { return seenVersions_.value(name); }
+    // This window has seen `version` of the file: a kept setlist brought back after a restart.
+    void setSeenVersion(const QString& name, const QByteArray& version);
+    // The working setlist's file holds a version on disk this window has not taken in. It stays
+    // so until the setlist is loaded again (Reload) or saved.
+    void noteSetlistFileChanged() { changedOnDisk_.insert(setlistName); }
+    bool setlistFileChanged() const {
+        return !setlistName.isEmpty() && changedOnDisk_.contains(setlistName);
+    }
+    // Whether the working setlist's file is the version this window last loaded or saved.
+    bool setlistFileIsSeen() const;
     // Whether saving under the name replaces a stored setlist or any file on disk, so that Save
     // as asks first.
     bool saveWouldReplace(const QString& name) const;
@@ -174,7 +193,12 @@ private:
     void takeBackSourceRows();
     void showMatchingRows();
 
+    // Takes the file of this name as it is on disk now as seen.
+    void seeFileNow(const QString& name);
+
     UrlLauncher& urlLauncher_;
+    QHash<QString, QByteArray> seenVersions_;
+    QSet<QString> changedOnDisk_;
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
     QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_

@@ -17,10 +17,11 @@ public:
     explicit LiveReload(MyHomePage& page);
 
     PassingNotice* notice() const { return notice_; }
+    // Makes the version on disk the working setlist ("Reload").
+    void takeDiskVersion();
 
 private:
     void onReloaded(const LibraryChanges& changes);
-    void takeDiskVersion();
     // Redraws the page as it is, without moving the keyboard focus or the scroll positions.
     void showInPlace(bool songsChanged);
 

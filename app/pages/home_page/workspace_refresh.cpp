@@ -216,7 +216,11 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
         reloadWorkingSetlist(hpm);
         state = SetlistFileState::reloaded;
     } else {
-        if (ownFileChanged) state = SetlistFileState::changedWhileEdited;
+        // This window's own save comes back as a change of the file too.
+        if (ownFileChanged && !hpm.setlistFileIsSeen()) {
+            state = SetlistFileState::changedWhileEdited;
+            hpm.noteSetlistFileChanged();
+        }
         if (touchesSetlist(hpm, changes)) relinkSetlistRows(hpm, relinker.get());
     }
     // Undo and Redo bring back songs as the library has them now, never a record of a file
