@@ -2,11 +2,13 @@
 // unsaved-changes mark in the top bar and the window title, the setlist back after the window is
 // closed and opened again, per source, and a kept file that cannot be read.
 
+#include "main/passing_notice.h"
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/live_reload.h"
 #include "pages/home_page/setlist_keeping.h"
 #include "pages/home_page/setlist_undo.h"
 #include "pages/home_page/song_tables.h"
@@ -270,6 +272,70 @@ private Q_SLOTS:
         start(QStringLiteral("Solo"));
         QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
+    }
+
+    // What changed on disk while the program was closed (another computer of a synced folder)
+    // is never hidden behind the kept copy, nor lost by the next save.
+    void keptSetlistMeetsItsFile_data() {
+        QTest::addColumn<bool>("editBeforeClosing");
+        QTest::addColumn<QByteArray>("fileMeanwhile");  // "" : removed
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("notice");  // "" : none
+
+        const QByteArray asBefore = "alpha\n--- Encore ---\nbeta\n";
+        const QByteArray longer = "alpha\nbeta\ngamma\n";
+        const QStringList gig{"Alpha", "Encore", "Beta"};
+        const QStringList edited{"Alpha", "Encore", "Beta", "Gamma"};
+        QTest::newRow("unchanged") << true << asBefore << edited << "Gig \u2022"
+                                   << "";
+        QTest::newRow("changed, nothing unsaved: the file wins")
+            << false << longer << QStringList{"Alpha", "Beta", "Gamma"} << "Gig"
+            << "";
+        QTest::newRow("both changed: the rows stay, marked")
+            << true << longer << edited << "Gig \u2022"
+            << "\u201CGig\u201D was changed on disk";
+        QTest::newRow("file removed") << false << QByteArray() << gig << "Gig \u2022"
+                                      << "\u201CGig\u201D was removed";
+    }
+
+    void keptSetlistMeetsItsFile() {
+        QFETCH(bool, editBeforeClosing);
+        QFETCH(QByteArray, fileMeanwhile);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, title);
+        QFETCH(QString, notice);
+        start();
+        page->loadSetlist("Gig");
+        if (editBeforeClosing) addSongs({2});
+        closeAndForget();
+        if (fileMeanwhile.isEmpty()) {
+            QVERIFY(QFile::remove(folder->filePath("band/Setlists/Gig.txt")));
+        } else {
+            folder->write("band/Setlists/Gig.txt", fileMeanwhile);
+        }
+
+        start();
+        QCOMPARE(titles(hpm->setlistRows), rows);
+        QCOMPARE(page->titleLabel()->text(), title);
+        PassingNotice* passing = page->findChild<LiveReload*>()->notice();
+        if (notice.isEmpty()) {
+            QVERIFY(!passing->isVisible());
+        } else {
+            QVERIFY(passing->isVisible());
+            QVERIFY2(passing->textLabel()->text().startsWith(notice),
+                     qPrintable(passing->textLabel()->text()));
+        }
+        const bool bothChanged =
+            editBeforeClosing && fileMeanwhile != "alpha\n--- Encore ---\nbeta\n";
+        // Until it is resolved, not only while the passing line lasts.
+        QCOMPARE(page->fileChangedLabel()->isVisible(), bothChanged);
+        if (!bothChanged) return;
+        QVERIFY(passing->actionButton()->isVisible());
+        QCOMPARE(passing->actionButton()->text(), QStringLiteral("Reload"));
+        QTest::mouseClick(page->fileChangedLabel(), Qt::LeftButton);
+        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QVERIFY(!page->fileChangedLabel()->isVisible());
     }
 
     // Save never replaces a version of the file that this window has not seen: it asks.

@@ -32,6 +32,9 @@ const QString kDividerKey = QStringLiteral("divider");
 const QString kInstructionKey = QStringLiteral("instruction");
 const QString kCommentKey = QStringLiteral("comment");
 const QString kStartKey = QStringLiteral("start");  // "20:30", only when the setlist has one
+// The version of the setlist's file last loaded or saved, to tell at the next start whether the
+// file changed meanwhile; only with a name.
+const QString kFileVersionKey = QStringLiteral("fileVersion");
 
 SetlistItemPtr bareLine(const QString& line, const QString& comment) {
     SetlistItemPtr item = SetlistItem::nonSong(line, comment, false);
@@ -79,7 +82,7 @@ int writeFile(const QString& path, const QByteArray& bytes, QString* error) {
 
 namespace kept_setlist {
 
-QByteArray toJson(const SetlistState& state) {
+QByteArray toJson(const SetlistState& state, const QByteArray& fileVersion) {
     QJsonArray rows;
     for (const SetlistItemPtr& item : state.items) {
         QJsonObject row;
@@ -99,12 +102,13 @@ QByteArray toJson(const SetlistState& state) {
     root.insert(kNameKey, state.name);
     root.insert(kChangedKey, state.changed);
     if (state.start) root.insert(kStartKey, clock_times::fileForm(*state.start));
+    if (!fileVersion.isEmpty()) root.insert(kFileVersionKey, QString::fromLatin1(fileVersion));
     root.insert(kRowsKey, rows);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
 }
 
 std::optional<SetlistState> fromJson(const QByteArray& json, const QList<SetlistItemPtr>& allSongs,
-                                     QString* error) {
+                                     QString* error, QByteArray* fileVersion) {
     const auto fail = [error](const QString& reason) {
         if (error) *error = reason;
         return std::nullopt;
@@ -125,6 +129,7 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
     state.changed = root.value(kChangedKey).toBool();
     // A start time that cannot be read is lost, not the setlist.
     state.start = clock_times::parseFileForm(root.value(kStartKey).toString());
+    if (fileVersion) *fileVersion = root.value(kFileVersionKey).toString().toLatin1();
     const QJsonArray rows = root.value(kRowsKey).toArray();
     state.items.reserve(rows.size());
     for (const QJsonValue& value : rows) {
@@ -201,7 +206,7 @@ KeptSetlistStore::Restored KeptSetlistStore::restore(const QString& source,
     qsizetype size = 0;
     if (library_files::readFile(path, bytes, &size, &reason)) {
         bytes.truncate(size);
-        state = kept_setlist::fromJson(bytes, allSongs, &reason);
+        state = kept_setlist::fromJson(bytes, allSongs, &reason, &result.fileVersion);
     }
     if (state) {
         result.status = Restored::Status::restored;
@@ -237,11 +242,12 @@ QString KeptSetlistStore::setAside(const QString& path, QString* error) {
     return QString();
 }
 
-void KeptSetlistStore::keep(const QString& source, const SetlistState& state) {
+void KeptSetlistStore::keep(const QString& source, const SetlistState& state,
+                            const QByteArray& fileVersion) {
     if (folder_.isEmpty()) return;
     if (pending_ && pending_->source != source) flush();
     if (!pending_) maxWait_.start();
-    pending_ = Pending{source, state};
+    pending_ = Pending{source, state, fileVersion};
     delay_.start();
 }
 
@@ -258,9 +264,10 @@ void KeptSetlistStore::flush() {
     for (SetlistItemPtr& item : copy.items) item = std::make_shared<SetlistItem>(*item);
     const QString path = filePath(pending.source);
     const QString source = pending.source;
-    writer_.start([this, path, source, copy = std::move(copy)] {
+    const QByteArray version = pending.fileVersion;
+    writer_.start([this, path, source, version, copy = std::move(copy)] {
         QString error;
-        if (writeFile(path, kept_setlist::toJson(copy), &error) == 0) return;
+        if (writeFile(path, kept_setlist::toJson(copy, version), &error) == 0) return;
         QMetaObject::invokeMethod(
             this, [this, source, error] { Q_EMIT writeFailed(source, error); },
             Qt::QueuedConnection);

@@ -19,12 +19,13 @@
 
 namespace kept_setlist {
 
-// The file's text for the setlist.
-QByteArray toJson(const SetlistState& state);
+// The file's text for the setlist; `fileVersion` is the version of the setlist's own file the
+// window had last loaded or saved (file_operations::setlistFileVersion).
+QByteArray toJson(const SetlistState& state, const QByteArray& fileVersion = {});
 // The setlist the text describes, its songs looked up in `allSongs` by file name; nothing when the
-// text is not a kept setlist, with the reason in *error.
+// text is not a kept setlist, with the reason in *error. *fileVersion is "" when none was kept.
 std::optional<SetlistState> fromJson(const QByteArray& json, const QList<SetlistItemPtr>& allSongs,
-                                     QString* error = nullptr);
+                                     QString* error = nullptr, QByteArray* fileVersion = nullptr);
 
 }  // namespace kept_setlist
 
@@ -42,16 +43,18 @@ public:
     struct Restored {
         enum class Status { nothing, restored, setAside };
         Status status = Status::nothing;
-        SetlistState state;  // restored: the kept setlist
-        QString asidePath;   // setAside: where the unreadable file now is ("" if it stayed put)
-        QString reason;      // setAside: why it could not be read
+        SetlistState state;      // restored: the kept setlist
+        QByteArray fileVersion;  // restored: the version of its file the window had seen
+        QString asidePath;       // setAside: where the unreadable file now is ("" if it stayed put)
+        QString reason;          // setAside: why it could not be read
     };
     // The kept working setlist of `source`, its songs found in `allSongs`. A file that cannot be
     // read or understood is set aside: renamed with a timestamp, never deleted.
     Restored restore(const QString& source, const QList<SetlistItemPtr>& allSongs);
 
-    // `state` is now the working setlist of `source`; it is written shortly.
-    void keep(const QString& source, const SetlistState& state);
+    // `state` is now the working setlist of `source`, and `fileVersion` the version of its file
+    // the window has seen; it is written shortly.
+    void keep(const QString& source, const SetlistState& state, const QByteArray& fileVersion = {});
     // Starts writing whatever is pending now.
     void flush();
     // Writes whatever is pending and waits until every write has finished.
@@ -70,6 +73,7 @@ private:
     struct Pending {
         QString source;
         SetlistState state;
+        QByteArray fileVersion;
     };
     QString setAside(const QString& path, QString* error);
 

@@ -42,6 +42,10 @@ LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
 void LiveReload::onReloaded(const LibraryChanges& changes) {
     const SetlistFileState state = workspace_refresh::followLibrary(page_.hpm, changes);
     showInPlace(!changes.songs.isEmpty());
+    tell(state);
+}
+
+void LiveReload::tell(SetlistFileState state) {
     switch (state) {
         case SetlistFileState::changedWhileEdited:
             notice_->showMessage(

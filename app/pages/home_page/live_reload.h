@@ -4,6 +4,7 @@
 // to date in place (same list, sort, selection and scroll position), and a change on disk to the
 // setlist being edited is told in a passing line that offers to take it in.
 
+#include "pages/home_page/workspace_refresh.h"
 #include "services/data_layer.h"
 
 #include <QObject>
@@ -17,6 +18,9 @@ public:
     explicit LiveReload(MyHomePage& page);
 
     PassingNotice* notice() const { return notice_; }
+    // Tells what happened to the working setlist's file, in the passing line; "Reload" takes the
+    // version on disk.
+    void tell(SetlistFileState state);
     // Makes the version on disk the working setlist ("Reload").
     void takeDiskVersion();
 

@@ -1,6 +1,8 @@
 #include "pages/home_page/setlist_keeping.h"
 
 #include "pages/home_page/home_page.h"
+#include "pages/home_page/live_reload.h"
+#include "pages/home_page/workspace_refresh.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -19,7 +21,9 @@ SetlistKeeping::SetlistKeeping(MyHomePage& page)
       hpm_(page.hpm),
       store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
     source_ = page.gdm.settings.currentSource;
-    hpm_.onSetlistChanged = [this] { store_.keep(source_, hpm_.setlistState()); };
+    hpm_.onSetlistChanged = [this] {
+        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName));
+    };
     connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
     connect(&store_, &KeptSetlistStore::writeFailed, this,
             [this](const QString&, const QString& reason) {
@@ -68,7 +72,7 @@ void SetlistKeeping::onLoadFinished() {
     // The source was renamed (or removed) on the settings page: the working setlist stays and
     // is kept under the name the source has now.
     source_ = current;
-    store_.keep(source_, hpm.setlistState());
+    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName));
 }
 
 void SetlistKeeping::bringBack(bool asStep) {
@@ -79,12 +83,16 @@ void SetlistKeeping::bringBack(bool asStep) {
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
     const bool hadSteps = hpm.history.canUndo() || hpm.history.canRedo();
     hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
+    // The file may have changed while the setlist was kept: on another computer, in a closed
+    // window, under another source.
+    const SetlistFileState fileState = workspace_refresh::compareWithFile(hpm, kept.fileVersion);
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
     if (!asStep && !hadSteps) hpm.history.clear();
     page_.setlistAnchor = -1;
     page_.calcSetlistWidths();
     page_.redraw();
+    if (auto* reload = page_.findChild<LiveReload*>()) reload->tell(fileState);
 
     if (kept.status == KeptSetlistStore::Restored::Status::setAside) {
         showNote(

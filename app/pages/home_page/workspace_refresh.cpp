@@ -1,5 +1,6 @@
 #include "pages/home_page/workspace_refresh.h"
 
+#include "services/file_operations.h"
 #include "services/song_relink.h"
 
 #include <QHash>
@@ -257,6 +258,30 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     hpm.checkUsed();
     hpm.updateSetlistContent();
     return state;
+}
+
+SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion) {
+    const QString name = hpm.setlistName;
+    if (name.isEmpty()) return SetlistFileState::unchanged;
+    const QByteArray onDisk =
+        file_operations::setlistFileVersion(hpm.dataManager.currentSourcePath, name);
+    // A copy kept before versions were recorded was taken as the file stood.
+    const QByteArray seen = seenVersion.isEmpty() ? onDisk : seenVersion;
+    hpm.setSeenVersion(name, seen);
+    if (onDisk.isEmpty()) {
+        if (!hpm.setlistChanged) {
+            hpm.setlistChanged = true;
+            if (hpm.onSetlistChanged) hpm.onSetlistChanged();
+        }
+        return SetlistFileState::removed;
+    }
+    if (onDisk == seen) return SetlistFileState::unchanged;
+    if (!hpm.setlistChanged && hpm.dataManager.setlistExists(name)) {
+        reloadWorkingSetlist(hpm);
+        return SetlistFileState::reloaded;
+    }
+    hpm.noteSetlistFileChanged();
+    return SetlistFileState::changedWhileEdited;
 }
 
 void reloadWorkingSetlist(HomePageManager& hpm) {
