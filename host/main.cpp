@@ -2,6 +2,7 @@
 // application logic, which shows it once its geometry is in place.
 
 #include "main/main.h"
+#include "main/single_instance.h"
 #include "services/command_line.h"
 
 #include <QApplication>
@@ -47,9 +48,19 @@ int main(int argc, char** argv) {
         std::fputs(commandLine.text.toLocal8Bit().constData(), stderr);
         return 2;
     }
+    // One Corvelle per user: a second start hands its folder (absolute: the running one has
+    // another working folder) to the first and ends.
+    SingleInstance instance(SingleInstance::nameForUser());
+    QStringList handed{QApplication::applicationFilePath()};
+    if (!commandLine.folder.isEmpty()) handed << commandLine.folder;
+    if (instance.start(handed) == SingleInstance::Role::handedOver) return 0;
+
     // Closing the window ends the program.
     QApplication::setQuitOnLastWindowClosed(true);
     MainHostWindow window;
     corvelle::main(window, commandLine.folder);
+    QObject::connect(
+        &instance, &SingleInstance::argumentsReceived, &window,
+        [&window](const QStringList& arguments) { corvelle::openHandedOver(window, arguments); });
     return app.exec();
 }

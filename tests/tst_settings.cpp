@@ -11,8 +11,8 @@ namespace {
 const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbersPerSection",
                                "currentSource", "sources",         "winX",
                                "winY",          "winWidth",        "winHeight",
-                               "followFolder",
-                               "showKeyColumn", "printClockTimes", "showSetShape"};
+                               "followFolder",  "showKeyColumn",   "printClockTimes",
+                               "showSetShape"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -46,6 +46,7 @@ private slots:
     void saveWritesEveryKeyInOrder();
     void iniRoundTrip_data();
     void iniRoundTrip();
+    void sourcesOfAnotherRunKept();
     void readSourcesList_data();
     void readSourcesList();
     void createSourcesList_data();
@@ -156,6 +157,41 @@ void TestSettings::saveWritesEveryKeyInOrder() {
     s.save(store);
     QCOMPARE(store.writeOrder, kKeysInOrder);
     QCOMPARE(store.values.value("sources").toStringList(), s._createSourcesList());
+}
+
+// Two runs write one settings file: each one's new sources survive the other's save, and a source
+// one run removed stays removed.
+void TestSettings::sourcesOfAnotherRunKept() {
+    TempFolder folder;
+    const QString ini = folder.filePath("shared.ini");
+    {
+        QSettingsPreferenceStore store(ini);
+        Settings first;
+        first.sources = {SourceEntry{"Band", "/band"}, SourceEntry{"Old", "/old"}};
+        first.save(store);
+    }
+    QSettingsPreferenceStore storeA(ini);
+    QSettingsPreferenceStore storeB(ini);
+    Settings a;
+    a.load(storeA);
+    Settings b;
+    b.load(storeB);
+
+    b.sources.append(SourceEntry{"Solo", "/solo"});
+    b.save(storeB);
+    a.sources.append(SourceEntry{"Duo", "/duo"});
+    a.sources.removeIf([](const SourceEntry& entry) { return entry.name == u"Old"; });
+    a.save(storeA);
+    b.save(storeB);
+
+    QVERIFY(QFile::copy(ini, folder.filePath("read.ini")));
+    QSettingsPreferenceStore store(folder.filePath("read.ini"));
+    Settings loaded;
+    loaded.load(store);
+    QStringList names;
+    for (const SourceEntry& entry : loaded.sources) names << entry.name;
+    names.sort();
+    QCOMPARE(names, (QStringList{"Band", "Duo", "Solo"}));
 }
 
 // Saved to an INI file and read back by a fresh QSettings. The file is copied first: QSettings

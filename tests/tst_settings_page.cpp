@@ -20,9 +20,11 @@
 
 namespace {
 
-// Fills the source dialog, once it opens, and presses one of its buttons.
+// Fills the source dialog, once it opens, and presses one of its buttons; when the dialog stays
+// open after that with a note under a field, the note goes to *note and `then` is pressed.
 void answerSourceDialog(UiScript& script, const QString& name, const QString& path,
-                        const QString& button, QString* seenTitle = nullptr) {
+                        const QString& button, QString* seenTitle = nullptr,
+                        const QString& then = QString(), QString* note = nullptr) {
     script.expect(QStringLiteral("sourceDialog"), [=](QWidget* dialog) {
         if (seenTitle) *seenTitle = dialog->windowTitle();
         auto* nameField = dialog->findChild<QLineEdit*>(QStringLiteral("nameField"));
@@ -31,6 +33,10 @@ void answerSourceDialog(UiScript& script, const QString& name, const QString& pa
         nameField->setText(name);
         pathField->setText(path);
         clickButton(dialog, button);
+        if (!dialog->isVisible() || then.isEmpty()) return;
+        auto* shown = dialog->findChild<QLabel*>(QStringLiteral("fieldError"));
+        if (note && shown && shown->isVisible()) *note = shown->text();
+        clickButton(dialog, then);
     });
 }
 
@@ -196,12 +202,29 @@ private Q_SLOTS:
         QCOMPARE(gdm->settings.sources.first(), (SourceEntry{"B", "/music/b"}));
     }
 
-    void addingAnExistingNameReplacesItsPath() {
+    // "Add new..." under a name that is taken replaces that source's folder only when the user
+    // presses OK again after being told, as the edit dialog tells of a taken name.
+    void addingAnExistingNameAsksFirst_data() {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("bandPath");
+        QTest::newRow("OK again replaces") << "okButton"
+                                           << "/new";
+        QTest::newRow("cancel keeps") << "cancelButton"
+                                      << "/old";
+    }
+
+    void addingAnExistingNameAsksFirst() {
+        QFETCH(QString, then);
+        QFETCH(QString, bandPath);
         makePage({{"Band", "/old"}, {"Default", ""}}, "Default");
+        QString note;
         UiScript script;
-        answerSourceDialog(script, "Band", "/new", "okButton");
+        answerSourceDialog(script, "Band", "/new", "okButton", nullptr, then, &note);
         page->createSource();
-        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Band", "/new"}, {"Default", ""}}));
+        QVERIFY(script.finished());
+        QVERIFY2(note.contains(QStringLiteral("\u201CBand\u201D already exists")),
+                 qPrintable(note));
+        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Band", bandPath}, {"Default", ""}}));
         QCOMPARE(page->sourceRows().size(), 2);
     }
 
@@ -355,9 +378,9 @@ private Q_SLOTS:
             QCOMPARE(gdm->sourcePath(typed), QStringLiteral("/studio"));
         }
 
-        // Add new... with a taken name still replaces that source's path.
+        // Add new... with a taken name replaces that source's path once confirmed.
         UiScript add;
-        answerSourceDialog(add, "Live", "/elsewhere", "okButton");
+        answerSourceDialog(add, "Live", "/elsewhere", "okButton", nullptr, "okButton");
         page->createSource();
         QVERIFY(add.finished());
         QCOMPARE(gdm->sourcePath(QStringLiteral("Live")), QStringLiteral("/elsewhere"));

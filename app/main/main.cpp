@@ -4,6 +4,7 @@
 #include "main/style.h"
 #include "pages/home_page/home_page.h"
 #include "services/clock_times.h"
+#include "services/command_line.h"
 #include "services/global_data.h"
 #include "services/service_locator.h"
 #include "services/source_folder.h"
@@ -153,6 +154,21 @@ void main(QMainWindow& window, const QString& folder) {
     });
 
     MyApp::build(window);
+}
+
+void openHandedOver(QMainWindow& window, const QStringList& arguments) {
+    const CommandLine commandLine = parseCommandLine(arguments);
+    auto* page = window.findChild<MyHomePage*>();
+    if (page && commandLine.action == CommandLine::Action::run && !commandLine.folder.isEmpty()) {
+        GlobalDataManager& gdm = page->gdm;
+        const QString name =
+            gdm.addFolderSource(commandLine.folder, folderSourceName(commandLine.folder));
+        gdm.saveSettings();
+        page->switchSource(name);
+    }
+    if (window.isMinimized()) window.showNormal();
+    window.raise();
+    window.activateWindow();
 }
 
 }  // namespace corvelle

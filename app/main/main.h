@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QMainWindow;
 
@@ -10,6 +11,10 @@ namespace corvelle {
 // Returns once the user interface has been started; the window shows itself when ready. A
 // folder given (from the command line) is opened as the current source.
 void main(QMainWindow& window, const QString& folder = QString());
+
+// A later start handed over its command line (the program's name first): the folder it names is
+// opened as a source and shown, and the window comes to the front.
+void openHandedOver(QMainWindow& window, const QStringList& arguments);
 
 }  // namespace corvelle
 

@@ -194,6 +194,7 @@ KeptSetlistStore::Restored KeptSetlistStore::restore(const QString& source,
     if (folder_.isEmpty()) return result;
     // A write of this source may still be on its way.
     finish();
+    result.keptElsewhere = !holds(source);
     const QString path = filePath(source);
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) return result;
@@ -213,6 +214,8 @@ KeptSetlistStore::Restored KeptSetlistStore::restore(const QString& source,
         result.state = std::move(*state);
         return result;
     }
+    // The run that keeps the file decides what happens to it.
+    if (result.keptElsewhere) return result;
 
     result.status = Restored::Status::setAside;
     result.reason = reason;
@@ -258,6 +261,13 @@ void KeptSetlistStore::flush() {
     Pending pending = std::move(*pending_);
     pending_.reset();
     if (notWritable_.contains(pending.source)) return;
+    if (!holds(pending.source)) {
+        Q_EMIT writeFailed(pending.source,
+                           QStringLiteral("another Corvelle window keeps the working setlist of "
+                                          "\u201C%1\u201D")
+                               .arg(pending.source));
+        return;
+    }
 
     // The writer gets records of its own: the ones the window holds belong to this thread.
     SetlistState copy = pending.state;
@@ -272,6 +282,25 @@ void KeptSetlistStore::flush() {
             this, [this, source, error] { Q_EMIT writeFailed(source, error); },
             Qt::QueuedConnection);
     });
+}
+
+bool KeptSetlistStore::holds(const QString& source) {
+    if (locks_.count(source) > 0) return true;
+    const QFileInfo kept(filePath(source));
+    const QString locks = kept.dir().filePath(QStringLiteral(".locks"));
+    QDir().mkpath(locks);
+    auto lock =
+        std::make_unique<QLockFile>(locks + u'/' + kept.fileName() + QStringLiteral(".lock"));
+    // Held as long as the run lasts; a run that crashed leaves a lock that is taken over.
+    lock->setStaleLockTime(0);
+    if (!lock->tryLock(0)) {
+        // Where no lock can be made at all (a read-only folder), nothing is written anyway, and
+        // the write says why.
+        if (lock->error() != QLockFile::LockFailedError) return true;
+        return false;
+    }
+    locks_.emplace(source, std::move(lock));
+    return true;
 }
 
 void KeptSetlistStore::finish() {

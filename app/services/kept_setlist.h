@@ -9,12 +9,15 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QLockFile>
 #include <QObject>
 #include <QSet>
 #include <QString>
 #include <QThreadPool>
 #include <QTimer>
 
+#include <map>
+#include <memory>
 #include <optional>
 
 namespace kept_setlist {
@@ -47,9 +50,13 @@ public:
         QByteArray fileVersion;  // restored: the version of its file the window had seen
         QString asidePath;       // setAside: where the unreadable file now is ("" if it stayed put)
         QString reason;          // setAside: why it could not be read
+        // Another run of Corvelle keeps this source's working setlist: this one shows it but
+        // does not write it.
+        bool keptElsewhere = false;
     };
     // The kept working setlist of `source`, its songs found in `allSongs`. A file that cannot be
-    // read or understood is set aside: renamed with a timestamp, never deleted.
+    // read or understood is set aside: renamed with a timestamp, never deleted. From here on this
+    // run writes the source's file, unless another run already does.
     Restored restore(const QString& source, const QList<SetlistItemPtr>& allSongs);
 
     // `state` is now the working setlist of `source`, and `fileVersion` the version of its file
@@ -83,4 +90,8 @@ private:
     std::optional<Pending> pending_;
     QThreadPool writer_;         // one thread, so writes land in the order they were made
     QSet<QString> notWritable_;  // sources whose unreadable file could not be moved away
+    // The lock of each source whose file this run writes: only one run may, so that two windows
+    // never overwrite each other's working setlist.
+    std::map<QString, std::unique_ptr<QLockFile>> locks_;
+    bool holds(const QString& source);
 };

@@ -123,6 +123,27 @@ bool isTextObject(const QJsonObject& object) {
                        [](const auto& value) { return value.isString(); });
 }
 
+bool hasName(const QList<SourceEntry>& entries, const QString& name) {
+    return std::any_of(entries.cbegin(), entries.cend(),
+                       [&name](const SourceEntry& entry) { return entry.name == name; });
+}
+
+// This run's sources with what another run did to the stored list since `base` was read here:
+// its additions and its edits are taken; what this run added, edited or removed stays so.
+QList<SourceEntry> mergedSources(const QList<SourceEntry>& base, const QList<SourceEntry>& ours,
+                                 const QList<SourceEntry>& theirs) {
+    QList<SourceEntry> merged;
+    for (const SourceEntry& own : ours) {
+        // Untouched here and gone from the store: the other run removed or edited it.
+        if (base.contains(own) && !theirs.contains(own)) continue;
+        merged.append(own);
+    }
+    for (const SourceEntry& entry : theirs) {
+        if (!base.contains(entry) && !hasName(merged, entry.name)) merged.append(entry);
+    }
+    return merged;
+}
+
 }  // namespace
 
 void Settings::load(const PreferenceStore& store) {
@@ -133,6 +154,7 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readText(store.value(kCurrentSource))) currentSource = *v;
     // A stored value of an unusable type counts as absent, which keeps the default entry.
     sources = _readSourcesList(readTextList(store.value(kSources)));
+    storedSources_ = sources;
     if (auto v = readDouble(store.value(kWinX))) winX = *v;
     if (auto v = readDouble(store.value(kWinY))) winY = *v;
     if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
@@ -156,7 +178,15 @@ void Settings::load(const PreferenceStore& store) {
     winHeight = std::min(winHeight, kLargestWindowValue);
 }
 
-void Settings::save(PreferenceStore& store) const {
+void Settings::save(PreferenceStore& store) {
+    // What another run wrote meanwhile is read in first.
+    store.sync();
+    if (store.value(kSources)) {
+        if (const std::optional<QStringList> texts = readTextList(store.value(kSources))) {
+            sources = mergedSources(storedSources_, sources, _readSourcesList(texts));
+        }
+    }
+    storedSources_ = sources;
     store.setValue(kTimeBetween, QVariant::fromValue<qint64>(timeBetween));
     store.setValue(kStartWithColors, startWithColors);
     store.setValue(kResetNumbersPerSection, resetNumbersPerSection);

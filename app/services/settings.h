@@ -38,11 +38,17 @@ public:
     // Reads every key present in the store, then keeps the window on screen and at least
     // 800 x 600.
     void load(const PreferenceStore& store);
-    // Writes every key.
-    void save(PreferenceStore& store) const;
+    // Writes every key. Sources another run of Corvelle stored since this one last read or wrote
+    // the store are taken into `sources` first, so that neither run drops the other's.
+    void save(PreferenceStore& store);
 
     // Stored `sources` texts (absent: nothing stored yet) to entries.
     static QList<SourceEntry> _readSourcesList(const std::optional<QStringList>& stored);
     // The current sources as compact JSON texts, one per entry.
     QStringList _createSourcesList() const;
+
+private:
+    // The sources as this run last read or wrote them: an entry stored since then by another run
+    // is new; one of these that `sources` no longer holds was removed here.
+    QList<SourceEntry> storedSources_;
 };

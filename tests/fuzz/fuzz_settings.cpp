@@ -122,7 +122,8 @@ void checkUsable(const Settings& s) {
 
 void checkRoundTrip(const Settings& loaded) {
     MapStore store;
-    loaded.save(store);
+    Settings saved = loaded;
+    saved.save(store);
     Settings again;
     again.load(store);
     check(again.timeBetween == loaded.timeBetween, "timeBetween changed on save and load");

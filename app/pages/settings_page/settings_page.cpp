@@ -22,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 #ifndef CORVELLE_SITE_URL
 #define CORVELLE_SITE_URL "https://corvelle.example.org"
@@ -515,6 +516,21 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
         // Names are how sources are told apart: two of one name could not both be chosen.
         dialog.refuseAcceptWhile(nameField, [this, nameField, name] {
             return gdm_.sourceNameConflict(nameField->text(), name);
+        });
+    } else {
+        // A new source under a name that is taken replaces that source's folder: only once the
+        // user has been told and presses OK again with the same name.
+        auto confirmed = std::make_shared<QString>();
+        dialog.refuseAcceptWhile(nameField, [this, nameField, confirmed] {
+            const QString typed = nameField->text();
+            if (typed.isEmpty() || !gdm_.sourceExists(typed) || typed == *confirmed) {
+                return QString();
+            }
+            *confirmed = typed;
+            return QStringLiteral(
+                       "A source named \u201C%1\u201D already exists. Press OK again to "
+                       "give it this folder instead of its own.")
+                .arg(typed);
         });
     }
 
