@@ -561,6 +561,17 @@ void HomePageManager::replaceSetlist(const SetlistState& state, const QString& l
     commitReplacement(label, std::move(before));
 }
 
+void HomePageManager::enterSource(const QString& left, const QString& entered,
+                                  const SetlistState& state) {
+    const int depth = history.depth();
+    otherSourcesHistory_.insert(left, std::move(history));
+    history = otherSourcesHistory_.contains(entered) ? otherSourcesHistory_.take(entered)
+                                                     : SetlistHistory(depth);
+    // Kept while another library was shown: its records follow this library as read now.
+    relinkHistory();
+    showState(state);
+}
+
 void HomePageManager::relinkHistory() {
     SongRelinker relinker(dataManager.getAllSongs()->items);
     history.relinkItems([&relinker](QList<SetlistItemPtr>& items) { relinker.relinkAll(items); });

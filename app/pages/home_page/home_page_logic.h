@@ -9,6 +9,7 @@
 #include "services/global_data.h"
 #include "services/platform.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -148,6 +149,11 @@ public:
     // Shows `state` as the working setlist, as one step labelled `label` (a source switch
     // bringing back the setlist kept for that source).
     void replaceSetlist(const SetlistState& state, const QString& label);
+    // Another source is shown: its working setlist `state` (the one kept for it) replaces this
+    // one, and the history becomes the one that source had when it was left (none the first
+    // time). This history waits for the return to `left`: a step of one library never puts its
+    // rows into another's setlist, and the switch is no step.
+    void enterSource(const QString& left, const QString& entered, const SetlistState& state);
     // After the library has been read again: the history's records point at the new library's,
     // by file name, so Undo never brings back songs of a load that is gone.
     void relinkHistory();
@@ -175,6 +181,7 @@ private:
     void showMatchingRows();
 
     UrlLauncher& urlLauncher_;
+    QHash<QString, SetlistHistory> otherSourcesHistory_;  // by source name
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
     QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_
