@@ -582,6 +582,7 @@ void HomePageManager::commitEdit(const QString& label, SetlistState before) {
     if (after.sameContent(before)) return;  // nothing moved, added, taken away or retimed
     setlistChanged = after.changed = true;
     history.record(label, std::move(before), std::move(after));
+    ++setlistSteps_;
     if (onSetlistChanged) onSetlistChanged();
 }
 
@@ -589,11 +590,13 @@ void HomePageManager::commitReplacement(const QString& label, SetlistState befor
     SetlistState after = setlistState();
     if (after == before) return;
     history.record(label, std::move(before), std::move(after), true);
+    ++setlistSteps_;
     if (onSetlistChanged) onSetlistChanged();
 }
 
 void HomePageManager::showState(const SetlistState& state) {
     takeState(state);
+    ++setlistSteps_;
     if (onSetlistChanged) onSetlistChanged();
 }
 

@@ -141,6 +141,9 @@ public:
     QStringList getSetlistNames() const;
     QString getSetlistTitle() const;
 
+    // Goes up with every step recorded, undone or redone: whether the setlist has changed since
+    // some other action (typing in the search field) tells which one Undo means.
+    quint64 setlistSteps() const { return setlistSteps_; }
     // Undo and redo of the history's steps; false when there was nothing to take back or redo.
     bool undo();
     bool redo();
@@ -181,6 +184,7 @@ private:
     void showMatchingRows();
 
     UrlLauncher& urlLauncher_;
+    quint64 setlistSteps_ = 0;
     QHash<QString, SetlistHistory> otherSourcesHistory_;  // by source name
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
