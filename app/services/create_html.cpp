@@ -192,7 +192,8 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
             page += QStringLiteral("<tr class=inst>\n");
             if (withClock) page += QStringLiteral("<td></td>\n");
             page += QStringLiteral("<td></td>\n");
-            page += cell(escape(item.title));
+            page +=
+                cell(escape(row.missing ? item.title + QStringLiteral(" (missing)") : item.title));
             page += QStringLiteral("<td></td><td></td><td></td>\n");
         } else {
             ++songCount;

@@ -314,6 +314,9 @@ void HomePageManager::updateSetlistContent() {
     int nextNumber = 1;
     for (ListViewItem& row : setlistRows) {
         const SetlistItem& item = *row.item;
+        // A row whose song went away keeps no number it had as a song.
+        row.number.reset();
+        row.missing = dataManager.dataLayer.isMissingSong(item);
         if (item.isInstruction) continue;
         if (item.isDivider) {
             if (resetNumbers) nextNumber = 1;

@@ -25,6 +25,9 @@ struct ListViewItem {
     SetlistItemPtr item;
     bool selected = false;
     bool used = false;           // song-table rows: the song is in the working setlist
+    // Setlist rows: a line that named a song whose file went away; like every line that names
+    // no song, it has no number and counts for nothing.
+    bool missing = false;
     double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
     int sectionSongs = 0;        // divider rows: songs in the section
     qint64 sectionTime = 0;      // divider rows: running time of the section

@@ -67,7 +67,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                 case Column::number:
                     return row.number ? QString::number(*row.number) : QStringLiteral(" ");
                 case Column::title:
-                    if (kind_ == TableKind::setlist && gdm_.dataLayer.isMissingSong(item)) {
+                    if (kind_ == TableKind::setlist && row.missing) {
                         return item.title + QStringLiteral("  (missing)");
                     }
                     return item.title;
