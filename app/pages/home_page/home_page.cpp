@@ -409,6 +409,9 @@ QString MyHomePage::summaryText() const {
         text += QStringLiteral("; starts ") +
                 clock_times::clockText(qint64(*hpm.setlistStart) * 60) + QStringLiteral(", ends ") +
                 clock_times::clockText(*hpm.setlistEnd);
+        // The end is planned with a length for the songs that give none; say so, or it reads
+        // as if every song's length were known.
+        text += clock_times::undatedNote(hpm.undatedSongs, gdm.settings.undatedSongLength);
     }
     return text;
 }

@@ -311,6 +311,7 @@ void HomePageManager::updateSetlistContent() {
     songCount = 0;
     runningTime = 0;
     songTime = 0;
+    undatedSongs = 0;
     int nextNumber = 1;
     for (ListViewItem& row : setlistRows) {
         const SetlistItem& item = *row.item;
@@ -324,6 +325,7 @@ void HomePageManager::updateSetlistContent() {
         }
         row.number = nextNumber++;
         ++songCount;
+        if (item.duration == 0) ++undatedSongs;
         runningTime = saturating::add(runningTime, saturating::add(item.duration, timeBetween));
         songTime = saturating::add(songTime, item.duration);
     }
@@ -353,7 +355,8 @@ void HomePageManager::updateSetlistContent() {
         if (item.energy > 0) ++songsWithEnergy;
     }
 
-    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween);
+    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween,
+                                    dataManager.settings.undatedSongLength);
 }
 
 void HomePageManager::moveItem(int from, int to) {
@@ -616,9 +619,9 @@ void HomePageManager::takeState(const SetlistState& state) {
 
 int HomePageManager::createHTML(QString* errorText) {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
-    const QString page =
-        create_html::createHTML(title, setlistRows, dataManager.settings.timeBetween,
-                                dataManager.showColors, dataManager.settings.printClockTimes);
+    const QString page = create_html::createHTML(
+        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
+        dataManager.settings.printClockTimes, dataManager.settings.undatedSongLength);
     return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
 }
 

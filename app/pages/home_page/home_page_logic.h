@@ -76,6 +76,9 @@ public:
     int songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
+    // Songs of the setlist without a duration: the clock times count them as the length the
+    // settings give, the running time as nothing.
+    int undatedSongs = 0;
     // When the working setlist starts, in minutes after midnight; none by default.
     std::optional<int> setlistStart;
     // When it ends, in seconds after the start day's midnight; with a start time only.

@@ -122,6 +122,8 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     text = kGrey500;
                     background = kWhite;
                 }
+                // A time planned with the assumed length of a song that gives none.
+                if (column == Column::at && item.isSong() && item.duration == 0) text = kGrey500;
                 if (row.selected) {
                     background = kBlue500;
                     text = kWhite;
