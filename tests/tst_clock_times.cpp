@@ -48,6 +48,8 @@ private slots:
     void rowTimes_data();
     void rowTimes();
     void workingSetlistStart();
+    void undatedSongsPlanned_data();
+    void undatedSongsPlanned();
     void startTimeSavedAndLoaded();
     void unreadHeaderKeptBySave_data();
     void unreadHeaderKeptBySave();
@@ -160,6 +162,7 @@ void TestClockTimes::rowTimes_data() {
     QTest::addColumn<QList<ListViewItem>>("rows");
     QTest::addColumn<std::optional<int>>("start");
     QTest::addColumn<qint64>("timeBetween");
+    QTest::addColumn<qint64>("undated");  // how long a song without a duration is taken to last
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<QString>("end");
 
@@ -169,33 +172,58 @@ void TestClockTimes::rowTimes_data() {
          SetlistItem::nonSong("Tune", {}, false), song("C", 330),
          SetlistItem::nonSong("Encore", {}, true), SetlistItem::nonSong("Empty", {}, true)});
     QTest::newRow("sections, time around songs")
-        << sections << at(20, 30) << qint64(60)
+        << sections << at(20, 30) << qint64(60) << qint64(210)
         << QStringList{"20:30-20:35", "20:35-20:45", "20:35-20:39", "20:39-20:39",
                        "20:39-20:45", "20:45-20:45", "20:45-20:45"}
         << "20:45";
     QTest::newRow("no time around songs")
-        << sections << at(20, 30) << qint64(0)
+        << sections << at(20, 30) << qint64(0) << qint64(210)
         << QStringList{"20:30-20:34", "20:34-20:42", "20:34-20:37", "20:37-20:37",
                        "20:37-20:42", "20:42-20:42", "20:42-20:42"}
         << "20:42";
     QTest::newRow("across midnight")
         << rowsFor({SetlistItem::nonSong("Late", {}, true), song("A", 600), song("B", 600)})
-        << at(23, 50) << qint64(30) << QStringList{"23:50-00:11", "23:50-00:00", "00:00-00:11"}
-        << "00:11";
-    QTest::newRow("no start time") << sections << std::optional<int>() << qint64(60)
+        << at(23, 50) << qint64(30) << qint64(210)
+        << QStringList{"23:50-00:11", "23:50-00:00", "00:00-00:11"} << "00:11";
+    QTest::newRow("no start time") << sections << std::optional<int>() << qint64(60) << qint64(210)
                                    << QStringList{"-", "-", "-", "-", "-", "-", "-"} << "-";
+    // Nine songs without a duration are half an hour and more, not nothing.
+    QList<SetlistItemPtr> undated;
+    for (int i = 0; i < 9; ++i) undated << song(QStringLiteral("U%1").arg(i), 0);
+    QTest::newRow("songs without a duration")
+        << rowsFor(undated.mid(0, 2) + QList<SetlistItemPtr>{song("A", 240)}) << at(20, 0)
+        << qint64(0) << qint64(210) << QStringList{"20:00-20:03", "20:03-20:07", "20:07-20:11"}
+        << "20:11";
+    QTest::newRow("nine songs without a duration")
+        << rowsFor(undated) << at(20, 0) << qint64(0) << qint64(210)
+        << QStringList{"20:00-20:03", "20:03-20:07", "20:07-20:10", "20:10-20:14", "20:14-20:17",
+                       "20:17-20:21", "20:21-20:24", "20:24-20:28", "20:28-20:31"}
+        << "20:31";
+    QTest::newRow("undated length set to nothing")
+        << rowsFor(undated.mid(0, 2)) << at(20, 0) << qint64(60) << qint64(0)
+        << QStringList{"20:00-20:01", "20:01-20:02"} << "20:02";
+    // A song that claims to last for ever, or a time around songs as long: the times stop at
+    // the end of the range instead of wrapping round to some hour of the day.
+    const qint64 huge = std::numeric_limits<qint64>::max() - 100;
+    QTest::newRow("huge duration")
+        << rowsFor({song("A", 60), song("B", huge), song("C", 60)}) << at(23, 59) << qint64(0)
+        << qint64(210) << QStringList{"23:59-00:00", "00:00-15:30", "15:30-15:30"} << "15:30";
+    QTest::newRow("huge time around songs")
+        << rowsFor({song("A", 60), song("B", 60)}) << at(23, 59) << huge << qint64(210)
+        << QStringList{"23:59-15:30", "15:30-15:30"} << "15:30";
 }
 
 void TestClockTimes::rowTimes() {
     QFETCH(QList<ListViewItem>, rows);
     QFETCH(std::optional<int>, start);
     QFETCH(qint64, timeBetween);
+    QFETCH(qint64, undated);
     QFETCH(QStringList, expected);
     QFETCH(QString, end);
 
     // Times left from an earlier start must not survive a start that is taken away.
-    clock_times::apply(rows, at(1, 0), timeBetween);
-    const std::optional<qint64> setEnd = clock_times::apply(rows, start, timeBetween);
+    clock_times::apply(rows, at(1, 0), timeBetween, undated);
+    const std::optional<qint64> setEnd = clock_times::apply(rows, start, timeBetween, undated);
     QCOMPARE(readings(rows), expected);
     QCOMPARE(setEnd ? clock_times::clockText(*setEnd, false) : QStringLiteral("-"), end);
 }
@@ -237,6 +265,50 @@ void TestClockTimes::workingSetlistStart() {
     m.clearSetlist();
     QVERIFY(!m.setlistStart);
     QVERIFY(!m.setlistEnd);
+}
+
+void TestClockTimes::undatedSongsPlanned_data() {
+    QTest::addColumn<qint64>("undated");
+    QTest::addColumn<QString>("end");
+    QTest::addColumn<QString>("note");
+    // Setlist Gig is Dust alone, a song without a duration; a minute around songs.
+    QTest::newRow("default length") << Settings::kDefaultUndatedSongLength << "20:04"
+                                    << "; 1 without a duration, counted as 3:30";
+    QTest::newRow("five minutes") << qint64(300) << "20:06"
+                                  << "; 1 without a duration, counted as 5:00";
+    QTest::newRow("nothing") << qint64(0) << "20:01"
+                             << "; 1 without a duration, counted as 0:00";
+}
+
+// Songs without a duration take the set length in the clock times, the end and the printed
+// page, and say so; the running time stays the sum of the durations the songs give.
+void TestClockTimes::undatedSongsPlanned() {
+    QFETCH(qint64, undated);
+    QFETCH(QString, end);
+    QFETCH(QString, note);
+    Workspace ws;
+    ws.loadLibrary();
+    QCOMPARE(ws.data.settings.undatedSongLength, Settings::kDefaultUndatedSongLength);
+    ws.data.settings.undatedSongLength = undated;
+    ws.data.settings.timeBetween = 60;
+    ws.data.settings.printClockTimes = true;
+    HomePageManager& m = ws.manager;
+    m.loadSetlist(QStringLiteral("Gig"));
+    m.setStartTime(at(20, 0));
+    QCOMPARE(m.undatedSongs, 1);
+    QCOMPARE(m.runningTime, 60);
+    QCOMPARE(clock_times::clockText(*m.setlistEnd, false), end);
+    QCOMPARE(clock_times::undatedNote(m.undatedSongs, undated), note);
+
+    QCOMPARE(m.createHTML(), 0);
+    const QString page = QString::fromUtf8(ws.folder.read(QStringLiteral("Setlists/output.html")));
+    const QString summary = QStringLiteral("running time: 0:01:00 (0:00:00); starts 20:00, ends ");
+    QVERIFY2(page.contains(summary + clock_times::clockText(*m.setlistEnd) + note), qPrintable(page));
+
+    // A setlist whose songs all give a duration reads as before.
+    m.loadSetlist(QStringLiteral("x"));
+    QCOMPARE(m.undatedSongs, 0);
+    QCOMPARE(clock_times::undatedNote(m.undatedSongs, undated), QString());
 }
 
 void TestClockTimes::startTimeSavedAndLoaded() {

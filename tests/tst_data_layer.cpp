@@ -36,6 +36,8 @@ class TestDataLayer : public QObject {
 private slots:
     void toInt_data();
     void toInt();
+    void tempoValue_data();
+    void tempoValue();
     void durationValue_data();
     void durationValue();
     void readFile_data();
@@ -99,13 +101,41 @@ void TestDataLayer::toInt() {
     QCOMPARE(data_layer::toInt(text), value);
 }
 
+void TestDataLayer::tempoValue_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("plain") << "120" << qint64(120);
+    QTest::newRow("hex") << "0x10" << qint64(16);
+    QTest::newRow("negative") << "-7" << qint64(-7);
+    QTest::newRow("word") << "fast" << qint64(0);
+    QTest::newRow("bpm") << "180 bpm" << qint64(180);
+    QTest::newRow("BPM, no blank") << "92BPM" << qint64(92);
+    QTest::newRow("decimal rounds up") << "96.5" << qint64(97);
+    QTest::newRow("decimal rounds down") << "96.49" << qint64(96);
+    QTest::newRow("decimal bpm") << "72.8 bpm" << qint64(73);
+    QTest::newRow("bpm alone") << "bpm" << qint64(0);
+    QTest::newRow("point without digits") << "96." << qint64(0);
+    QTest::newRow("two points") << "1.2.3" << qint64(0);
+    QTest::newRow("other unit") << "120 km" << qint64(0);
+}
+
+void TestDataLayer::tempoValue() {
+    QFETCH(QString, text);
+    QFETCH(qint64, value);
+    QCOMPARE(data_layer::tempoValue(text), value);
+}
+
 void TestDataLayer::durationValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("seconds");
     QTest::newRow("minutes and seconds") << "3:45" << qint64(225);
     QTest::newRow("seconds only") << "225" << qint64(225);
     QTest::newRow("no minutes") << ":30" << qint64(30);
-    QTest::newRow("hours do not parse") << "1:02:03" << qint64(60);
+    QTest::newRow("hours, minutes and seconds") << "1:02:03" << qint64(3723);
+    QTest::newRow("hours with blanks") << " 2 : 00 : 30 " << qint64(7230);
+    QTest::newRow("three parts, one no number") << "1:xx:03" << qint64(60);
+    QTest::newRow("three parts, last empty") << "1:02:" << qint64(60);
+    QTest::newRow("four parts") << "1:02:03:04" << qint64(60);
     QTest::newRow("blanks around colon") << "4 : 05" << qint64(245);
     QTest::newRow("word") << "abc" << qint64(0);
     QTest::newRow("negative seconds") << "1:-5" << qint64(55);
@@ -189,6 +219,11 @@ void TestDataLayer::directives_data() {
     QTest::newRow("blank after the brace does not match")
         << "s.cho" << QByteArray("{ title: X }\n") << "s"
         << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
+    QTest::newRow("hours in the duration, units and decimals in the tempo")
+        << "s.cho" << QByteArray("{duration: 1:02:03}\n{tempo: 180 bpm}\n") << "s"
+        << "" << qint64(3723) << "" << qint64(180) << qint64(0) << none;
+    QTest::newRow("decimal tempo") << "s.cho" << QByteArray("{tempo: 96.5}\n") << "s"
+                                   << "" << qint64(0) << "" << qint64(97) << qint64(0) << none;
     QTest::newRow("later lines override, also with bad values")
         << "s.cho" << QByteArray("{tempo: 120}\n{title: A}\n{tempo: fast}\n{title: B}\n") << "B"
         << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
@@ -259,8 +294,9 @@ void TestDataLayer::directives() {
 
 void TestDataLayer::songFileSelection() {
     TempFolder folder;
-    for (const char* name : {"Song.CHO", "notes.md", ".cho", ".hidden.cho", "b.ChoPro", "c.txt",
-                             "d.pro", "e.pro.bak", "f."}) {
+    for (const char* name :
+         {"Song.CHO", "notes.md", ".cho", ".hidden.cho", "b.ChoPro", "c.txt", "d.pro", "e.pro.bak",
+          "f.", "g.chordpro", "h.CRD", "i.chord", "j.chords", "k.crdx"}) {
         folder.write(QString::fromUtf8(name), "x\n");
     }
     folder.write(QStringLiteral("sub.cho/inner.cho"), "x\n");
@@ -277,8 +313,8 @@ void TestDataLayer::songFileSelection() {
         names << item->fileName;
     }
     names.sort();
-    QCOMPARE(names,
-             (QStringList{".hidden.cho", "Song.CHO", "b.ChoPro", "c.txt", "d.pro", "linked.cho"}));
+    QCOMPARE(names, (QStringList{".hidden.cho", "Song.CHO", "b.ChoPro", "c.txt", "d.pro",
+                                 "g.chordpro", "h.CRD", "i.chord", "linked.cho"}));
     QVERIFY(data.lastSkipped.isEmpty());
 }
 

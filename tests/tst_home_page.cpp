@@ -6,6 +6,7 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
+#include "services/clock_times.h"
 #include "services/global_data.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
@@ -799,6 +800,30 @@ private Q_SLOTS:
         for (int row : songs) hpm->sourceSelect(row);
         page->addSelectedToList();
         QCOMPARE(page->summaryLabel()->text(), summary);
+    }
+
+    // A song without a duration is planned at the set length: the end says so, and the song's
+    // clock time is muted; the running time is still the sum of the durations given.
+    void undatedSongsInTheSummary() {
+        folder->write(QStringLiteral("golf.cho"), "{title: Golf}\n");
+        const QLocale clock = clock_times::clockLocale();
+        clock_times::setClockLocale(QLocale(QLocale::German, QLocale::Germany));
+        const auto restoreClock = qScopeGuard([clock] { clock_times::setClockLocale(clock); });
+        start();
+        hpm->sourceSelect(0);
+        hpm->sourceSelect(6);
+        page->addSelectedToList();
+        hpm->setStartTime(20 * 60);
+        page->redraw();
+        QCOMPARE(page->summaryLabel()->text(),
+                 QStringLiteral("2 songs; running time: 3:00; starts 20:00, ends 20:06; "
+                                "1 without a duration, counted as 3:30"));
+        const QAbstractItemModel* model = page->setlistTable()->model();
+        const auto clockColour = [model](int row) {
+            return model->data(model->index(row, 1), Qt::ForegroundRole).value<QColor>();
+        };
+        QCOMPARE(model->data(model->index(1, 1)).toString(), QStringLiteral("20:03"));
+        QVERIFY(clockColour(1) != clockColour(0));
     }
 
     void geometryOnClose_data() {

@@ -133,6 +133,8 @@ private slots:
     void hostileEntriesAreSkippedWithAReason_data();
     void hostileEntriesAreSkippedWithAReason();
     void fileAtTheSizeLimitIsRead();
+    void namesWithAByteOrderMarkAreOpenedAsListed_data();
+    void namesWithAByteOrderMarkAreOpenedAsListed();
 };
 
 void TestHostileFolders::hostileEntriesAreSkippedWithAReason_data() {
@@ -200,6 +202,42 @@ void TestHostileFolders::fileAtTheSizeLimitIsRead() {
     QCOMPARE(data.lastSkipped.size(), 0);
     QCOMPARE(data.source.allSongs->items.size(), 1);
     QCOMPARE(data.source.allSongs->items.first()->artist, QStringLiteral("End"));
+}
+
+void TestHostileFolders::namesWithAByteOrderMarkAreOpenedAsListed_data() {
+    QTest::addColumn<QStringList>("names");  // each file holds "{title: NAME}" or, setlists, NAME
+    QTest::addColumn<QStringList>("songs");  // their file names
+    QTest::addColumn<QStringList>("gig");    // the entries of setlist Gig
+    const QString mark = QStringLiteral("\uFEFF");
+
+    QTest::newRow("song alone") << QStringList{mark + "Song.cho"} << QStringList{mark + "Song.cho"}
+                                << QStringList{};
+    QTest::newRow("song beside the same name")
+        << QStringList{mark + "Angie.cho", "Angie.cho"}
+        << QStringList{"Angie.cho", mark + "Angie.cho"} << QStringList{};
+    QTest::newRow("setlist beside the same name")
+        << QStringList{"a.cho", "Setlists/" + mark + "Gig.txt", "Setlists/Gig.txt"}
+        << QStringList{"a.cho"} << QStringList{"Setlists/Gig.txt"};
+}
+
+// A mark at the start of a file name is part of the name: dropping it opens another file.
+void TestHostileFolders::namesWithAByteOrderMarkAreOpenedAsListed() {
+    QFETCH(QStringList, names);
+    TempFolder folder;
+    for (const QString& name : std::as_const(names)) {
+        const QByteArray own = name.toUtf8();
+        folder.write(name, name.startsWith(u"Setlists/") ? own + '\n' : "{title: " + own + "}\n");
+    }
+    DataLayer data;
+    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.lastSkipped.size(), 0);
+    QStringList songs;
+    for (const SetlistItemPtr& song : std::as_const(data.source.allSongs->items)) {
+        songs << song->fileName;
+    }
+    songs.sort();
+    QTEST(songs, "songs");
+    QTEST(titles(data.getSetlist(QStringLiteral("Gig"))->items), "gig");
 }
 
 QTEST_GUILESS_MAIN(TestHostileFolders)

@@ -38,6 +38,32 @@ struct Followed : Workspace {
     QStringList setlistTitles() const { return manager.getSetlistTitles(); }
 };
 
+// Writes "name=content" files; an empty content removes the file.
+void applyFiles(const TempFolder& folder, const QStringList& files) {
+    for (const QString& file : files) {
+        const qsizetype eq = file.indexOf(u'=');
+        const QString name = file.left(eq);
+        const QString content = file.mid(eq + 1);
+        if (content.isEmpty()) {
+            QVERIFY(QFile::remove(folder.filePath(name)));
+        } else {
+            folder.write(name, content.toUtf8());
+        }
+    }
+}
+
+// What the workspace shows: the song table's files, then the setlist's rows with their numbers,
+// then the song count.
+QStringList shown(const HomePageManager& m) {
+    QStringList lines = fileNames(m.sourceRows);
+    for (const ListViewItem& row : m.setlistRows) {
+        lines << (row.number ? QString::number(*row.number) : QStringLiteral("-")) + u' ' +
+                     describe(row.item);
+    }
+    lines << QStringLiteral("songs: %1").arg(m.songCount);
+    return lines;
+}
+
 int indexOfFile(const QList<ListViewItem>& rows, const QString& fileName) {
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].item->fileName == fileName) return i;
@@ -69,6 +95,9 @@ private slots:
     void setlistsFolderMadeBySave();
     void missingSongLineSurvivesSaveAndReturns();
     void followingCanBeSwitchedOff();
+    void reloadGivesWhatAFreshLoadGives_data();
+    void reloadGivesWhatAFreshLoadGives();
+    void setlistSelectionStaysWithItsRow();
 };
 
 // The user has sorted the table, selected rows in both tables and edited the setlist; a title
@@ -432,6 +461,74 @@ void TestLibraryFollower::followingCanBeSwitchedOff() {
     w.data.settings.followFolder = true;
     w.reload();
     QCOMPARE(w.data.follower().watcher().folder(), w.folder.path());
+}
+
+void TestLibraryFollower::reloadGivesWhatAFreshLoadGives_data() {
+    QTest::addColumn<QStringList>("before");  // files written over the standard library
+    QTest::addColumn<QString>("list");        // shown in the song table
+    QTest::addColumn<QStringList>("change");  // files written (or removed) while followed
+
+    QTest::newRow("a second book line")
+        << QStringList{} << "Book\\B"
+        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};
+    QTest::newRow("book lines of another song")
+        << QStringList{} << "Book\\Rock"
+        << QStringList{"dust.cho={title: Dust}\n{book: Rock}\n{book: Rock}\n{book: Rock}\n"};
+    QTest::newRow("a book line taken away")
+        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"} << "Book\\B"
+        << QStringList{"blue.cho={title: Blue}\n{book: B}\n"};
+    QTest::newRow("the line names another file now")
+        << QStringList{"Book of Love.chopro={title: Book of Love}\n",
+                       "Book of Love -- Monotones.chopro={title: Book of Love (Monotones)}\n",
+                       "Setlists/Gig.txt=dust\nBook of Love\nblue\n"}
+        << "" << QStringList{"Book of Love.chopro="};
+    QTest::newRow("a song gone: no number, not counted")
+        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << "" << QStringList{"blue.cho="};
+}
+
+// A library read again because its folder changed shows exactly what reading it afresh shows.
+void TestLibraryFollower::reloadGivesWhatAFreshLoadGives() {
+    QFETCH(QStringList, before);
+    QFETCH(QString, list);
+    QFETCH(QStringList, change);
+    Followed w;
+    writeLibrary(w.folder);
+    applyFiles(w.folder, before);
+    w.reload();
+    w.manager.loadSource(list);
+    w.manager.loadSetlist("Gig");
+
+    applyFiles(w.folder, change);
+    QVERIFY(w.waitForReload());
+
+    Workspace fresh;
+    fresh.data.settings.sources = {SourceEntry{QStringLiteral("Test"), w.folder.path()}};
+    fresh.data.loadSource(QStringLiteral("Test"));
+    fresh.manager.loadSource(list);
+    fresh.manager.loadSetlist("Gig");
+    QCOMPARE(shown(w.manager), shown(fresh.manager));
+}
+
+// The setlist's own file changes on disk: the rows selected stay selected by their place, not
+// by their song, so of a song that is there twice only the copy selected stays so.
+void TestLibraryFollower::setlistSelectionStaysWithItsRow() {
+    Followed w;
+    w.loadLibrary();
+    w.folder.write("Setlists/Gig.txt", "dust\nblue\ndust\n");
+    w.reload();
+    w.manager.loadSetlist("Gig");
+    w.manager.songSelect(2);
+
+    w.folder.write("Setlists/Gig.txt", "dust\nblue\ndust\ncreep\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.states.last(), SetlistFileState::reloaded);
+    QList<int> selected;
+    for (int i = 0; i < w.manager.setlistRows.size(); ++i) {
+        if (w.manager.setlistRows[i].selected) selected << i;
+    }
+    QCOMPARE(selected, QList<int>{2});
+    w.manager.removeSelectedFromList();
+    QCOMPARE(w.setlistTitles(), (QStringList{"Dust", "Blue", "Creep"}));
 }
 
 QTEST_GUILESS_MAIN(TestLibraryFollower)

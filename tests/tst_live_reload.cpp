@@ -6,6 +6,7 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
+#include "pages/settings_page/settings_page.h"
 #include "services/global_data.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
@@ -19,6 +20,10 @@
 #include <QtTest>
 
 #include <memory>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -123,6 +128,46 @@ private Q_SLOTS:
         QVERIFY(!notice->isVisible());
         QCOMPARE(page->setlistTable()->model()->rowCount(), 2);
         QCOMPARE(shownTitle(page->setlistTable(), 0), QStringLiteral("Song 01"));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
+    }
+
+    // Files a live reload cannot read are told of in the line a full load uses.
+    void unreadableFilesOfALiveReloadAreShown() {
+#ifdef Q_OS_UNIX
+        start();
+        auto* status = page->findChild<QLabel*>(QStringLiteral("statusText"));
+        QVERIFY(!status->isVisible());
+        QVERIFY(::mkfifo(QFile::encodeName(folder->filePath("pipe.cho")).constData(), 0644) == 0);
+        QTRY_VERIFY_WITH_TIMEOUT(status->isVisible(), kWaitMs);
+        QCOMPARE(status->text(), QStringLiteral("1 file could not be read"));
+        QVERIFY(page->findChild<QLabel*>(QStringLiteral("skippedDetailsLink"))->isVisible());
+#else
+        QSKIP("named pipes are made with POSIX calls");
+#endif
+    }
+
+    // With the folder not followed, a changed title waits; turning following back on brings
+    // the setlist up to date as soon as the settings close.
+    void followingTurnedBackOnBringsChangesAtOnce() {
+        makeManagersOverFolder();
+        gdm->settings.followFolder = false;
+        QVERIFY(openWindow(QSize(1000, 600)));
+        hpm->loadSetlist(QStringLiteral("Gig"));
+        page->redraw();
+        writeSong(*folder, "s07.cho", "Tango Seven");
+        QTest::qWait(200);
+        QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("Song 07"));
+
+        page->openSettings();
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QVERIFY(settings);
+        settings->findChild<QAbstractButton*>(QStringLiteral("followFolderSwitch"))->click();
+        QVERIFY(gdm->settings.followFolder);
+        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                          Qt::LeftButton);
+        QVERIFY(loaded.wait(kWaitMs));
+        QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("Tango Seven"));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
     }
 };

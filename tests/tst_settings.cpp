@@ -12,7 +12,7 @@ const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbers
                                "currentSource", "sources",         "winX",
                                "winY",          "winWidth",        "winHeight",
                                "followFolder",  "showKeyColumn",   "printClockTimes",
-                               "showSetShape"};
+                               "showSetShape",  "undatedSongLength"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -27,6 +27,7 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "showKeyColumn") return s.showKeyColumn;
     if (key == "printClockTimes") return s.printClockTimes;
     if (key == "showSetShape") return s.showSetShape;
+    if (key == "undatedSongLength") return QVariant::fromValue<qint64>(s.undatedSongLength);
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -70,6 +71,7 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.showKeyColumn, false);
     QCOMPARE(s.printClockTimes, false);
     QCOMPARE(s.showSetShape, false);
+    QCOMPARE(s.undatedSongLength, 210);
 }
 
 // One key stored, everything else absent; the field it lands in after load().
@@ -109,6 +111,12 @@ void TestSettings::storedValue_data() {
     QTest::newRow("key column as text") << "showKeyColumn" << QVariant("true") << QVariant(true);
     QTest::newRow("clock times as bool") << "printClockTimes" << QVariant(true) << QVariant(true);
     QTest::newRow("set shape as text") << "showSetShape" << QVariant("true") << QVariant(true);
+    QTest::newRow("undated length as text")
+        << "undatedSongLength" << QVariant("240") << QVariant::fromValue<qint64>(240);
+    QTest::newRow("undated length negative")
+        << "undatedSongLength" << QVariant(-5) << QVariant::fromValue<qint64>(0);
+    QTest::newRow("undated length past an hour")
+        << "undatedSongLength" << QVariant(100000) << QVariant::fromValue<qint64>(3599);
     QTest::newRow("winX as text") << "winX" << QVariant("-5") << QVariant(10.0);
     QTest::newRow("width as text") << "winWidth" << QVariant("1024.5") << QVariant(1024.5);
     QTest::newRow("width as int") << "winWidth" << QVariant(900) << QVariant(900.0);

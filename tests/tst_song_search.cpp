@@ -202,6 +202,38 @@ private Q_SLOTS:
         QCOMPARE(edit()->selectedText(), edit()->text());
     }
 
+    // Undo after a song is added from the field takes the song back, not the field's text,
+    // unless the user has typed in the field since; Redo follows Undo.
+    void undoInTheFieldAfterASetlistChange_data() {
+        QTest::addColumn<QString>("typedSince");
+        QTest::addColumn<int>("songsAfterUndo");
+        QTest::newRow("nothing typed since") << QString() << 0;
+        QTest::newRow("typed since") << QStringLiteral("x") << 1;
+    }
+
+    void undoInTheFieldAfterASetlistChange() {
+        QFETCH(QString, typedSince);
+        start();
+        QTest::keySequence(page.get(), QKeySequence::Find);
+        type(QStringLiteral("glass"));
+        press(Qt::Key_Return);
+        QCOMPARE(titles(hpm->setlistRows), QStringList{"The Parting Glass"});
+        QCOMPARE(focused(), edit());
+        type(typedSince);
+        const QString text = edit()->text();
+
+        QTest::keySequence(focused(), QKeySequence::Undo);
+        QTEST(int(hpm->setlistRows.size()), "songsAfterUndo");
+        if (typedSince.isEmpty()) {
+            QCOMPARE(edit()->text(), text);
+            QTest::keySequence(focused(), QKeySequence::Redo);
+            QCOMPARE(titles(hpm->setlistRows), QStringList{"The Parting Glass"});
+            QCOMPARE(edit()->text(), text);
+        } else {
+            QVERIFY(edit()->text() != text);
+        }
+    }
+
     void pagesAndScrolling() {
         start(QSize(800, 600));
         songView()->setFocus();

@@ -250,7 +250,8 @@ private Q_SLOTS:
         QVERIFY(!page->undoActions->undoAction()->isEnabled());
     }
 
-    // Each source has its own working setlist; the switch itself is a step Undo takes back.
+    // Each source has its own working setlist and its own history: no Undo or Redo puts the
+    // rows of one library into another's setlist, and the switch itself is no step.
     void eachSourceKeepsItsOwn() {
         start();
         page->loadSetlist("Gig");
@@ -259,7 +260,9 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         QVERIFY(hpm->setlistRows.isEmpty());
-        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Source Switch"));
+        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        key(QKeySequence::Undo);
+        QVERIFY(hpm->setlistRows.isEmpty());
         addSongs({0});
         QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
 
@@ -267,6 +270,26 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
         QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta"}));
+        // Band's own steps: the Load, and before it Band's new setlist.
+        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Load"));
+        QVERIFY(!page->undoActions->redoAction()->isEnabled());
+        key(QKeySequence::Undo);
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        key(QKeySequence::Redo);
+        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta"}));
+
+        // Back in Solo, its steps are there again, with Solo's songs.
+        page->switchSource("Solo");
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
+        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Add Song"));
+        key(QKeySequence::Undo);
+        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        key(QKeySequence::Redo);
+        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
+        QCOMPARE(hpm->setlistRows.first().item.get(), hpm->sourceRows.first().item.get());
         closeAndForget();
 
         start(QStringLiteral("Solo"));

@@ -54,6 +54,7 @@ const QHash<QString, char16_t>& knownCodePoints() {
         {QStringLiteral("undo"), 0xe166},         {QStringLiteral("redo"), 0xe15a},
         {QStringLiteral("bar_chart"), 0xe26b},
         {QStringLiteral("library_music"), 0xe030},
+        {QStringLiteral("hourglass_empty"), 0xe88b},
     };
     return table;
 }

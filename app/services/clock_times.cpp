@@ -1,6 +1,8 @@
 #include "services/clock_times.h"
 
 #include "pages/home_page/home_page_logic.h"
+#include "services/create_html.h"
+#include "services/saturating.h"
 
 #include <QRegularExpression>
 #include <QTime>
@@ -119,8 +121,19 @@ QString clockText(qint64 seconds) {
     return clockText(seconds, usesTwelveHourClock());
 }
 
+qint64 plannedDuration(const SetlistItem& song, qint64 undatedLength) {
+    return song.duration == 0 ? undatedLength : song.duration;
+}
+
+QString undatedNote(int undatedSongs, qint64 undatedLength) {
+    if (undatedSongs <= 0) return QString();
+    return QStringLiteral("; %1 without a duration, counted as %2")
+        .arg(undatedSongs)
+        .arg(create_html::_int2Duration(undatedLength));
+}
+
 std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,
-                            qint64 timeBetween) {
+                            qint64 timeBetween, qint64 undatedLength) {
     if (!startMinutes) {
         for (ListViewItem& row : rows) {
             row.clockStart.reset();
@@ -139,7 +152,10 @@ std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startM
             openSection = &row;
             continue;
         }
-        if (item.isSong()) now += item.duration + timeBetween;
+        if (item.isSong()) {
+            now = saturating::add(
+                now, saturating::add(plannedDuration(item, undatedLength), timeBetween));
+        }
         row.clockEnd = now;
     }
     if (openSection) openSection->clockEnd = now;

@@ -12,6 +12,7 @@
 #include <optional>
 
 struct ListViewItem;
+struct SetlistItem;
 
 namespace clock_times {
 
@@ -48,10 +49,18 @@ QString clockText(qint64 seconds, bool twelveHour);
 // clockText in the form of clockLocale().
 QString clockText(qint64 seconds);
 
+// How long a song is planned to last: its duration, or `undatedLength` when it gives none.
+qint64 plannedDuration(const SetlistItem& song, qint64 undatedLength);
+
+// "; 6 without a duration, counted as 3:30" after the end of a set, or "" when every song gives
+// its duration.
+QString undatedNote(int undatedSongs, qint64 undatedLength);
+
 // Fills the clock fields of every row for a set starting `startMinutes` after midnight, or
-// clears them when there is no start. Returns the end of the set in seconds after that
-// midnight (nullopt without a start).
+// clears them when there is no start. A song without a duration takes `undatedLength`. Returns
+// the end of the set in seconds after that midnight (nullopt without a start); the sums stop at
+// the end of the range.
 std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,
-                            qint64 timeBetween);
+                            qint64 timeBetween, qint64 undatedLength);
 
 }  // namespace clock_times

@@ -148,7 +148,7 @@ QString _int2Duration(qint64 seconds, bool forceHours) {
 }
 
 QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
-                   bool showColors, bool clockTimes) {
+                   bool showColors, bool clockTimes, qint64 undatedLength) {
     // The clock column is all or nothing: every row has its times once a start is set.
     const bool withClock = clockTimes && !rows.isEmpty() && rows.first().clockStart.has_value();
     const auto clockCell = [withClock](const ListViewItem& row, bool withEnd) {
@@ -175,6 +175,7 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     qint64 songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
+    int undatedSongs = 0;
     for (const ListViewItem& row : rows) {
         const SetlistItem& item = *row.item;
         // A row ends without a line feed, so the next "<tr" (or "</table>") follows on the same
@@ -192,10 +193,12 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
             page += QStringLiteral("<tr class=inst>\n");
             if (withClock) page += QStringLiteral("<td></td>\n");
             page += QStringLiteral("<td></td>\n");
-            page += cell(escape(item.title));
+            page +=
+                cell(escape(row.missing ? item.title + QStringLiteral(" (missing)") : item.title));
             page += QStringLiteral("<td></td><td></td><td></td>\n");
         } else {
             ++songCount;
+            if (item.duration == 0) ++undatedSongs;
             runningTime = saturating::add(runningTime, saturating::add(item.duration, around));
             songTime = saturating::add(songTime, item.duration);
             page +=
@@ -220,9 +223,10 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     }
     if (withClock) {
         if (page.endsWith(QLatin1Char(' '))) page.chop(1);
-        const qint64 start = *rows.first().clockStart;
-        page += QStringLiteral("; starts ") + clock_times::clockText(start) +
-                QStringLiteral(", ends ") + clock_times::clockText(start + runningTime);
+        // The end the rows were planned to, as the window shows it.
+        page += QStringLiteral("; starts ") + clock_times::clockText(*rows.first().clockStart) +
+                QStringLiteral(", ends ") + clock_times::clockText(*rows.last().clockEnd) +
+                clock_times::undatedNote(undatedSongs, undatedLength);
     }
     return page;
 }

@@ -188,6 +188,10 @@ void forEachLine(QStringView text, Visit&& visit) {
 // The integer value of the text, or 0 when it does not parse.
 qint64 toInt(const QString& text);
 
+// Tempo directive value: toInt, and where that reads nothing, "180 bpm" -> 180 and a decimal
+// number rounded half up ("96.5" -> 97).
+qint64 tempoValue(const QString& text);
+
 // The file's lines, decoded as UTF-8 with replacement characters. Sets *error and returns no
 // lines when the file cannot be read.
 QStringList _readFile(const QString& path, QString* error = nullptr);
@@ -196,7 +200,7 @@ QStringList _readFile(const QString& path, QString* error = nullptr);
 // entry only); nullopt for any other line and for a time that cannot be read.
 std::optional<int> startLineTime(QStringView line);
 
-// Duration directive value in seconds ("3:45" -> 225, "225" -> 225).
+// Duration directive value in seconds ("3:45" -> 225, "225" -> 225, "1:02:03" -> 3723).
 qint64 durationValue(const QString& text);
 
 // Where the extension of a base name starts (its last dot), or -1 when it has none; a dot in

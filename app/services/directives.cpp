@@ -144,7 +144,7 @@ void apply(const Directive& d, SongFields& fields) {
             song.color = d.value.toString();
             break;
         case Field::Tempo:
-            song.tempo = data_layer::toInt(d.value.toString());
+            song.tempo = data_layer::tempoValue(d.value.toString());
             break;
         case Field::Energy:
             song.energy = data_layer::toInt(d.value.toString());

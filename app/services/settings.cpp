@@ -11,6 +11,7 @@
 namespace {
 
 const QString kTimeBetween = QStringLiteral("timeBetween");
+const QString kUndatedSongLength = QStringLiteral("undatedSongLength");
 const QString kStartWithColors = QStringLiteral("startWithColors");
 const QString kResetNumbersPerSection = QStringLiteral("resetNumbersPerSection");
 const QString kFollowFolder = QStringLiteral("followFolder");
@@ -162,9 +163,11 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readBool(store.value(kShowKeyColumn))) showKeyColumn = *v;
     if (auto v = readBool(store.value(kPrintClockTimes))) printClockTimes = *v;
     if (auto v = readBool(store.value(kShowSetShape))) showSetShape = *v;
+    if (auto v = readInt(store.value(kUndatedSongLength))) undatedSongLength = *v;
 
     // A negative time around songs would take time away from them.
     if (timeBetween < 0) timeBetween = 0;
+    undatedSongLength = std::clamp<qint64>(undatedSongLength, 0, kLongestUndatedSongLength);
     if (winX < 0) winX = 10.0;
     if (winY < 0) winY = 10.0;
     if (winWidth < 800) winWidth = 800.0;
@@ -200,6 +203,7 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kShowKeyColumn, showKeyColumn);
     store.setValue(kPrintClockTimes, printClockTimes);
     store.setValue(kShowSetShape, showSetShape);
+    store.setValue(kUndatedSongLength, QVariant::fromValue<qint64>(undatedSongLength));
     store.sync();
 }
 

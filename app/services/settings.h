@@ -34,6 +34,12 @@ public:
     bool showKeyColumn = false;
     bool printClockTimes = false;
     bool showSetShape = false;
+    // Seconds a song without a duration is taken to last in clock times, the end of the set and
+    // the set-shape strip: most song files give none, and counting them as nothing would plan
+    // the evening far too short.
+    qint64 undatedSongLength = kDefaultUndatedSongLength;
+    static constexpr qint64 kDefaultUndatedSongLength = 210;
+    static constexpr qint64 kLongestUndatedSongLength = 60 * 60 - 1;
 
     // Reads every key present in the store, then keeps the window on screen and at least
     // 800 x 600.

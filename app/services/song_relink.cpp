@@ -18,6 +18,9 @@ SetlistItemPtr SongRelinker::relink(const SetlistItemPtr& item) {
         const auto found = byFileName_.constFind(item->fileName);
         if (found != byFileName_.cend()) {
             result = *found;
+        } else if (SetlistItemPtr song = index_.find(song_relink::lineOf(*item))) {
+            // The line that named it names another song now, as a fresh load would read it.
+            result = std::move(song);
         } else {
             result = SetlistItem::nonSong(song_relink::lineOf(*item), QString(), false);
             result->bareLine = true;

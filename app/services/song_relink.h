@@ -18,7 +18,8 @@ public:
 
     // What `item` is in the new library:
     // - a song whose file is still there: the new record of that file;
-    // - a song whose file is gone: an instruction holding the setlist line that named it
+    // - a song whose file is gone: the song the setlist line that named it reads as now (a
+    //   file whose name begins with the line), or else an instruction holding that line
     //   (bareLine set), so saving keeps the reference and it turns back into the song when the
     //   file returns;
     // - such a bare line that names a song again: that song;

@@ -336,15 +336,15 @@ void MyHomePage::openSettings() {
         gdm.saveSettings();
         // The page may have changed the current source's folder or name, the time around songs
         // and the numbering rule; the setlist itself stays as it is, and its songs stay marked
-        // in the reloaded song table.
+        // in the reloaded song table. They show what their files say now: with the folder not
+        // followed, nothing else told them of changes.
         runSourceLoad(gdm.loadTarget(), [this] {
             hpm.loadSourceAll();
             calcSourceWidths();
-            hpm.checkUsed();
             hpm.songUnselectAll();
             sourceAnchor = -1;
             setlistAnchor = -1;
-            hpm.updateSetlistContent();
+            workspace_refresh::relinkWorkingSetlist(hpm);
         });
     });
 }

@@ -291,6 +291,20 @@ QWidget* MyHomePage::buildLeftSide() {
     detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     detailsLink_->setFocusPolicy(Qt::NoFocus);
     connect(detailsLink_, &QLabel::linkActivated, this, &MyHomePage::showSkippedDetails);
+    // A live reload reads the folder as a full load does, and tells of files it could not read
+    // the same way; only when they are others than before, or each change would repeat it.
+    const auto showNewlySkipped = [this] {
+        QStringList paths;
+        for (const SkippedFile& file : gdm.skippedFiles()) paths << file.path;
+        if (paths == skippedShown_) return;
+        if (paths.isEmpty() && detailsLink_->isVisible()) {
+            statusText_->hide();
+            detailsLink_->hide();
+        }
+        showSkippedFiles();
+    };
+    connect(&gdm.follower(), &LibraryFollower::reloaded, this, showNewlySkipped);
+    connect(&gdm.follower(), &LibraryFollower::reloadSkipped, this, showNewlySkipped);
     status->addWidget(progressBar_);
     status->addWidget(statusText_);
     status->addWidget(detailsLink_);
@@ -418,6 +432,9 @@ QString MyHomePage::summaryText() const {
         text += QStringLiteral("; starts ") +
                 clock_times::clockText(qint64(*hpm.setlistStart) * 60) + QStringLiteral(", ends ") +
                 clock_times::clockText(*hpm.setlistEnd);
+        // The end is planned with a length for the songs that give none; say so, or it reads
+        // as if every song's length were known.
+        text += clock_times::undatedNote(hpm.undatedSongs, gdm.settings.undatedSongLength);
     }
     return text;
 }
@@ -491,6 +508,8 @@ void MyHomePage::onSourceLoaded() {
 }
 
 void MyHomePage::showSkippedFiles() {
+    skippedShown_.clear();
+    for (const SkippedFile& file : gdm.skippedFiles()) skippedShown_ << file.path;
     const qsizetype count = gdm.skippedFiles().size();
     if (count == 0) return;
     statusText_->setText(count == 1 ? QStringLiteral("1 file could not be read")

@@ -174,6 +174,7 @@ private:
     QProgressBar* progressBar_ = nullptr;
     QLabel* statusText_ = nullptr;
     QLabel* detailsLink_ = nullptr;
+    QStringList skippedShown_;  // the files the last note about unread files was about
     QTimer* progressDelay_ = nullptr;
     QTimer* statusHide_ = nullptr;
 

@@ -311,9 +311,13 @@ void HomePageManager::updateSetlistContent() {
     songCount = 0;
     runningTime = 0;
     songTime = 0;
+    undatedSongs = 0;
     int nextNumber = 1;
     for (ListViewItem& row : setlistRows) {
         const SetlistItem& item = *row.item;
+        // A row whose song went away keeps no number it had as a song.
+        row.number.reset();
+        row.missing = dataManager.dataLayer.isMissingSong(item);
         if (item.isInstruction) continue;
         if (item.isDivider) {
             if (resetNumbers) nextNumber = 1;
@@ -321,6 +325,7 @@ void HomePageManager::updateSetlistContent() {
         }
         row.number = nextNumber++;
         ++songCount;
+        if (item.duration == 0) ++undatedSongs;
         runningTime = saturating::add(runningTime, saturating::add(item.duration, timeBetween));
         songTime = saturating::add(songTime, item.duration);
     }
@@ -350,7 +355,8 @@ void HomePageManager::updateSetlistContent() {
         if (item.energy > 0) ++songsWithEnergy;
     }
 
-    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween);
+    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween,
+                                    dataManager.settings.undatedSongLength);
 }
 
 void HomePageManager::moveItem(int from, int to) {
@@ -588,6 +594,17 @@ void HomePageManager::replaceSetlist(const SetlistState& state, const QString& l
     commitReplacement(label, std::move(before));
 }
 
+void HomePageManager::enterSource(const QString& left, const QString& entered,
+                                  const SetlistState& state) {
+    const int depth = history.depth();
+    otherSourcesHistory_.insert(left, std::move(history));
+    history = otherSourcesHistory_.contains(entered) ? otherSourcesHistory_.take(entered)
+                                                     : SetlistHistory(depth);
+    // Kept while another library was shown: its records follow this library as read now.
+    relinkHistory();
+    showState(state);
+}
+
 void HomePageManager::relinkHistory() {
     SongRelinker relinker(dataManager.getAllSongs()->items);
     history.relinkItems([&relinker](QList<SetlistItemPtr>& items) { relinker.relinkAll(items); });
@@ -598,6 +615,7 @@ void HomePageManager::commitEdit(const QString& label, SetlistState before) {
     if (after.sameContent(before)) return;  // nothing moved, added, taken away or retimed
     setlistChanged = after.changed = true;
     history.record(label, std::move(before), std::move(after));
+    ++setlistSteps_;
     if (onSetlistChanged) onSetlistChanged();
 }
 
@@ -605,11 +623,13 @@ void HomePageManager::commitReplacement(const QString& label, SetlistState befor
     SetlistState after = setlistState();
     if (after == before) return;
     history.record(label, std::move(before), std::move(after), true);
+    ++setlistSteps_;
     if (onSetlistChanged) onSetlistChanged();
 }
 
 void HomePageManager::showState(const SetlistState& state) {
     takeState(state);
+    ++setlistSteps_;
     if (onSetlistChanged) onSetlistChanged();
 }
 
@@ -626,9 +646,9 @@ void HomePageManager::takeState(const SetlistState& state) {
 
 int HomePageManager::createHTML(QString* errorText) {
     const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
-    const QString page =
-        create_html::createHTML(title, setlistRows, dataManager.settings.timeBetween,
-                                dataManager.showColors, dataManager.settings.printClockTimes);
+    const QString page = create_html::createHTML(
+        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
+        dataManager.settings.printClockTimes, dataManager.settings.undatedSongLength);
     return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
 }
 

@@ -27,6 +27,9 @@ struct ListViewItem {
     SetlistItemPtr item;
     bool selected = false;
     bool used = false;           // song-table rows: the song is in the working setlist
+    // Setlist rows: a line that named a song whose file went away; like every line that names
+    // no song, it has no number and counts for nothing.
+    bool missing = false;
     double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
     int sectionSongs = 0;        // divider rows: songs in the section
     qint64 sectionTime = 0;      // divider rows: running time of the section
@@ -75,6 +78,9 @@ public:
     int songCount = 0;
     qint64 runningTime = 0;
     qint64 songTime = 0;
+    // Songs of the setlist without a duration: the clock times count them as the length the
+    // settings give, the running time as nothing.
+    int undatedSongs = 0;
     // When the working setlist starts, in minutes after midnight; none by default.
     std::optional<int> setlistStart;
     // When it ends, in seconds after the start day's midnight; with a start time only.
@@ -159,6 +165,9 @@ public:
     QStringList getSetlistNames() const;
     QString getSetlistTitle() const;
 
+    // Goes up with every step recorded, undone or redone: whether the setlist has changed since
+    // some other action (typing in the search field) tells which one Undo means.
+    quint64 setlistSteps() const { return setlistSteps_; }
     // Undo and redo of the history's steps; false when there was nothing to take back or redo.
     bool undo();
     bool redo();
@@ -167,6 +176,11 @@ public:
     // Shows `state` as the working setlist, as one step labelled `label` (a source switch
     // bringing back the setlist kept for that source).
     void replaceSetlist(const SetlistState& state, const QString& label);
+    // Another source is shown: its working setlist `state` (the one kept for it) replaces this
+    // one, and the history becomes the one that source had when it was left (none the first
+    // time). This history waits for the return to `left`: a step of one library never puts its
+    // rows into another's setlist, and the switch is no step.
+    void enterSource(const QString& left, const QString& entered, const SetlistState& state);
     // After the library has been read again: the history's records point at the new library's,
     // by file name, so Undo never brings back songs of a load that is gone.
     void relinkHistory();
@@ -199,6 +213,8 @@ private:
     UrlLauncher& urlLauncher_;
     QHash<QString, QByteArray> seenVersions_;
     QSet<QString> changedOnDisk_;
+    quint64 setlistSteps_ = 0;
+    QHash<QString, SetlistHistory> otherSourcesHistory_;  // by source name
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
     QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_

@@ -30,6 +30,7 @@ SearchField::SearchField(HomePageManager& hpm, QWidget* shortcutScope, QWidget* 
             .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, &SearchField::onTextChanged);
+    connect(edit_, &QLineEdit::textEdited, this, [this] { stepsWhenTyped_ = hpm_.setlistSteps(); });
 
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("searchCount"));
@@ -71,6 +72,11 @@ void SearchField::focusAndSelect() {
 void SearchField::startWith(const QString& text) {
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->setText(text);
+    stepsWhenTyped_ = hpm_.setlistSteps();
+}
+
+bool SearchField::setlistChangedSinceTyping() const {
+    return hpm_.setlistSteps() != stepsWhenTyped_;
 }
 
 void SearchField::onTextChanged(const QString& text) {
@@ -80,6 +86,19 @@ void SearchField::onTextChanged(const QString& text) {
 }
 
 bool SearchField::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edit_ && event->type() == QEvent::ShortcutOverride) {
+        // The field claims Undo and Redo for its own text. After a setlist change (a song added
+        // with RETURN) they are the window's, until the user types here again.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool undoOrRedo =
+            key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::Key_Y) ||
+            key->keyCombination() == QKeyCombination(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+        if (undoOrRedo && setlistChangedSinceTyping()) {
+            event->ignore();
+            return true;
+        }
+    }
     if (watched != edit_ || event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }

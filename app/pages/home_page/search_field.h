@@ -44,7 +44,11 @@ protected:
 private:
     void onTextChanged(const QString& text);
 
+    // Whether Undo and Redo belong to the setlist: it has changed since the user last typed here.
+    bool setlistChangedSinceTyping() const;
+
     HomePageManager& hpm_;
+    quint64 stepsWhenTyped_ = 0;  // hpm_.setlistSteps() when the user last typed here
     QLineEdit* edit_ = nullptr;
     QLabel* count_ = nullptr;
 };

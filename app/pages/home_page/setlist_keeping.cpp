@@ -53,42 +53,48 @@ void SetlistKeeping::finish() {
 void SetlistKeeping::onLoadFinished() {
     HomePageManager& hpm = page_.hpm;
     const QString current = page_.gdm.settings.currentSource;
+    if (restored_ && current != source_ && page_.gdm.sourceExists(source_)) {
+        // Another source: what is pending for the old one is written under its name first.
+        store_.flush();
+        const QString left = source_;
+        source_ = current;
+        bringBack(left);
+        return;
+    }
     // Every load brings new records; the steps of the history follow them.
     hpm.relinkHistory();
     if (!restored_) {
         restored_ = true;
         source_ = current;
-        bringBack(false);
+        bringBack(QString());
         return;
     }
     if (current == source_) return;
-    if (page_.gdm.sourceExists(source_)) {
-        // Another source: what is pending for the old one is written under its name first.
-        store_.flush();
-        source_ = current;
-        bringBack(true);
-        return;
-    }
     // The source was renamed (or removed) on the settings page: the working setlist stays and
     // is kept under the name the source has now.
     source_ = current;
     store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName));
 }
 
-void SetlistKeeping::bringBack(bool asStep) {
+void SetlistKeeping::bringBack(const QString& left) {
     HomePageManager& hpm = page_.hpm;
     const KeptSetlistStore::Restored kept = store_.restore(source_, page_.gdm.getAllSongs()->items);
     // Nothing kept (a first run, a new source) is a new, empty setlist.
     const SetlistState state =
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
+    const bool atStart = left.isEmpty();
     const bool hadSteps = hpm.history.canUndo() || hpm.history.canRedo();
-    hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
+    if (atStart) {
+        hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
+    } else {
+        hpm.enterSource(left, source_, state);
+    }
     // The file may have changed while the setlist was kept: on another computer, in a closed
     // window, under another source.
     const SetlistFileState fileState = workspace_refresh::compareWithFile(hpm, kept.fileVersion);
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
-    if (!asStep && !hadSteps) hpm.history.clear();
+    if (atStart && !hadSteps) hpm.history.clear();
     page_.setlistAnchor = -1;
     page_.calcSetlistWidths();
     page_.redraw();

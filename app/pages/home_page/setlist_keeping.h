@@ -3,8 +3,9 @@
 // Keeps the main window's working setlist on disk, per source (KeptSetlistStore): every change
 // is written shortly after it is made and once more when the window closes. When the start-up
 // load is in, the kept setlist of the current source comes back as it was; after a switch to
-// another source, that source's kept setlist replaces the working setlist as one step of the
-// undo history. A kept file that cannot be read is set aside and a passing note says so.
+// another source, that source's kept setlist replaces the working setlist, with the undo history
+// that source had (no step of one library can bring its rows into another's setlist). A kept
+// file that cannot be read is set aside and a passing note says so.
 
 #include "services/kept_setlist.h"
 
@@ -26,7 +27,9 @@ public:
 
 private:
     void onLoadFinished();
-    void bringBack(bool asStep);
+    // The setlist kept for source_ is shown: at start-up (`left` "") as the history's start,
+    // after a switch from `left` with the history source_ had.
+    void bringBack(const QString& left);
     void showNote(const QString& text);
 
     MyHomePage& page_;

@@ -67,7 +67,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                 case Column::number:
                     return row.number ? QString::number(*row.number) : QStringLiteral(" ");
                 case Column::title:
-                    if (kind_ == TableKind::setlist && gdm_.dataLayer.isMissingSong(item)) {
+                    if (kind_ == TableKind::setlist && row.missing) {
                         return item.title + QStringLiteral("  (missing)");
                     }
                     return item.title;
@@ -122,6 +122,8 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     text = kGrey500;
                     background = kWhite;
                 }
+                // A time planned with the assumed length of a song that gives none.
+                if (column == Column::at && item.isSong() && item.duration == 0) text = kGrey500;
                 if (row.selected) {
                     background = kBlue500;
                     text = kWhite;

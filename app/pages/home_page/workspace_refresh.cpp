@@ -127,20 +127,25 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
     const SetlistPtr list = hpm.sourceListKind == 1 ? hpm.dataManager.getBook(hpm.sourceListName)
                                                     : hpm.dataManager.getAllSongs();
     QHash<QString, SetlistItemPtr> now;
+    // How many rows each changed file has in the list now: a book names a song once for every
+    // book line of its file.
+    QHash<QString, qsizetype> wanted;
     for (const SetlistItemPtr& item : std::as_const(list->items)) {
-        if (changes.songs.contains(item->fileName) && !now.contains(item->fileName)) {
-            now.insert(item->fileName, item);
-        }
+        if (!changes.songs.contains(item->fileName)) continue;
+        if (!now.contains(item->fileName)) now.insert(item->fileName, item);
+        ++wanted[item->fileName];
     }
     QList<ListViewItem>& rows = hpm.sourceRows;
+    QHash<QString, qsizetype> kept;
     rows.removeIf([&](const ListViewItem& row) {
-        return changes.songs.contains(row.item->fileName) && !now.contains(row.item->fileName);
+        const QString& name = row.item->fileName;
+        return changes.songs.contains(name) && ++kept[name] > wanted.value(name);
     });
     const Sort sort = hpm.currentSort;
     const auto before = [sort](const ListViewItem& a, const ListViewItem& b) {
         return sortsBefore(sort, *a.item, *b.item);
     };
-    QSet<QString> shown;
+    QHash<QString, qsizetype> shown;
     QList<ListViewItem> moving;
     for (qsizetype i = 0; i < rows.size();) {
         ListViewItem& row = rows[i];
@@ -150,7 +155,7 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
             continue;
         }
         row.item = *found;
-        shown.insert(row.item->fileName);
+        ++shown[row.item->fileName];
         const bool fits = (i == 0 || !before(row, rows[i - 1])) &&
                           (i + 1 == rows.size() || !before(rows[i + 1], row));
         if (fits) {
@@ -160,7 +165,9 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
         }
     }
     for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        if (!shown.contains(it.key())) moving.append(ListViewItem(*it));
+        for (qsizetype n = shown.value(it.key()); n < wanted.value(it.key()); ++n) {
+            moving.append(ListViewItem(*it));
+        }
     }
     for (ListViewItem& row : moving) {
         const auto at = std::upper_bound(rows.begin(), rows.end(), row, before);
@@ -286,9 +293,16 @@ SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVer
 
 void reloadWorkingSetlist(HomePageManager& hpm) {
     if (hpm.setlistName.isEmpty() || !hpm.dataManager.setlistExists(hpm.setlistName)) return;
-    const QSet<QString> selected = selectedKeys(hpm.setlistRows);
+    // By row, not by song: of a song that is in the setlist twice only the copy the user
+    // selected stays selected, so a Delete that follows takes that copy alone.
+    QList<qsizetype> selected;
+    for (qsizetype i = 0; i < hpm.setlistRows.size(); ++i) {
+        if (hpm.setlistRows[i].selected) selected.append(i);
+    }
     hpm.loadSetlist(hpm.setlistName);
-    reselect(hpm.setlistRows, selected);
+    for (const qsizetype i : std::as_const(selected)) {
+        if (i < hpm.setlistRows.size()) hpm.setlistRows[i].selected = true;
+    }
 }
 
 void relinkWorkingSetlist(HomePageManager& hpm) {

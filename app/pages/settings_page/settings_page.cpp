@@ -16,6 +16,7 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
@@ -253,6 +254,31 @@ QWidget* SettingsPage::buildLeftSide() {
                            QString::number(qint64(position) * 20), timeSlider_);
     });
 
+    // How long a song without a duration is planned to last
+    auto* undatedRow = new QHBoxLayout;
+    undatedRow->setSpacing(14);
+    undatedRow->addWidget(
+        iconLabel(style::materialIcon(QStringLiteral("hourglass_empty"), kIconGrey), 24, column));
+    auto* undatedLabel = new QLabel(QStringLiteral("Length of a song without a duration"), column);
+    undatedLabel->setFont(style::bodyFont(12));
+    undatedLabel->setWordWrap(true);
+    undatedRow->addWidget(undatedLabel, 1);
+    undatedEdit_ = new QTimeEdit(column);
+    undatedEdit_->setObjectName(QStringLiteral("undatedSongLengthEdit"));
+    undatedEdit_->setAccessibleName(undatedLabel->text());
+    undatedEdit_->setDisplayFormat(QStringLiteral("m:ss"));
+    undatedEdit_->setTimeRange(QTime(0, 0), QTime(0, 59, 59));
+    undatedEdit_->setFont(style::bodyFont(12));
+    undatedEdit_->setToolTip(
+        QStringLiteral("Clock times and the end of a set count each song without a duration as "
+                       "this long; the running time counts only the durations songs give"));
+    undatedRow->addWidget(undatedEdit_);
+    layout->addLayout(undatedRow);
+    connect(undatedEdit_, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
+        gdm_.settings.undatedSongLength = QTime(0, 0).secsTo(time);
+        redraw();
+    });
+
     // The switches, each bound to one setting
     auto addSwitchRow = [&](const QIcon& icon, const QString& text, const QString& name,
                             bool Settings::*field) {
@@ -463,6 +489,8 @@ void SettingsPage::redraw() {
         const QSignalBlocker blockSlider(timeSlider_);
         timeSlider_->setValue(sliderPosition(gdm_.settings.timeBetween));
         timeValue_->setText(QString::number(gdm_.settings.timeBetween));
+        const QSignalBlocker blockUndated(undatedEdit_);
+        undatedEdit_->setTime(QTime(0, 0).addSecs(int(gdm_.settings.undatedSongLength)));
         for (const auto& [toggle, field] : std::as_const(switches_)) {
             const QSignalBlocker blockToggle(toggle);
             toggle->setChecked(gdm_.settings.*field);

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QSlider;
+class QTimeEdit;
 class QVBoxLayout;
 
 // An on/off switch: a rounded track with a sliding knob.
@@ -86,6 +87,7 @@ private:
 
     QSlider* timeSlider_ = nullptr;
     QLabel* timeValue_ = nullptr;
+    QTimeEdit* undatedEdit_ = nullptr;
     QList<std::pair<SwitchButton*, bool Settings::*>> switches_;
     QVBoxLayout* rowsLayout_ = nullptr;
     QList<QWidget*> rows_;
