@@ -3,7 +3,8 @@
 // the title of 1 and of 500 song files and reads the folder again the way a change in it does.
 // For each it prints the median of RUNS (default 5) for the scan on the worker thread and for
 // the work on the user-interface thread: installing the library and bringing the workspace
-// up to date (watching the rewritten files again included).
+// up to date. It also prints what one look at the stamps of the folder's files costs (how a
+// followed folder notices a file written in place).
 
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/workspace_refresh.h"
@@ -84,8 +85,20 @@ int main(int argc, char** argv) {
         const QString path = dir + u'/' + song->fileName;
         if (QFileInfo::exists(path)) songPaths << path;
     }
-    FolderWatcher watcher;
-    watcher.watch(dir);
+    {
+        std::vector<double> checks;
+        for (int r = 0; r < runs; ++r) {
+            QElapsedTimer timer;
+            timer.start();
+            const quint64 fingerprint = DataLayer::folderFingerprint(dir);
+            checks.push_back(msSince(timer));
+            if (fingerprint != gdm.dataLayer.scanCache->fingerprint) {
+                std::fprintf(stderr, "the stamps differ from the load's\n");
+            }
+        }
+        std::printf("stamp check of %lld songs: %.1f ms (worker)\n",
+                    static_cast<long long>(gdm.getAllSongs()->items.size()), median(checks));
+    }
 
     int run = 0;
     for (const int changed : {1, 500}) {
@@ -93,12 +106,10 @@ int main(int argc, char** argv) {
         std::vector<double> applies;
         for (int r = 0; r < runs; ++r) {
             ++run;
-            QStringList rewritten;
             for (int i = 0; i < changed && i < songPaths.size(); ++i) {
                 // Spread over the library, so the changed songs are not neighbours.
                 const QString& path = songPaths[qsizetype(i) * songPaths.size() / changed];
                 touch(path, run);
-                rewritten << path;
             }
             QElapsedTimer timer;
             timer.start();
@@ -106,7 +117,6 @@ int main(int argc, char** argv) {
             scans.push_back(msSince(timer));
 
             timer.restart();
-            watcher.watchFiles(rewritten);
             const LibraryChanges changes = library.changes;
             gdm.dataLayer.install(std::move(library));
             workspace_refresh::followLibrary(hpm, changes);

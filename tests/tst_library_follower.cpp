@@ -22,6 +22,8 @@ struct Followed : Workspace {
 
     Followed() {
         data.follower().watcher().setDelays(50, 60000);
+        // Files written in place are found by looking at their stamps; soon, in a test.
+        data.follower().setCheckInterval(100);
         QObject::connect(&data.follower(), &LibraryFollower::reloaded,
                          [this](const LibraryChanges& changes) {
                              reloads.append(changes);
@@ -98,6 +100,9 @@ private slots:
     void reloadGivesWhatAFreshLoadGives_data();
     void reloadGivesWhatAFreshLoadGives();
     void setlistSelectionStaysWithItsRow();
+    void watchBudget_data();
+    void watchBudget();
+    void recreatedFolderFollowedAgain();
 };
 
 // The user has sorted the table, selected rows in both tables and edited the setlist; a title
@@ -374,7 +379,7 @@ void TestLibraryFollower::replacedFileStaysFollowed_data() {
 
 // An editor or a sync client saves by renaming a new file over the old one, so fast that the
 // new file has the old one's size and times (file times tick coarsely). The change is still
-// read, and the new file is watched: a later write into it in place is seen too.
+// read, and a later write into the new file in place is seen too.
 void TestLibraryFollower::replacedFileStaysFollowed() {
     QFETCH(QString, file);
     QFETCH(QByteArray, saved);
@@ -529,6 +534,93 @@ void TestLibraryFollower::setlistSelectionStaysWithItsRow() {
     QCOMPARE(selected, QList<int>{2});
     w.manager.removeSelectedFromList();
     QCOMPARE(w.setlistTitles(), (QStringList{"Dust", "Blue", "Creep"}));
+}
+
+void TestLibraryFollower::watchBudget_data() {
+    QTest::addColumn<int>("limit");  // watches the system allows
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("library");  // all songs by title, afterwards
+    const QStringList operations{"add", "change", "remove", "rename"};
+    const QList<QStringList> libraries{{"Angie", "Blue", "Creep", "Dust", "Echo"},
+                                       {"Angie", "Bleu", "Creep", "Dust"},
+                                       {"Angie", "Creep", "Dust"},
+                                       {"Angie", "Blue", "Creep", "Dust"}};
+    for (const int limit : {2, 1, 0}) {
+        for (qsizetype i = 0; i < operations.size(); ++i) {
+            QTest::addRow("%d watches, %s", limit, qPrintable(operations[i]))
+                << limit << operations[i] << libraries[i];
+        }
+    }
+}
+
+// A library of any size costs the folder's and its setlists' watches; when the system allows
+// fewer, the user is told, and every kind of change is still seen, a write in place that keeps
+// the file's size too.
+void TestLibraryFollower::watchBudget() {
+    QFETCH(int, limit);
+    QFETCH(QString, operation);
+    Followed w;
+    FolderWatcher& watcher = w.data.follower().watcher();
+    watcher.setWatchLimit(limit);
+    QSignalSpy following(&watcher, &FolderWatcher::followingChanged);
+    writeLibrary(w.folder);
+    // Files beside the songs cost no watch of their own.
+    for (int i = 0; i < 300; ++i) w.folder.write(QStringLiteral("note%1.md").arg(i), "notes\n");
+    w.reload();
+    QCOMPARE(watcher.watchCount(), limit);
+    QCOMPARE(following.size(), limit < 2 ? 1 : 0);
+    if (limit < 2) {
+        const QString refused = limit == 0 ? w.folder.path() : w.folder.filePath("Setlists");
+        QVERIFY(watcher.notFollowedReason().contains(QDir::toNativeSeparators(refused)));
+        QVERIFY(watcher.notFollowedReason().contains("not followed"));
+    }
+
+    if (operation == "add") w.folder.write("echo.cho", "{title: Echo}\n");
+    // As long as the file was, written into the same file.
+    if (operation == "change")
+        w.folder.write("blue.cho", "{title: Bleu}\n{duration: 200}\n{book: B}\n");
+    if (operation == "remove") QVERIFY(QFile::remove(w.folder.filePath("blue.cho")));
+    if (operation == "rename") {
+        QVERIFY(QFile::rename(w.folder.filePath("blue.cho"), w.folder.filePath("navy.cho")));
+    }
+    QVERIFY(w.waitForReload());
+    QStringList titles;
+    for (const SetlistItemPtr& song : w.data.getAllSongs()->items) titles << song->title;
+    QTEST(titles, "library");
+
+    // A setlist written in place is seen even where the Setlists folder has no watch.
+    w.folder.write("Setlists/Gig.txt", "creep\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.reloads.last().setlists, QSet<QString>{"Gig"});
+    QCOMPARE(watcher.watchCount(), limit);
+}
+
+// The whole source folder removed (a sync client starting over, a restore from a backup): the
+// window keeps what it shows while the folder is away, and follows it again once it is back.
+void TestLibraryFollower::recreatedFolderFollowedAgain() {
+    Followed w;
+    w.loadLibrary();
+    w.manager.loadSetlist("Gig");
+    QCOMPARE(w.data.follower().watcher().watchCount(), 2);
+    QVERIFY(QDir(w.folder.path()).removeRecursively());
+    QTest::qWait(500);  // several looks at a folder that is not there
+    QVERIFY(w.reloads.isEmpty());
+    QCOMPARE(w.data.getAllSongs()->items.size(), 4);
+
+    QVERIFY(QDir().mkpath(w.folder.filePath("Setlists")));
+    w.folder.write("echo.cho", "{title: Echo}\n");
+    w.folder.write("Setlists/Gig.txt", "echo\ndust\n");
+    QVERIFY(w.waitForReload());
+    QTRY_COMPARE_WITH_TIMEOUT(w.data.getAllSongs()->items.size(), 1, kWaitMs);
+    QCOMPARE(w.data.getAllSongs()->items[0]->title, QStringLiteral("Echo"));
+    QTRY_COMPARE_WITH_TIMEOUT(w.setlistTitles(), (QStringList{"Echo", "dust"}), kWaitMs);
+    QVERIFY(w.data.dataLayer.isMissingSong(*w.manager.setlistRows[1].item));
+    QCOMPARE(w.data.follower().watcher().watchCount(), 2);
+
+    // Followed like any folder: a later change in it is seen too.
+    w.folder.write("echo.cho", "{title: Echo Two}\n");
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.data.getAllSongs()->items[0]->title, QStringLiteral("Echo Two"));
 }
 
 QTEST_GUILESS_MAIN(TestLibraryFollower)

@@ -68,6 +68,7 @@ private:
     void start() {
         makeManagersOverFolder();
         gdm->follower().watcher().setDelays(50, 60000);
+        gdm->follower().setCheckInterval(100);
         QVERIFY(openWindow(QSize(1000, 600)));
         hpm->loadSetlist(QStringLiteral("Gig"));
         page->redraw();

@@ -79,6 +79,22 @@ struct Candidate {
     QString fileName;
 };
 
+// Folds the files of a folder into one number that changes when any of them is added, removed,
+// renamed or written; the order they are folded in does not matter.
+class Fingerprint {
+public:
+    void add(const QString& listed, const FileStamp& stamp) {
+        value_ += qHashMulti(0, listed, stamp.size, stamp.modified, stamp.changed, stamp.file);
+    }
+    // The "Setlists" folder itself may come and go while empty.
+    void addSetlistsFolder() { value_ += 0x9E3779B97F4A7C15ull; }
+    // Never 0, which stands for a folder that could not be listed.
+    quint64 value() const { return value_ == 0 ? 1 : value_; }
+
+private:
+    quint64 value_ = 0;
+};
+
 SongResult readSong(const library_files::FolderReader& folder, const Candidate& candidate,
                     QByteArray& buffer, FileStamp* stamp, qint64 nowMs) {
     SongResult result;
@@ -137,6 +153,8 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
             // scan reads it again.
             if (!got.unchanged) {
                 got.result = readSong(reader, candidate, buffer, &got.stamp, startedMs);
+                // What a later look at the folder will see of a file that would not open.
+                if (!got.result.item) got.stamp = reader.fileStamp(candidate.listed, startedMs);
             }
         }
     };
@@ -293,14 +311,34 @@ std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, Loaded
     return names;
 }
 
+// Notes a file's stamp as the scan saw it, for telling later whether the folder changed.
+void noteStamp(const QString& listed, const FileStamp& stamp, Fingerprint& fingerprint,
+               ScanCache& cache) {
+    fingerprint.add(listed, stamp);
+    // A file dated in the future never settles; waiting for it would mean reading it forever.
+    if (stamp.size >= 0 && !stamp.settled &&
+        std::max(stamp.modified, stamp.changed) <= cache.startedMs) {
+        cache.unsettled = true;
+    }
+}
+
+QString setlistsFolderOf(const QString& path) {
+    return path + QStringLiteral("/Setlists");
+}
+
+bool isListableFolder(const QFileInfo& info) {
+    return info.isDir() && info.isReadable();
+}
+
 void scanSetlists(const QString& path, const ScanCache* previous, qint64 startedMs,
-                  ScanCache& cache, LoadedLibrary& library) {
-    const QString folder = path + QStringLiteral("/Setlists");
+                  Fingerprint& fingerprint, ScanCache& cache, LoadedLibrary& library) {
+    const QString folder = setlistsFolderOf(path);
     const QFileInfo info(folder);
     if (info.isDir() && !info.isReadable()) {
         library.skipped.append({folder, QStringLiteral("The folder cannot be read")});
     }
-    if (info.isDir() && info.isReadable()) {
+    if (isListableFolder(info)) {
+        fingerprint.addSetlistsFolder();
         SongIndex index(library.source.allSongs->items);
         NamedLists setlists(library.source.setlists);
         for (const Candidate& file : listWanted(folder, isSetlistExtension, library)) {
@@ -309,6 +347,7 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
             const QString filePath = folder + u'/' + listed;
             ScanCache::SetlistFile entry;
             entry.stamp = library_files::fileStamp(filePath, startedMs);
+            noteStamp(listed, entry.stamp, fingerprint, cache);
             entry.name = data_layer::withoutExtension(name);
             const ScanCache::SetlistFile* before =
                 previous ? findEntry(previous->setlists, listed) : nullptr;
@@ -419,6 +458,8 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
     auto cache = std::make_shared<ScanCache>();
     cache->path = path;
+    cache->startedMs = startedMs;
+    Fingerprint fingerprint;
 
     bool folderListed = false;
     const std::vector<Candidate> candidates =
@@ -436,6 +477,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     for (std::size_t i = 0; i < candidates.size(); ++i) {
         const Candidate& candidate = candidates[i];
         ReadSong& got = read[i];
+        noteStamp(candidate.listed, got.stamp, fingerprint, *cache);
         ScanCache::Song entry;
         entry.stamp = got.stamp;
         const ScanCache::Song* before = got.before;
@@ -473,10 +515,32 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
 
-    scanSetlists(path, previous.get(), startedMs, *cache, library);
+    scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library);
+    cache->fingerprint = fingerprint.value();
     library.cache = std::move(cache);
     library.status = 0;
     return library;
+}
+
+quint64 DataLayer::folderFingerprint(const QString& path) {
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Fingerprint fingerprint;
+    LoadedLibrary unused;
+    bool listed = false;
+    const auto stampAll = [&](const QString& folder, const std::vector<Candidate>& files) {
+        const library_files::FolderReader reader(folder);
+        for (const Candidate& file : files) {
+            fingerprint.add(file.listed, reader.fileStamp(file.listed, nowMs));
+        }
+    };
+    stampAll(path, listWanted(path, isSongExtension, unused, &listed));
+    if (!listed) return 0;
+    const QString setlists = setlistsFolderOf(path);
+    if (isListableFolder(QFileInfo(setlists))) {
+        fingerprint.addSetlistsFolder();
+        stampAll(setlists, listWanted(setlists, isSetlistExtension, unused));
+    }
+    return fingerprint.value();
 }
 
 int DataLayer::install(LoadedLibrary&& library) {

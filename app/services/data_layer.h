@@ -98,6 +98,13 @@ struct ScanCache {
     QString path;
     QHash<QString, Song> songs;
     QHash<QString, SetlistFile> setlists;
+    // The stamps of every file the scan listed, folded into one number: the folder is as this
+    // scan saw it while DataLayer::folderFingerprint gives the same number.
+    quint64 fingerprint = 0;
+    qint64 startedMs = 0;  // when the scan began, milliseconds since the epoch
+    // Some file changed so shortly before the scan that a write since may have left its stamp
+    // as it was: only a scan after the settling time can tell.
+    bool unsettled = false;
 };
 using ScanCachePtr = std::shared_ptr<const ScanCache>;
 
@@ -133,6 +140,10 @@ public:
     // the same folder, files whose stamp is unchanged are taken from it instead of being read,
     // and the result says what changed.
     static LoadedLibrary scanSource(const QString& path, ScanCachePtr previous = nullptr);
+    // The fingerprint a scan of the folder would give now (see ScanCache::fingerprint), without
+    // reading any file: the folder is listed and its files' stamps are looked at. 0 when the
+    // folder cannot be listed. Thread-safe.
+    static quint64 folderFingerprint(const QString& path);
     // Replaces the content of `source` with the scanned library; returns its status.
     int install(LoadedLibrary&& library);
     // scanSource followed by install, on the caller's thread.

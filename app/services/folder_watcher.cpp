@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFileSystemWatcher>
-#include <QSet>
 
 namespace {
 
@@ -13,20 +12,18 @@ constexpr int kQuietMs = 350;
 // A folder that never stops changing still shows what is there at least this often.
 constexpr int kLongestMs = 2000;
 
-// Directories tell of files that come, go or are renamed (which is how most editors and sync
-// clients save); only a watch on the file itself tells of one written in place.
-QStringList filesIn(const QString& folder) {
-    QStringList paths;
-    const QDir dir(folder);
-    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
-    paths.reserve(names.size());
-    for (const QString& name : names) paths.append(dir.filePath(name));
-    return paths;
-}
-
-// For asking about many paths at once: the watcher answers with a list.
-QSet<QString> asSet(const QStringList& paths) {
-    return QSet<QString>(paths.cbegin(), paths.cend());
+// Why the system would not watch a folder. It does not say, so the likely cause is named: a
+// folder that cannot be read, or the system's limit on watched folders for this user.
+QString refusalReason(const QString& folder) {
+    const QString name = QDir::toNativeSeparators(folder);
+    if (!QFileInfo(folder).isReadable()) {
+        return QStringLiteral("\u201C%1\u201D is not followed: the folder cannot be read")
+            .arg(name);
+    }
+    return QStringLiteral(
+               "\u201C%1\u201D is not followed: the system allows no more followed folders. "
+               "Changes show after a few seconds; Refresh Data reads the folder at once")
+        .arg(name);
 }
 
 }  // namespace
@@ -49,59 +46,48 @@ void FolderWatcher::setDelays(int quietMs, int longestMs) {
 
 void FolderWatcher::watch(const QString& folder) {
     if (folder != folder_ || folder.isEmpty()) {
-        // A new watcher rather than removing thousands of paths one by one; events of the old
-        // folder that are still queued go with it.
+        // Events of the old folder that are still queued go with its watcher.
         delete watcher_;
         watcher_ = nullptr;
         quiet_.stop();
         longest_.stop();
-        touched_.clear();
         folder_ = folder;
+        if (!refusal_.isEmpty()) {
+            refusal_.clear();
+            Q_EMIT followingChanged(refusal_);
+        }
     }
-    if (folder_.isEmpty() || !QFileInfo(folder_).isDir()) return;
+    if (folder_.isEmpty()) return;
     if (!watcher_) {
         watcher_ = new QFileSystemWatcher(this);
         connect(watcher_, &QFileSystemWatcher::directoryChanged, this, &FolderWatcher::onEvent);
-        connect(watcher_, &QFileSystemWatcher::fileChanged, this, &FolderWatcher::onFileEvent);
     }
-    const QString setlists = setlistsFolder();
-    QStringList wanted{folder_};
-    if (QFileInfo(setlists).isDir()) wanted.append(setlists);
-    wanted += filesIn(folder_);
-    wanted += filesIn(setlists);
-    // Only what is not watched yet: asking again for a watched path costs a warning each.
-    const QSet<QString> known = asSet(watcher_->files() + watcher_->directories());
-    QStringList fresh;
-    for (const QString& path : std::as_const(wanted)) {
-        if (!known.contains(path)) fresh.append(path);
-    }
-    // Paths the system refuses (too many watches) are left out: the folders themselves are
-    // asked for first, and "Refresh Data" still reads everything.
-    if (!fresh.isEmpty()) watcher_->addPaths(fresh);
+    watchFolders();
 }
 
-void FolderWatcher::watchFiles(const QStringList& paths) {
-    if (!watcher_ || paths.isEmpty()) return;
-    // A file saved by replacing it is a new file under the old name, while the watch may still
-    // be on the one it replaced: every such path is watched anew.
-    const QSet<QString> watched = asSet(watcher_->files());
-    QStringList stale;
-    QStringList fresh;
-    for (const QString& path : paths) {
-        if (watched.contains(path)) stale.append(path);
-        if (QFileInfo(path).isFile()) fresh.append(path);
+void FolderWatcher::watchFolders() {
+    if (!watcher_) return;
+    const QStringList watched = watcher_->directories();
+    QString refusal;
+    for (const QString& path : {folder_, setlistsFolder()}) {
+        // A folder that is not there (yet) is not refused: it is asked for once it comes.
+        if (watched.contains(path) || !QFileInfo(path).isDir()) continue;
+        const bool allowed = watchLimit_ < 0 || watchCount() < watchLimit_;
+        if (allowed && watcher_->addPath(path)) continue;
+        if (refusal.isEmpty()) refusal = refusalReason(path);
     }
-    if (!stale.isEmpty()) watcher_->removePaths(stale);
-    if (!fresh.isEmpty()) watcher_->addPaths(fresh);
+    if (refusal != refusal_) {
+        refusal_ = refusal;
+        Q_EMIT followingChanged(refusal_);
+    }
+}
+
+int FolderWatcher::watchCount() const {
+    return watcher_ ? int(watcher_->directories().size() + watcher_->files().size()) : 0;
 }
 
 QString FolderWatcher::setlistsFolder() const {
     return QDir(folder_).filePath(QStringLiteral("Setlists"));
-}
-
-void FolderWatcher::onFileEvent(const QString& path) {
-    touched_.insert(path);
-    onEvent();
 }
 
 void FolderWatcher::onEvent() {
@@ -110,31 +96,14 @@ void FolderWatcher::onEvent() {
 }
 
 void FolderWatcher::rewatch() {
-    if (!watcher_) return;
-    // The system drops the watch of a file that is removed, renamed, or replaced by a rename
-    // (how most programs save); a file under that name again is another one to watch. Asked
-    // only once the folder is quiet, when a save by rename is complete.
-    QStringList candidates(touched_.cbegin(), touched_.cend());
-    touched_.clear();
-    // The first save of a folder creates its "Setlists" folder; one removed and made again is a
-    // new folder too. Files written into it meanwhile are among the ones found by the scan.
-    const QString setlists = setlistsFolder();
-    if (!watcher_->directories().contains(setlists) && QFileInfo(setlists).isDir()) {
-        watcher_->addPath(setlists);
-        candidates += filesIn(setlists);
-    }
-    if (candidates.isEmpty()) return;
-    const QSet<QString> watched = asSet(watcher_->files());
-    QStringList again;
-    for (const QString& path : std::as_const(candidates)) {
-        if (!watched.contains(path) && QFileInfo(path).isFile()) again.append(path);
-    }
-    if (!again.isEmpty()) watcher_->addPaths(again);
+    watchFolders();
 }
 
 void FolderWatcher::fire() {
     quiet_.stop();
     longest_.stop();
-    rewatch();
+    // The system drops the watch of a folder that is removed or renamed; one under that name
+    // again (the first save makes "Setlists") is another folder to watch.
+    watchFolders();
     Q_EMIT changed();
 }

@@ -3,46 +3,35 @@
 #include "services/file_operations.h"
 #include "services/global_data.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QMetaObject>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <algorithm>
+
 struct LibraryFollower::Worker {
     QMutex mutex;
     QWaitCondition done;
-    bool running = false;
+    int running = 0;  // tasks on the pool that may still call back
 };
 
 struct LibraryFollower::Result {
     ScanCachePtr base;  // the cache the scan started from
     LoadedLibrary library;
-    QStringList replaced;  // files that are new or were saved as a new file since the base scan
 };
 
 namespace {
 
-// Whether the name now leads to another file than at the base scan: one saved by renaming a new
-// file over the old. Where the system does not tell files apart, any file whose times or size
-// changed may be such a one.
-bool replacedSince(const FileStamp& before, const FileStamp& now) {
-    if (before.file != 0 && now.file != 0) return before.file != now.file;
-    return before.size != now.size || before.modified != now.modified ||
-           before.changed != now.changed;
-}
-
-// Files of the new scan that are new or replaced since the base scan.
-template <class Entry>
-void collectReplaced(const QHash<QString, Entry>& now, const QHash<QString, Entry>& before,
-                     const QString& folder, QStringList& out) {
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        const auto old = before.constFind(it.key());
-        if (old == before.cend() || replacedSince(old->stamp, it->stamp)) {
-            out.append(folder + u'/' + it.key());
-        }
-    }
-}
+// A look at the stamps costs one lookup per file: at 100,000 files a few tens of milliseconds
+// of a worker. Looking this many times less often than it costs keeps it to a few per cent of
+// one core, and a file written in place shows within a couple of seconds in a usual library.
+constexpr qint64 kCheckCostFactor = 40;
+constexpr qint64 kCheckMinMs = 1500;
+constexpr qint64 kCheckMaxMs = 15000;
 
 SetlistPtr findSetlist(const QList<SetlistPtr>& lists, const QString& name) {
     for (const SetlistPtr& list : lists) {
@@ -56,17 +45,25 @@ SetlistPtr findSetlist(const QList<SetlistPtr>& lists, const QString& name) {
 LibraryFollower::LibraryFollower(GlobalDataManager& gdm, QObject* parent)
     : QObject(parent), gdm_(gdm), worker_(std::make_shared<Worker>()) {
     connect(&watcher_, &FolderWatcher::changed, this, &LibraryFollower::reloadNow);
+    checkTimer_.setSingleShot(true);
+    connect(&checkTimer_, &QTimer::timeout, this, &LibraryFollower::checkStamps);
 }
 
 LibraryFollower::~LibraryFollower() {
     QMutexLocker lock(&worker_->mutex);
-    while (worker_->running) worker_->done.wait(&worker_->mutex);
+    while (worker_->running > 0) worker_->done.wait(&worker_->mutex);
+}
+
+void LibraryFollower::startWork() {
+    QMutexLocker lock(&worker_->mutex);
+    ++worker_->running;
 }
 
 void LibraryFollower::sourceInstalled() {
     const ScanCachePtr& cache = gdm_.dataLayer.scanCache;
     const bool follow = gdm_.settings.followFolder && cache;
     watcher_.watch(follow ? cache->path : QString());
+    scheduleCheck();
     // A change that came while the full load was being read may have been missed by it.
     if (pending_ && !running_) {
         pending_ = false;
@@ -83,29 +80,22 @@ void LibraryFollower::reloadNow() {
     if (!base) return;
     pending_ = false;
     running_ = true;
-    {
-        QMutexLocker lock(&worker_->mutex);
-        worker_->running = true;
-    }
+    startWork();
     QThreadPool::globalInstance()->start([this, worker = worker_, base]() {
         auto result = std::make_shared<Result>();
         result->base = base;
         result->library = DataLayer::scanSource(base->path, base);
-        if (const ScanCachePtr& now = result->library.cache) {
-            collectReplaced(now->songs, base->songs, base->path, result->replaced);
-            collectReplaced(now->setlists, base->setlists, base->path + QStringLiteral("/Setlists"),
-                            result->replaced);
-        }
         QMetaObject::invokeMethod(
             this, [this, result]() { finish(result); }, Qt::QueuedConnection);
         QMutexLocker lock(&worker->mutex);
-        worker->running = false;
+        --worker->running;
         worker->done.wakeAll();
     });
 }
 
 void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
     running_ = false;
+    scheduleCheck();
     LoadedLibrary& library = result->library;
     // A full load or another folder came in meanwhile: this scan describes a library that is
     // no longer there.
@@ -114,12 +104,13 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
         return;
     }
     if (library.status != 0 || library.folder != FolderState::listed) {
-        // The folder itself went away. Keep what is shown; "Refresh Data" empties it if the
-        // user wants that.
+        // The folder itself went away. Keep what is shown; the look at the stamps sees it when
+        // it comes back, and "Refresh Data" empties the window if the user wants that.
         if (pending_) reloadNow();
         return;
     }
-    watcher_.watchFiles(result->replaced);
+    // A folder removed and made again is another folder: its watch went with the old one.
+    watcher_.rewatch();
     dropOwnWrites(library);
     if (!library.changes.any()) {
         gdm_.dataLayer.scanCache = std::move(library.cache);
@@ -131,6 +122,57 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
         Q_EMIT reloaded(changes);
     }
     if (pending_) reloadNow();
+}
+
+void LibraryFollower::scheduleCheck() {
+    if (watcher_.folder().isEmpty() || !gdm_.dataLayer.scanCache) {
+        checkTimer_.stop();
+        return;
+    }
+    const qint64 ms = fixedCheckMs_ > 0 ? fixedCheckMs_
+                                        : std::clamp(lastCheckCostMs_ * kCheckCostFactor,
+                                                     kCheckMinMs, kCheckMaxMs);
+    checkTimer_.start(int(ms));
+}
+
+void LibraryFollower::checkStamps() {
+    const ScanCachePtr base = gdm_.dataLayer.scanCache;
+    if (!base || watcher_.folder().isEmpty()) return;
+    // A scan in progress looks at every stamp anyway, and schedules the next look when done.
+    if (running_) return;
+    if (checking_ || gdm_.isLoading()) {
+        scheduleCheck();
+        return;
+    }
+    checking_ = true;
+    startWork();
+    QThreadPool::globalInstance()->start([this, worker = worker_, base]() {
+        QElapsedTimer timer;
+        timer.start();
+        const quint64 fingerprint = DataLayer::folderFingerprint(base->path);
+        const qint64 costMs = timer.elapsed();
+        QMetaObject::invokeMethod(
+            this, [this, base, fingerprint, costMs]() { stampsChecked(base, fingerprint, costMs); },
+            Qt::QueuedConnection);
+        QMutexLocker lock(&worker->mutex);
+        --worker->running;
+        worker->done.wakeAll();
+    });
+}
+
+void LibraryFollower::stampsChecked(const ScanCachePtr& base, quint64 fingerprint, qint64 costMs) {
+    checking_ = false;
+    lastCheckCostMs_ = costMs;
+    const bool current = base == gdm_.dataLayer.scanCache && !watcher_.folder().isEmpty();
+    // 0: the folder is not there (now). What is shown stays until it comes back.
+    const bool differs = fingerprint != 0 && fingerprint != base->fingerprint;
+    const bool settledSince = base->unsettled && QDateTime::currentMSecsSinceEpoch() >
+                                                     base->startedMs + library_files::kSettleMs;
+    if (current && !running_ && (differs || settledSince)) {
+        reloadNow();
+        return;
+    }
+    scheduleCheck();
 }
 
 void LibraryFollower::dropOwnWrites(LoadedLibrary& library) const {

@@ -37,6 +37,12 @@ void clampAnchor(int& anchor, qsizetype rows) {
 LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
     notice_ = new PassingNotice(page.body());
     connect(&page.gdm.follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
+    // A folder the system will not watch is still looked at now and then; the user should know
+    // why changes take longer to show.
+    connect(&page.gdm.follower().watcher(), &FolderWatcher::followingChanged, this,
+            [this](const QString& reason) {
+                if (!reason.isEmpty()) notice_->showMessage(reason);
+            });
 }
 
 void LiveReload::onReloaded(const LibraryChanges& changes) {

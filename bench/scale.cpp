@@ -1,0 +1,192 @@
+// The main window over a large library: corvelle-bench-scale N [DIR]
+// Builds the real main window offscreen over a generated library of N songs (in DIR, made with
+// corvelle-bench-generate beside this program when DIR holds no songs yet; a temporary folder
+// without DIR) and prints:
+//   longest UI stall  the longest the event loop could not answer a timer, from the start of
+//                     the load to 2 s after it was shown
+//   watches           what following the folder costs of the system's watches
+//   reload ui         the longest stall while one song file written in place is taken in
+//   peak rss          the process's peak resident memory so far
+//   rss after 10 full reloads ("Refresh Data" ten times), for memory that does not come back
+// Run offscreen: QT_QPA_PLATFORM=offscreen.
+
+#include "main/qt_platform.h"
+#include "main/style.h"
+#include "pages/home_page/home_page.h"
+#include "services/global_data.h"
+#include "support/test_support.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+// Answers a timer as often as it can and remembers the longest gap between two answers.
+class StallMeter : public QObject {
+public:
+    StallMeter() {
+        timer_.setTimerType(Qt::PreciseTimer);
+        timer_.setInterval(1);
+        connect(&timer_, &QTimer::timeout, this, [this] {
+            const qint64 now = clock_.nsecsElapsed();
+            longest_ = std::max(longest_, now - last_);
+            last_ = now;
+        });
+    }
+    void start() {
+        clock_.start();
+        last_ = 0;
+        longest_ = 0;
+        timer_.start();
+    }
+    double longestMs() const { return double(longest_) / 1e6; }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 last_ = 0;
+    qint64 longest_ = 0;
+};
+
+void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until `done` or the time is up; false when the time ran out.
+template <typename Signal, typename Sender>
+bool waitFor(Sender* sender, Signal signal, int ms) {
+    QEventLoop loop;
+    bool came = false;
+    QObject::connect(sender, signal, &loop, [&] {
+        came = true;
+        loop.quit();
+    });
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return came;
+}
+
+double peakRssMb() {
+#ifdef Q_OS_UNIX
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+#ifdef Q_OS_DARWIN
+    return double(usage.ru_maxrss) / (1024 * 1024);  // bytes
+#else
+    return double(usage.ru_maxrss) / 1024;  // kilobytes
+#endif
+#else
+    return 0;
+#endif
+}
+
+// The resident memory now, where the system tells it cheaply (Linux); 0 elsewhere.
+double currentRssMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    }
+    return 0;
+}
+
+bool generate(const QString& dir, int songs) {
+    if (!QDir(dir).entryList({QStringLiteral("*.cho")}, QDir::Files).isEmpty()) return true;
+    const QString generator =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-bench-generate");
+    return QProcess::execute(generator, {dir, QString::number(songs), QStringLiteral("200")}) == 0;
+}
+
+// Writes a changed title into the file itself, as an editor that saves in place does.
+void changeInPlace(const QString& path, int run) {
+    QFile file(path);
+    if (!file.open(QIODevice::Append)) return;
+    file.write("\n{title: Changed in place " + QByteArray::number(run) + "}\n");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s N [DIR]\n", argv[0]);
+        return 2;
+    }
+    const int songs = std::max(1, std::atoi(argv[1]));
+    QTemporaryDir temporary;
+    const QString dir =
+        argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : temporary.path();
+    if (!generate(dir, songs)) {
+        std::fprintf(stderr, "cannot generate %d songs in %s\n", songs, qPrintable(dir));
+        return 1;
+    }
+
+    MemoryPreferenceStore store;
+    BuildAppInfo appInfo;
+    DesktopUrlLauncher launcher;  // never asked: nothing is printed
+    const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};
+    style::loadFonts();
+    GlobalDataManager gdm(platform);
+    gdm.initGlobals();
+    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), dir}};
+    gdm.settings.currentSource = QStringLiteral("Bench");
+    HomePageManager hpm(gdm, launcher);
+    MyHomePage page(hpm, gdm, platform);
+    page.resize(1280, 800);
+
+    StallMeter meter;
+    meter.start();
+    QElapsedTimer load;
+    load.start();
+    page.show();
+    if (!waitFor(&page, &MyHomePage::loadFinished, 120000)) {
+        std::fprintf(stderr, "the load did not finish\n");
+        return 1;
+    }
+    const double loadMs = double(load.nsecsElapsed()) / 1e6;
+    runFor(2000);
+    std::printf("songs %lld, load shown after %.0f ms\n",
+                static_cast<long long>(hpm.sourceRows.size()), loadMs);
+    std::printf("longest UI stall %.1f ms\n", meter.longestMs());
+    std::printf("watches %d\n", gdm.follower().watcher().watchCount());
+
+    // One song changed in place: the stamps show it, the worker reads it, the window takes it in.
+    LibraryFollower& follower = gdm.follower();
+    const QString changed = dir + u'/' + hpm.sourceRows[hpm.sourceRows.size() / 2].item->fileName;
+    double reloadUi = 0;
+    for (int run = 1; run <= 3; ++run) {
+        changeInPlace(changed, run);
+        meter.start();
+        if (!waitFor(&follower, &LibraryFollower::reloaded, 60000)) {
+            std::fprintf(stderr, "the change was not seen\n");
+            return 1;
+        }
+        runFor(300);  // the redraw after it
+        reloadUi = std::max(reloadUi, meter.longestMs());
+    }
+    std::printf("reload ui %.1f ms\n", reloadUi);
+    std::printf("peak rss %.0f MB\n", peakRssMb());
+
+    for (int i = 0; i < 10; ++i) {
+        page.refreshSource();
+        waitFor(&page, &MyHomePage::loadFinished, 120000);
+    }
+    runFor(500);
+    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", currentRssMb(), peakRssMb());
+    return 0;
+}
