@@ -683,6 +683,7 @@ qint64 tempoValue(const QString& text) {
     if (rest.endsWith(u"bpm", Qt::CaseInsensitive)) rest = trimmedView(rest.chopped(3));
     if (const std::optional<qint64> value = roundedDecimal(rest)) return *value;
     return 0;
+}
 
 std::optional<int> startLineTime(QStringView line) {
     line = trimmedView(line);
