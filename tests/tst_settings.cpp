@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SourceEntry)
@@ -211,11 +210,7 @@ void TestSettings::specialSettingsFileSetAside() {
     QFETCH(QString, kind);
     TempFolder folder;
     const QString ini = folder.filePath("settings.ini");
-    if (kind == u"pipe") {
-        if (QProcess::execute(QStringLiteral("mkfifo"), {ini}) != 0) QSKIP("no mkfifo here");
-    } else if (!QFileInfo::exists("/dev/zero") || !QFile::link("/dev/zero", ini)) {
-        QSKIP("no /dev/zero or no links here");
-    }
+    if (!placeSpecialFile(ini, kind)) QSKIP("no such special file here");
 
     QSettingsPreferenceStore store(ini);
     Settings loaded;
