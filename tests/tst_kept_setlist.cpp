@@ -150,28 +150,42 @@ private slots:
         }
     }
 
+    // Whatever stands at the kept file's place, the start neither hangs (a pipe) nor runs out
+    // of memory (a device); it is set aside like a file that cannot be read.
     void unreadableFileSetAside_data() {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<bool>("blockReading");
+        QTest::addColumn<QString>("special");  // placeSpecialFile's kind, or "" for `content`
 
-        QTest::newRow("not JSON") << QByteArray("{\"format\": 1, \"rows\": [") << false;
-        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("not JSON") << QByteArray("{\"format\": 1, \"rows\": [") << false
+                                  << QString();
+        QTest::newRow("empty") << QByteArray() << false << QString();
         QTest::newRow("another format")
-            << QByteArray(R"({"format": 2, "name": "", "changed": false, "rows": []})") << false;
+            << QByteArray(R"({"format": 2, "name": "", "changed": false, "rows": []})") << false
+            << QString();
         QTest::newRow("a row of nothing")
-            << QByteArray(R"({"format": 1, "name": "", "changed": false, "rows": [{}]})") << false;
+            << QByteArray(R"({"format": 1, "name": "", "changed": false, "rows": [{}]})") << false
+            << QString();
         QTest::newRow("cannot be read")
-            << QByteArray(R"({"format": 1, "name": "A", "changed": false, "rows": []})") << true;
+            << QByteArray(R"({"format": 1, "name": "A", "changed": false, "rows": []})") << true
+            << QString();
+        QTest::newRow("pipe") << QByteArray() << false << "pipe";
+        QTest::newRow("link to an endless device") << QByteArray() << false << "device";
     }
 
     void unreadableFileSetAside() {
         QFETCH(QByteArray, content);
         QFETCH(bool, blockReading);
+        QFETCH(QString, special);
 
         TempFolder folder;
         KeptSetlistStore store(folder.path(), 60000);
         const QString path = store.filePath(QStringLiteral("Band"));
-        folder.write(QDir(folder.path()).relativeFilePath(path), content);
+        if (special.isEmpty()) {
+            folder.write(QDir(folder.path()).relativeFilePath(path), content);
+        } else if (!placeSpecialFile(path, special)) {
+            QSKIP("no such special file here");
+        }
         std::list<UnreadablePath> blocked;
         if (blockReading && !blocked.emplace_back(path).blocked()) {
             QSKIP("this system offers no way to keep this user from reading a file");
@@ -183,11 +197,11 @@ private slots:
         QVERIFY(!kept.reason.isEmpty());
         QVERIFY2(kept.asidePath.contains(QStringLiteral(".unreadable-")),
                  qPrintable(kept.asidePath));
-        QVERIFY(!QFileInfo::exists(path));
-        QVERIFY(QFileInfo(kept.asidePath).isFile());
+        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
+        QVERIFY(QFileInfo(kept.asidePath).exists() || QFileInfo(kept.asidePath).isSymLink());
         QVERIFY(kept.state.items.isEmpty());
         // What stands in for an unreadable file has nothing more to show.
-        if (blockReading) return;
+        if (blockReading || !special.isEmpty()) return;
         QFile aside(kept.asidePath);
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), content);
@@ -225,36 +239,6 @@ private slots:
         const KeptSetlistStore::Restored kept =
             KeptSetlistStore(folder.path(), 100, 250).restore(QStringLiteral("Band"), songs);
         QVERIFY(!kept.state.items.isEmpty());
-    }
-
-    // Whatever stands at the kept file's place, the start neither hangs (a pipe) nor runs out
-    // of memory (a device); it is set aside like a file that cannot be read.
-    void specialFileSetAside_data() {
-        QTest::addColumn<QString>("kind");
-        QTest::newRow("pipe") << "pipe";
-        QTest::newRow("link to an endless device") << "device";
-    }
-
-    void specialFileSetAside() {
-        QFETCH(QString, kind);
-        TempFolder folder;
-        KeptSetlistStore store(folder.path(), 60000);
-        const QString path = store.filePath(QStringLiteral("Band"));
-        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-        if (kind == u"pipe") {
-            if (QProcess::execute(QStringLiteral("mkfifo"), {path}) != 0) QSKIP("no mkfifo here");
-        } else if (!QFileInfo::exists(QStringLiteral("/dev/zero")) ||
-                   !QFile::link(QStringLiteral("/dev/zero"), path)) {
-            QSKIP("no /dev/zero or no links here");
-        }
-
-        const KeptSetlistStore::Restored kept = store.restore(QStringLiteral("Band"), library());
-
-        QCOMPARE(kept.status, KeptSetlistStore::Restored::Status::setAside);
-        QVERIFY(!kept.reason.isEmpty());
-        QVERIFY2(kept.asidePath.contains(QStringLiteral(".unreadable-")),
-                 qPrintable(kept.asidePath));
-        QVERIFY(!QFileInfo::exists(path) && !QFileInfo(path).isSymLink());
     }
 
     // A data folder that takes no files is named, so the user knows what to fix.

@@ -5,6 +5,7 @@
 #include "services/kept_setlist.h"
 #include "support/test_support.h"
 
+#include <QLocalServer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -44,20 +45,27 @@ std::unique_ptr<Run> startRun(const QStringList& arguments) {
     return run;
 }
 
-// A name no other test run uses at the same time.
-QString instanceName() {
-    static int count = 0;
-    return QStringLiteral("corvelle-test-%1-%2")
-        .arg(QCoreApplication::applicationPid())
-        .arg(++count);
-}
-
 }  // namespace
 
 class TestSecondRun : public QObject {
     Q_OBJECT
 
+    QStringList names_;
+
+    // A name no other test run uses at the same time.
+    QString instanceName() {
+        names_ << QStringLiteral("corvelle-test-%1-%2")
+                      .arg(QCoreApplication::applicationPid())
+                      .arg(names_.size() + 1);
+        return names_.last();
+    }
+
 private slots:
+    // The runs are killed, as a crash ends them: their sockets are left behind.
+    void cleanupTestCase() {
+        for (const QString& name : std::as_const(names_)) QLocalServer::removeServer(name);
+    }
+
     void secondStartHandsOver() {
         const QString name = instanceName();
         const auto first = startRun({QStringLiteral("instance"), name});

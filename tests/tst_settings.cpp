@@ -1,7 +1,9 @@
 #include "services/settings.h"
 #include "support/test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SourceEntry)
@@ -48,6 +50,8 @@ private slots:
     void iniRoundTrip_data();
     void iniRoundTrip();
     void sourcesOfAnotherRunKept();
+    void specialSettingsFileSetAside_data();
+    void specialSettingsFileSetAside();
     void readSourcesList_data();
     void readSourcesList();
     void createSourcesList_data();
@@ -200,6 +204,32 @@ void TestSettings::sourcesOfAnotherRunKept() {
     for (const SourceEntry& entry : loaded.sources) names << entry.name;
     names.sort();
     QCOMPARE(names, (QStringList{"Band", "Duo", "Solo"}));
+}
+
+// A pipe or a link to a device where the settings file belongs neither hangs nor aborts the
+// start: it is set aside and the defaults apply.
+void TestSettings::specialSettingsFileSetAside_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("pipe") << "pipe";
+    QTest::newRow("link to an endless device") << "device";
+}
+
+void TestSettings::specialSettingsFileSetAside() {
+    QFETCH(QString, kind);
+    TempFolder folder;
+    const QString ini = folder.filePath("settings.ini");
+    if (!placeSpecialFile(ini, kind)) QSKIP("no such special file here");
+
+    QSettingsPreferenceStore store(ini);
+    Settings loaded;
+    loaded.load(store);
+
+    QCOMPARE(loaded.sources, defaultSources());
+    QVERIFY(!QFileInfo::exists(ini) && !QFileInfo(ini).isSymLink());
+    QCOMPARE(QDir(folder.path())
+                 .entryList({"settings.ini.unreadable-*"}, QDir::System | QDir::Files)
+                 .size(),
+             1);
 }
 
 // Saved to an INI file and read back by a fresh QSettings. The file is copied first: QSettings

@@ -222,7 +222,7 @@ private Q_SLOTS:
         answerSourceDialog(script, "Band", "/new", "okButton", nullptr, then, &note);
         page->createSource();
         QVERIFY(script.finished());
-        QVERIFY2(note.contains(QStringLiteral("\u201CBand\u201D already exists")),
+        QVERIFY2(note.contains(QStringLiteral("\u201CBand\u201D exists already")),
                  qPrintable(note));
         QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Band", bandPath}, {"Default", ""}}));
         QCOMPARE(page->sourceRows().size(), 2);

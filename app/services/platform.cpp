@@ -1,14 +1,54 @@
 #include "services/platform.h"
 
+#include "services/library_files.h"
+
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 
-QSettingsPreferenceStore::QSettingsPreferenceStore() : settings_(std::make_unique<QSettings>()) {}
+namespace {
+
+// QSettings reads its file whole and blocking: a pipe in its place would hang the start, a link
+// to a device would fill the memory. What is not a regular file of a sensible size is set aside
+// (renamed with a timestamp, as an unreadable kept setlist is) and the defaults apply.
+void setAsideUnlessReadable(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) return;
+    if (info.isFile() && info.size() <= library_files::kMaxFileBytes) return;
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QFile::rename(path, path + QStringLiteral(".unreadable-") + stamp);
+}
+
+// The files QSettings reads for this user in the native format where that format is a file
+// (not on Apple systems, whose preferences are kept by the system).
+QStringList nativeSettingsFiles() {
+#ifdef Q_OS_APPLE
+    return {};
+#else
+    const QString config = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const QString organisation = QCoreApplication::organizationName();
+    if (config.isEmpty() || organisation.isEmpty()) return {};
+    return {config + u'/' + organisation + u'/' + QCoreApplication::applicationName() +
+                QStringLiteral(".conf"),
+            config + u'/' + organisation + QStringLiteral(".conf")};
+#endif
+}
+
+std::unique_ptr<QSettings> guardedSettings() {
+    for (const QString& path : nativeSettingsFiles()) setAsideUnlessReadable(path);
+    return std::make_unique<QSettings>();
+}
+
+}  // namespace
+
+QSettingsPreferenceStore::QSettingsPreferenceStore() : settings_(guardedSettings()) {}
 
 QSettingsPreferenceStore::QSettingsPreferenceStore(const QString& iniFile)
-    : settings_(std::make_unique<QSettings>(iniFile, QSettings::IniFormat)) {}
+    : settings_((setAsideUnlessReadable(iniFile),
+                 std::make_unique<QSettings>(iniFile, QSettings::IniFormat))) {}
 
 std::optional<QVariant> QSettingsPreferenceStore::value(const QString& key) const {
     if (!settings_->contains(key)) return std::nullopt;

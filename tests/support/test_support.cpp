@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QtTest>
 
 std::optional<QVariant> MemoryPreferenceStore::value(const QString& key) const {
@@ -85,8 +86,8 @@ FakeKnownFolders::FakeKnownFolders() : samples(QStringLiteral(CORVELLE_SOURCE_EX
 }
 
 PlatformServices FakePlatform::services() {
-    return PlatformServices{&preferences,   &appInfo,       &window,
-                            &urlLauncher,   &folderChooser, &folders};
+    return PlatformServices{&preferences, &appInfo,       &window,
+                            &urlLauncher, &folderChooser, &folders};
 }
 
 QString describe(const SetlistItemPtr& item) {
@@ -202,4 +203,11 @@ void UnreadablePath::restore() {
             break;
     }
     how_ = How::None;
+}
+
+bool placeSpecialFile(const QString& path, const QString& kind) {
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) return false;
+    if (kind == u"pipe") return QProcess::execute(QStringLiteral("mkfifo"), {path}) == 0;
+    const QString device = QStringLiteral("/dev/zero");
+    return QFileInfo::exists(device) && QFile::link(device, path);
 }

@@ -133,6 +133,11 @@ private:
     QTemporaryDir dir_;
 };
 
+// Puts a special file at `path` where a data file belongs: "pipe" (a FIFO, whose blocking read
+// never ends) or "device" (a link to /dev/zero, endless). False where the system offers neither;
+// the test should skip then.
+bool placeSpecialFile(const QString& path, const QString& kind);
+
 // Keeps this process from reading a file or listing a folder until restore() or destruction puts
 // it back. Permissions do not stop root, whom CI runs the tests as, so where they fail on Linux a
 // file is swapped for a link to /proc/self/mem: it opens, but reading from its start fails for

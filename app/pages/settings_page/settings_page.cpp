@@ -556,8 +556,8 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
             }
             *confirmed = typed;
             return QStringLiteral(
-                       "A source named \u201C%1\u201D already exists. Press OK again to "
-                       "give it this folder instead of its own.")
+                       "\u201C%1\u201D exists already. Press OK again to give it "
+                       "this folder.")
                 .arg(typed);
         });
     }
