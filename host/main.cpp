@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 // The main window. It stays hidden until the logic's start-up asks for it to be shown.
 class MainHostWindow : public QMainWindow {
@@ -52,14 +51,5 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(true);
     MainHostWindow window;
     corvelle::main(window, commandLine.folder);
-    const int status = app.exec();
-    if (!window.isVisible()) {
-        // The window wrote what must outlive it (the working setlist, the settings) before it
-        // closed. Taking down the rest one piece at a time (the watches on every song file, a
-        // scan of a slow folder still running, thread pools) would only keep the program alive
-        // for a second or two after its window has gone; the system takes it all back at once.
-        std::fflush(nullptr);
-        std::_Exit(status);
-    }
-    return status;
+    return corvelle::exec(window);
 }

@@ -16,6 +16,8 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -153,6 +155,18 @@ void main(QMainWindow& window, const QString& folder) {
     });
 
     MyApp::build(window);
+}
+
+int exec(const QMainWindow& window) {
+    const int status = QApplication::exec();
+    if (!window.isVisible()) {
+        // Tearing down the rest one piece at a time (the watches on every song file, a scan of
+        // a slow folder still running, thread pools) would only keep the program alive for a
+        // second or two after its window has gone; the system takes it all back at once.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 }  // namespace corvelle

@@ -11,6 +11,11 @@ namespace corvelle {
 // folder given (from the command line) is opened as the current source.
 void main(QMainWindow& window, const QString& folder = QString());
 
+// Runs the event loop until the program quits. Once the window has closed, having written what
+// must outlive it (the working setlist, the settings), the process ends at once: nothing else
+// is taken down piece by piece. Returns only when the loop ended with the window still open.
+int exec(const QMainWindow& window);
+
 }  // namespace corvelle
 
 // The application's look and its home screen: title, colours, fonts and locale.
