@@ -62,5 +62,7 @@ int main(int argc, char** argv) {
     QObject::connect(
         &instance, &SingleInstance::argumentsReceived, &window,
         [&window](const QStringList& arguments) { corvelle::openHandedOver(window, arguments); });
-    return app.exec();
+    // The program may end without unwinding (see corvelle::exec): the socket goes first.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &instance, &SingleInstance::stop);
+    return corvelle::exec(window);
 }

@@ -303,7 +303,8 @@ void TestClockTimes::undatedSongsPlanned() {
     QCOMPARE(m.createHTML(), 0);
     const QString page = QString::fromUtf8(ws.folder.read(QStringLiteral("Setlists/output.html")));
     const QString summary = QStringLiteral("running time: 0:01:00 (0:00:00); starts 20:00, ends ");
-    QVERIFY2(page.contains(summary + clock_times::clockText(*m.setlistEnd) + note), qPrintable(page));
+    QVERIFY2(page.contains(summary + clock_times::clockText(*m.setlistEnd) + note),
+             qPrintable(page));
 
     // A setlist whose songs all give a duration reads as before.
     m.loadSetlist(QStringLiteral("x"));

@@ -17,6 +17,8 @@
 #include <QPalette>
 #include <QScreen>
 
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -169,6 +171,18 @@ void openHandedOver(QMainWindow& window, const QStringList& arguments) {
     if (window.isMinimized()) window.showNormal();
     window.raise();
     window.activateWindow();
+}
+
+int exec(const QMainWindow& window) {
+    const int status = QApplication::exec();
+    if (!window.isVisible()) {
+        // Tearing down the rest one piece at a time (the watches on every song file, a scan of
+        // a slow folder still running, thread pools) would only keep the program alive for a
+        // second or two after its window has gone; the system takes it all back at once.
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    return status;
 }
 
 }  // namespace corvelle

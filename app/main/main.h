@@ -16,6 +16,11 @@ void main(QMainWindow& window, const QString& folder = QString());
 // opened as a source and shown, and the window comes to the front.
 void openHandedOver(QMainWindow& window, const QStringList& arguments);
 
+// Runs the event loop until the program quits. Once the window has closed, having written what
+// must outlive it (the working setlist, the settings), the process ends at once: nothing else
+// is taken down piece by piece. Returns only when the loop ended with the window still open.
+int exec(const QMainWindow& window);
+
 }  // namespace corvelle
 
 // The application's look and its home screen: title, colours, fonts and locale.

@@ -61,6 +61,11 @@ bool SingleInstance::handOver(QLocalSocket& socket, const QStringList& arguments
     return socket.getChar(&answer) && answer == kTaken;
 }
 
+void SingleInstance::stop() {
+    delete server_;
+    server_ = nullptr;
+}
+
 bool SingleInstance::listen() {
     server_ = new QLocalServer(this);
     // Only this user's later starts may hand over what they were asked to open.

@@ -26,6 +26,9 @@ public:
     };
     Role start(const QStringList& arguments, int timeoutMs = 3000);
 
+    // No later start is taken any more; the socket is gone, so the next start needs no clean-up.
+    void stop();
+
     // The name for the user running this process.
     static QString nameForUser();
 

@@ -51,10 +51,8 @@ std::optional<EmptyLibraryMessage> emptyLibraryMessage(FolderState state, const 
                 QStringLiteral("No songs in \u201C%1\u201D").arg(shown),
                 QStringLiteral(
                     "Corvelle reads ChordPro files ending in .cho, .chopro, .chordpro, .crd, "
-                    ".chord, "
-                    ".pro or .txt "
-                    "at the top of the folder. Choose another folder, or start with a few "
-                    "sample songs."),
+                    ".chord, .pro or .txt at the top of the folder. Choose another folder, or "
+                    "start with a few sample songs."),
                 Offer::samples};
     }
     return std::nullopt;
