@@ -505,7 +505,10 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             } else {
                 entry.item = std::move(result.item);
                 entry.books = std::move(result.books);
-                if (previous) library.changes.songs.insert(candidate.fileName);
+                if (previous) {
+                    library.changes.songs.insert(candidate.fileName);
+                    library.changes.newSongs.append(entry.item);
+                }
             }
         }
         source.allSongs->items.append(entry.item);
@@ -521,6 +524,13 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     }
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
+    if (!library.changes.songs.isEmpty()) {
+        for (const SetlistItemPtr& song : std::as_const(source.allSongs->items)) {
+            if (library.changes.songs.contains(song->fileName)) {
+                library.changedSongsHeld.insert(song->fileName);
+            }
+        }
+    }
 
     scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library);
     cache->fingerprint = fingerprint.value();
@@ -553,13 +563,9 @@ quint64 DataLayer::folderFingerprint(const QString& path) {
 int DataLayer::install(LoadedLibrary&& library) {
     if (!scanCache || scanCache->path != library.path) goneSongLines.clear();
     if (!library.changes.songs.isEmpty()) {
-        QSet<QString> present;
-        for (const SetlistItemPtr& song : std::as_const(library.source.allSongs->items)) {
-            if (library.changes.songs.contains(song->fileName)) present.insert(song->fileName);
-        }
         for (const QString& fileName : std::as_const(library.changes.songs)) {
             const QString line = data_layer::withoutExtension(fileName);
-            if (present.contains(fileName)) {
+            if (library.changedSongsHeld.contains(fileName)) {
                 goneSongLines.remove(line);
             } else {
                 goneSongLines.insert(line);
@@ -567,13 +573,15 @@ int DataLayer::install(LoadedLibrary&& library) {
         }
     }
     // New lists, not cleared ones: whoever still holds a Setlist of the previous load keeps it.
-    source.allSongs = std::move(library.source.allSongs);
-    source.setlists = std::move(library.source.setlists);
-    source.books = std::move(library.source.books);
+    std::swap(source.allSongs, library.source.allSongs);
+    std::swap(source.setlists, library.source.setlists);
+    std::swap(source.books, library.source.books);
     lastSkipped = std::move(library.skipped);
-    scanCache = std::move(library.cache);
+    std::swap(scanCache, library.cache);
     lastFolder = library.folder;
-    return library.status;
+    const int status = library.status;
+    data_layer::releaseOffThread(std::move(library));
+    return status;
 }
 
 int DataLayer::loadSource(const QString& path) {

@@ -22,7 +22,7 @@ private:
     void onReloaded(const LibraryChanges& changes);
     void takeDiskVersion();
     // Redraws the page as it is, without moving the keyboard focus or the scroll positions.
-    void showInPlace(bool songsChanged);
+    void showInPlace(const LibraryChanges* changes);
 
     MyHomePage& page_;
     PassingNotice* notice_ = nullptr;
