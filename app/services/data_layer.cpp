@@ -542,20 +542,21 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
 quint64 DataLayer::folderFingerprint(const QString& path) {
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     Fingerprint fingerprint;
-    LoadedLibrary unused;
-    bool listed = false;
-    const auto stampAll = [&](const QString& folder, const std::vector<Candidate>& files) {
+    // The names as listed, not normalised: the extensions that make a song or setlist file are
+    // plain ASCII, which normalising leaves as it is, so the same files pass.
+    const auto stampAll = [&](const QString& folder, auto wanted) {
+        const library_files::FolderListing listing = library_files::listFolder(folder);
         const library_files::FolderReader reader(folder);
-        for (const Candidate& file : files) {
-            fingerprint.add(file.listed, reader.fileStamp(file.listed, nowMs));
+        for (const QString& name : listing.names) {
+            if (wanted(name)) fingerprint.add(name, reader.fileStamp(name, nowMs));
         }
+        return listing.listed;
     };
-    stampAll(path, listWanted(path, isSongExtension, unused, &listed));
-    if (!listed) return 0;
+    if (!stampAll(path, isSongExtension)) return 0;
     const QString setlists = setlistsFolderOf(path);
     if (isListableFolder(QFileInfo(setlists))) {
         fingerprint.addSetlistsFolder();
-        stampAll(setlists, listWanted(setlists, isSetlistExtension, unused));
+        stampAll(setlists, isSetlistExtension);
     }
     return fingerprint.value();
 }
