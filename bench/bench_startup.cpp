@@ -4,12 +4,8 @@
 // start-up load and paints the filled tables. Prints the first run (fonts and disk cache cold
 // for this process) and the median of the runs. Run offscreen (QT_QPA_PLATFORM=offscreen).
 
-#include "main/qt_platform.h"
-#include "main/style.h"
-#include "pages/home_page/home_page.h"
+#include "bench_window.h"
 #include "pages/home_page/song_tables.h"
-#include "services/global_data.h"
-#include "support/test_support.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -29,21 +25,10 @@ struct Timing {
 };
 
 Timing runOnce(const QString& folder) {
-    MemoryPreferenceStore store;
-    BuildAppInfo appInfo;
-    DesktopUrlLauncher launcher;  // never asked: nothing is printed
-    const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};
-
     QElapsedTimer clock;
     clock.start();
-    style::loadFonts();
-    GlobalDataManager gdm(platform);
-    gdm.initGlobals();
-    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
-    gdm.settings.currentSource = QStringLiteral("Bench");
-    HomePageManager hpm(gdm, launcher);
-    MyHomePage page(hpm, gdm, platform);
-    page.resize(1280, 800);
+    BenchWindow window(folder);
+    MyHomePage& page = *window.page;
 
     QEventLoop loop;
     QObject::connect(&page, &MyHomePage::loadFinished, &loop, &QEventLoop::quit);
@@ -54,7 +39,7 @@ Timing runOnce(const QString& folder) {
     loop.exec();
     page.repaint();
     timing.populated = clock.nsecsElapsed() / 1e6;
-    timing.songs = int(hpm.sourceRows.size());
+    timing.songs = int(window.hpm->sourceRows.size());
     return timing;
 }
 

@@ -10,11 +10,7 @@
 //   rss after 10 full reloads ("Refresh Data" ten times), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
-#include "main/qt_platform.h"
-#include "main/style.h"
-#include "pages/home_page/home_page.h"
-#include "services/global_data.h"
-#include "support/test_support.h"
+#include "bench_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -136,18 +132,10 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    MemoryPreferenceStore store;
-    BuildAppInfo appInfo;
-    DesktopUrlLauncher launcher;  // never asked: nothing is printed
-    const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};
-    style::loadFonts();
-    GlobalDataManager gdm(platform);
-    gdm.initGlobals();
-    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), dir}};
-    gdm.settings.currentSource = QStringLiteral("Bench");
-    HomePageManager hpm(gdm, launcher);
-    MyHomePage page(hpm, gdm, platform);
-    page.resize(1280, 800);
+    BenchWindow window(dir);
+    GlobalDataManager& gdm = *window.gdm;
+    HomePageManager& hpm = *window.hpm;
+    MyHomePage& page = *window.page;
 
     StallMeter meter;
     meter.start();

@@ -498,7 +498,10 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             } else {
                 entry.item = std::move(result.item);
                 entry.books = std::move(result.books);
-                if (previous) library.changes.songs.insert(candidate.fileName);
+                if (previous) {
+                    library.changes.songs.insert(candidate.fileName);
+                    library.changes.newSongs.append(entry.item);
+                }
             }
         }
         source.allSongs->items.append(entry.item);
@@ -514,6 +517,13 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     }
     sortByTitle(source.allSongs->items);
     for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
+    if (!library.changes.songs.isEmpty()) {
+        for (const SetlistItemPtr& song : std::as_const(source.allSongs->items)) {
+            if (library.changes.songs.contains(song->fileName)) {
+                library.changedSongsHeld.insert(song->fileName);
+            }
+        }
+    }
 
     scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library);
     cache->fingerprint = fingerprint.value();
@@ -525,20 +535,21 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
 quint64 DataLayer::folderFingerprint(const QString& path) {
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     Fingerprint fingerprint;
-    LoadedLibrary unused;
-    bool listed = false;
-    const auto stampAll = [&](const QString& folder, const std::vector<Candidate>& files) {
+    // The names as listed, not normalised: the extensions that make a song or setlist file are
+    // plain ASCII, which normalising leaves as it is, so the same files pass.
+    const auto stampAll = [&](const QString& folder, auto wanted) {
+        const library_files::FolderListing listing = library_files::listFolder(folder);
         const library_files::FolderReader reader(folder);
-        for (const Candidate& file : files) {
-            fingerprint.add(file.listed, reader.fileStamp(file.listed, nowMs));
+        for (const QString& name : listing.names) {
+            if (wanted(name)) fingerprint.add(name, reader.fileStamp(name, nowMs));
         }
+        return listing.listed;
     };
-    stampAll(path, listWanted(path, isSongExtension, unused, &listed));
-    if (!listed) return 0;
+    if (!stampAll(path, isSongExtension)) return 0;
     const QString setlists = setlistsFolderOf(path);
     if (isListableFolder(QFileInfo(setlists))) {
         fingerprint.addSetlistsFolder();
-        stampAll(setlists, listWanted(setlists, isSetlistExtension, unused));
+        stampAll(setlists, isSetlistExtension);
     }
     return fingerprint.value();
 }
@@ -546,13 +557,9 @@ quint64 DataLayer::folderFingerprint(const QString& path) {
 int DataLayer::install(LoadedLibrary&& library) {
     if (!scanCache || scanCache->path != library.path) goneSongLines.clear();
     if (!library.changes.songs.isEmpty()) {
-        QSet<QString> present;
-        for (const SetlistItemPtr& song : std::as_const(library.source.allSongs->items)) {
-            if (library.changes.songs.contains(song->fileName)) present.insert(song->fileName);
-        }
         for (const QString& fileName : std::as_const(library.changes.songs)) {
             const QString line = data_layer::withoutExtension(fileName);
-            if (present.contains(fileName)) {
+            if (library.changedSongsHeld.contains(fileName)) {
                 goneSongLines.remove(line);
             } else {
                 goneSongLines.insert(line);
@@ -560,13 +567,15 @@ int DataLayer::install(LoadedLibrary&& library) {
         }
     }
     // New lists, not cleared ones: whoever still holds a Setlist of the previous load keeps it.
-    source.allSongs = std::move(library.source.allSongs);
-    source.setlists = std::move(library.source.setlists);
-    source.books = std::move(library.source.books);
+    std::swap(source.allSongs, library.source.allSongs);
+    std::swap(source.setlists, library.source.setlists);
+    std::swap(source.books, library.source.books);
     lastSkipped = std::move(library.skipped);
-    scanCache = std::move(library.cache);
+    std::swap(scanCache, library.cache);
     lastFolder = library.folder;
-    return library.status;
+    const int status = library.status;
+    data_layer::releaseOffThread(std::move(library));
+    return status;
 }
 
 int DataLayer::loadSource(const QString& path) {

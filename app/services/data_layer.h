@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
+#include <QThreadPool>
 
 #include <memory>
 #include <optional>
@@ -110,8 +111,9 @@ using ScanCachePtr = std::shared_ptr<const ScanCache>;
 
 // What a scan that reused a cache found different from the scan that built the cache.
 struct LibraryChanges {
-    QSet<QString> songs;     // file names (normalised) of songs added, changed or removed
-    QSet<QString> setlists;  // names of setlists whose file was added, changed or removed
+    QSet<QString> songs;             // file names (normalised) of songs added, changed or removed
+    QSet<QString> setlists;          // names of setlists whose file was added, changed or removed
+    QList<SetlistItemPtr> newSongs;  // the records of the songs added or changed
     bool any() const { return !songs.isEmpty() || !setlists.isEmpty(); }
 };
 
@@ -123,8 +125,9 @@ struct LoadedLibrary {
     QString path;
     Source source;
     QList<SkippedFile> skipped;
-    ScanCachePtr cache;      // what this scan read, for the next one
-    LibraryChanges changes;  // against the cache it was given; empty for a full scan
+    ScanCachePtr cache;              // what this scan read, for the next one
+    LibraryChanges changes;          // against the cache it was given; empty for a full scan
+    QSet<QString> changedSongsHeld;  // of changes.songs, those this library holds
 };
 
 class DataLayer {
@@ -163,6 +166,15 @@ public:
 };
 
 namespace data_layer {
+
+// Drops `held` on a worker thread. Freeing the records and texts of a large library takes tens
+// of milliseconds that the window should not wait for; records still shown elsewhere live on,
+// as their counts are shared safely between threads.
+template <typename T>
+void releaseOffThread(T&& held) {
+    auto box = std::make_shared<std::decay_t<T>>(std::forward<T>(held));
+    QThreadPool::globalInstance()->start([box = std::move(box)]() mutable { box.reset(); });
+}
 
 // White space as users type it, plus the byte-order mark that editors leave at the start of
 // a line pasted from another file.

@@ -113,7 +113,7 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
     watcher_.rewatch();
     dropOwnWrites(library);
     if (!library.changes.any()) {
-        gdm_.dataLayer.scanCache = std::move(library.cache);
+        std::swap(gdm_.dataLayer.scanCache, library.cache);
         gdm_.dataLayer.lastSkipped = std::move(library.skipped);
         Q_EMIT reloadSkipped();
     } else {
@@ -121,6 +121,8 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
         gdm_.dataLayer.install(std::move(library));
         Q_EMIT reloaded(changes);
     }
+    // The cache the scan started from, and what is left of the library, go with the worker.
+    data_layer::releaseOffThread(std::move(*result));
     if (pending_) reloadNow();
 }
 

@@ -27,6 +27,9 @@ void restoreScroll(const SongTable* table, const ScrollPosition& position) {
     table->view()->horizontalScrollBar()->setValue(position.horizontal);
 }
 
+// Past one changed song in this many rows, the columns are measured whole again.
+constexpr qsizetype kRemeasureShare = 8;
+
 // A shift-click range may not start past the last row.
 void clampAnchor(int& anchor, qsizetype rows) {
     if (anchor >= rows) anchor = -1;
@@ -47,7 +50,7 @@ LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
 
 void LiveReload::onReloaded(const LibraryChanges& changes) {
     const SetlistFileState state = workspace_refresh::followLibrary(page_.hpm, changes);
-    showInPlace(!changes.songs.isEmpty());
+    showInPlace(&changes);
     tell(state);
 }
 
@@ -71,18 +74,27 @@ void LiveReload::tell(SetlistFileState state) {
 
 void LiveReload::takeDiskVersion() {
     workspace_refresh::reloadWorkingSetlist(page_.hpm);
-    showInPlace(false);
+    showInPlace(nullptr);
 }
 
-void LiveReload::showInPlace(bool songsChanged) {
+void LiveReload::showInPlace(const LibraryChanges* changes) {
     const ScrollPosition source = scrollOf(page_.sourceTable());
     const ScrollPosition setlist = scrollOf(page_.setlistTable());
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
     clampAnchor(page_.sourceAnchor, page_.hpm.sourceRows.size());
     clampAnchor(page_.setlistAnchor, page_.hpm.setlistRows.size());
-    // Measuring every title of a big library again is only worth it when songs changed.
-    if (songsChanged) page_.calcSourceWidths();
+    // Measuring every title of a big library again grows with it: a few changed songs only
+    // widen the columns where their texts need it; a column may stay wider than the library
+    // needs until the next full load.
+    if (changes && !changes->songs.isEmpty()) {
+        const qsizetype rows = page_.hpm.sourceRows.size();
+        if (changes->songs.size() * kRemeasureShare > rows) {
+            page_.calcSourceWidths();
+        } else {
+            page_.sourceTable()->widenFor(changes->newSongs);
+        }
+    }
     page_.calcSetlistWidths();
     page_.redraw();
 

@@ -27,7 +27,7 @@ public:
 private:
     void onReloaded(const LibraryChanges& changes);
     // Redraws the page as it is, without moving the keyboard focus or the scroll positions.
-    void showInPlace(bool songsChanged);
+    void showInPlace(const LibraryChanges* changes);
 
     MyHomePage& page_;
     PassingNotice* notice_ = nullptr;

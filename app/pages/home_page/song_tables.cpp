@@ -410,6 +410,18 @@ void SongTable::calcWidths() {
     fitColumns();
 }
 
+void SongTable::widenFor(const QList<SetlistItemPtr>& songs) {
+    QStringList titles;
+    QStringList artists;
+    for (const SetlistItemPtr& song : songs) {
+        titles << song->title;
+        artists << song->artist;
+    }
+    title_.longest = std::max(title_.longest, measurer_.measure(titles).longest);
+    artist_.longest = std::max(artist_.longest, measurer_.measure(artists).longest);
+    fitColumns();
+}
+
 QFont SongTable::cellFont() const {
     return cellFont_;
 }

@@ -91,6 +91,9 @@ public:
     void refresh();
     // Measures the Title and Artist columns again (calcSourceWidths / calcSetlistWidths).
     void calcWidths();
+    // After a few songs changed: widens the columns for their texts where they need it, and
+    // leaves them as they are otherwise (measuring the whole library again grows with it).
+    void widenFor(const QList<SetlistItemPtr>& songs);
     // The widest title and artist, each plus the padding and at least 100.
     double titleWidth() const { return title_.longest; }
     double artistWidth() const { return artist_.longest; }
