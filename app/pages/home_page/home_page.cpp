@@ -405,6 +405,8 @@ void MyHomePage::redraw() {
             QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
                            "click to reload it")
                 .arg(hpm.setlistName));
+    } else if (auto* reload = findChild<LiveReload*>()) {
+        reload->withdrawChangeNotice();
     }
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
