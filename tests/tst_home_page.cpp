@@ -818,6 +818,25 @@ private Q_SLOTS:
         QCOMPARE(page->summaryLabel()->text(),
                  QStringLiteral("2 songs; running time: 3:00; starts 20:00, ends 20:06; "
                                 "1 without a duration, counted as 3:30"));
+        // At the smallest window the whole line stays readable; where it fits it keeps one row,
+        // level with the status line.
+        QLabel* summary = page->summaryLabel();
+        for (const int width : {800, 1600}) {
+            page->resize(width, 600);
+            QCoreApplication::processEvents();
+            const QRect room = summary->contentsRect();
+            const QRect needed =
+                summary->fontMetrics().boundingRect(room, Qt::TextWordWrap, summary->text());
+            QVERIFY2(needed.height() <= room.height() && needed.width() <= room.width(),
+                     qPrintable(QStringLiteral("%1 px: %2 needs %3x%4 of %5x%6")
+                                    .arg(width)
+                                    .arg(summary->text())
+                                    .arg(needed.width())
+                                    .arg(needed.height())
+                                    .arg(room.width())
+                                    .arg(room.height())));
+        }
+        QCOMPARE(summary->height(), 22);
         const QAbstractItemModel* model = page->setlistTable()->model();
         const auto clockColour = [model](int row) {
             return model->data(model->index(row, 1), Qt::ForegroundRole).value<QColor>();

@@ -13,6 +13,8 @@
 namespace {
 
 using Change = std::function<void(HomePageManager&)>;
+// What the settings page does to the source "A"; `otherFolder` is a library of the same file names.
+using SourceEdit = std::function<void(GlobalDataManager&, const QString& otherFolder)>;
 
 // What the user sees of the working setlist: its rows, its title and when it starts.
 struct Seen {
@@ -48,6 +50,7 @@ int rowOf(const HomePageManager& m, const QString& title) {
 }  // namespace
 
 Q_DECLARE_METATYPE(Change)
+Q_DECLARE_METATYPE(SourceEdit)
 
 class TestSetlistHistory : public QObject {
     Q_OBJECT
@@ -65,6 +68,8 @@ private slots:
     void undoKeepsUsedMarksAndFigures();
     void recordsRelinkedOnce();
     void historyFollowsAReload();
+    void historyGoesWithItsLibrary_data();
+    void historyGoesWithItsLibrary();
 };
 
 void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
@@ -418,6 +423,93 @@ void TestSetlistHistory::historyFollowsAReload() {
     QVERIFY(m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
     QVERIFY(m.redo());
     QVERIFY(!m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
+}
+
+void TestSetlistHistory::historyGoesWithItsLibrary_data() {
+    QTest::addColumn<bool>("shown");  // "A" is the source shown while it is edited
+    QTest::addColumn<SourceEdit>("edit");
+    QTest::addColumn<QString>("keptUnder");  // where A's steps are afterwards; "" gone
+
+    const QString a = QStringLiteral("A");
+    const auto removed = [a](GlobalDataManager& d, const QString& other) {
+        d.deleteSource(a);
+        d.settings.sources.append(SourceEntry{a, other});
+    };
+    const auto otherFolder = [a](GlobalDataManager& d, const QString& other) {
+        // Edit and "Add new" under a taken name alike.
+        d.updateSource(a, SourceEntry{a, other});
+    };
+    const auto renamed = [a](GlobalDataManager& d, const QString& other) {
+        d.updateSource(a, SourceEntry{QStringLiteral("Old A"), d.sourcePath(a)});
+        d.settings.sources.append(SourceEntry{a, other});
+    };
+    const auto renamedElsewhere = [a](GlobalDataManager& d, const QString& other) {
+        d.updateSource(a, SourceEntry{QStringLiteral("Old A"), other});
+    };
+    QTest::newRow("removed, the name taken again") << false << SourceEdit(removed) << "";
+    QTest::newRow("another folder") << false << SourceEdit(otherFolder) << "";
+    QTest::newRow("renamed, the name taken again") << false << SourceEdit(renamed) << "Old A";
+    QTest::newRow("renamed with another folder") << false << SourceEdit(renamedElsewhere) << "";
+    QTest::newRow("shown: another folder") << true << SourceEdit(otherFolder) << "";
+    QTest::newRow("shown: a folder chosen for it")
+        << true << SourceEdit([](GlobalDataManager& d, const QString& other) {
+               d.setCurrentSourceFolder(other);
+           })
+        << "";
+    QTest::newRow("shown: renamed")
+        << true << SourceEdit([a](GlobalDataManager& d, const QString&) {
+               d.updateSource(a, SourceEntry{QStringLiteral("Old A"), d.sourcePath(a)});
+               d.settings.currentSource = QStringLiteral("Old A");
+           })
+        << "Old A";
+}
+
+// A source name may come to stand for another library; steps kept for the name relink by file
+// name, so they would put the old library's songs into the new one's setlist.
+void TestSetlistHistory::historyGoesWithItsLibrary() {
+    QFETCH(bool, shown);
+    QFETCH(SourceEdit, edit);
+    QFETCH(QString, keptUnder);
+    Workspace ws;
+    writeLibrary(ws.folder);
+    TempFolder b;
+    TempFolder other;
+    writeLibrary(b);
+    writeLibrary(other);
+    GlobalDataManager& d = ws.data;
+    HomePageManager& m = ws.manager;
+    d.settings.sources = {SourceEntry{QStringLiteral("A"), ws.folder.path()},
+                          SourceEntry{QStringLiteral("B"), b.path()}};
+    const auto enter = [&](const QString& left, const QString& name) {
+        QCOMPARE(d.loadSource(name), 0);
+        m.loadSourceAll();
+        m.enterSource(left, name, SetlistState{});
+    };
+    QCOMPARE(d.loadSource(QStringLiteral("A")), 0);
+    m.loadSourceAll();
+    m.sourceSelect(rowOf(m, QStringLiteral("Creep")));
+    m.addSelectedToList();
+    QVERIFY(m.history.canUndo());
+
+    if (shown) {
+        edit(d, other.path());
+        QCOMPARE(m.history.canUndo(), !keptUnder.isEmpty());
+        return;
+    }
+    enter(QStringLiteral("A"), QStringLiteral("B"));
+    edit(d, other.path());
+    QString left = QStringLiteral("B");
+    for (const QString& name : {QStringLiteral("A"), QStringLiteral("Old A")}) {
+        if (!d.sourceExists(name)) continue;
+        enter(left, name);
+        left = name;
+        if (name == keptUnder) {
+            QCOMPARE(m.history.undoLabel(), QStringLiteral("Add Song"));
+        } else {
+            QVERIFY(!m.undo());
+            QVERIFY(m.setlistRows.isEmpty());
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestSetlistHistory)

@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QTimeEdit>
 #include <QtTest>
 
 #include <memory>
@@ -149,6 +150,41 @@ private Q_SLOTS:
                  QString::number(stored));
         // Showing a value must not rewrite it.
         QCOMPARE(gdm->settings.timeBetween, stored);
+    }
+
+    // The length of a song without a duration, typed as people type into a time field.
+    void undatedLengthTakesTyping_data() {
+        QTest::addColumn<bool>("atTheEnd");  // clicked after the seconds, else before the minutes
+        QTest::addColumn<QString>("keys");   // "^" : the up arrow
+        QTest::addColumn<qint64>("seconds");
+        QTest::newRow("a digit replaces the minutes") << false << "5" << qint64(5 * 60 + 30);
+        QTest::newRow("two digits") << false << "45" << qint64(45 * 60 + 30);
+        QTest::newRow("minutes, then seconds") << false << "4:15" << qint64(4 * 60 + 15);
+        QTest::newRow("the seconds") << true << "45" << qint64(3 * 60 + 45);
+        QTest::newRow("the arrow steps the minutes") << false << "^" << qint64(4 * 60 + 30);
+    }
+    void undatedLengthTakesTyping() {
+        QFETCH(bool, atTheEnd);
+        QFETCH(QString, keys);
+        QFETCH(qint64, seconds);
+        gdm->settings.undatedSongLength = 3 * 60 + 30;
+        makePage({{"Default", ""}}, "Default");
+        auto* edit = page->findChild<QTimeEdit*>(QStringLiteral("undatedSongLengthEdit"));
+        auto* text = edit->findChild<QLineEdit*>();
+        QCOMPARE(text->text(), QStringLiteral("3:30"));
+        page->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(page.get()));
+        const int x = atTheEnd ? text->width() - 2 : 1;
+        QTest::mouseClick(text, Qt::LeftButton, {}, QPoint(x, text->height() / 2));
+        QVERIFY(edit->hasFocus());
+        for (const QChar key : keys) {
+            if (key == u'^') {
+                QTest::keyClick(edit, Qt::Key_Up);
+            } else {
+                QTest::keyClicks(edit, QString(key));
+            }
+        }
+        QCOMPARE(gdm->settings.undatedSongLength, seconds);
     }
 
     void switchesStoreTheirField_data() {

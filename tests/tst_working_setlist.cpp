@@ -359,6 +359,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->fileChangedLabel(), Qt::LeftButton);
         QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Beta", "Gamma"}));
         QVERIFY(!page->fileChangedLabel()->isVisible());
+        // Resolved: the passing line does not go on offering a reload.
+        QVERIFY(!passing->isVisible());
     }
 
     // Save never replaces a version of the file that this window has not seen: it asks.
@@ -383,6 +385,8 @@ private Q_SLOTS:
         addSongs({2});
         // Another window saves the same setlist.
         folder->write("band/Setlists/Gig.txt", "beta\n");
+        PassingNotice* passing = page->findChild<LiveReload*>()->notice();
+        QTRY_VERIFY(passing->isVisible());
 
         UiScript script;
         QString question;
@@ -402,6 +406,11 @@ private Q_SLOTS:
         QCOMPARE(folder->read("band/Setlists/Gig.txt"), gigAfter);
         QCOMPARE(QFile::exists(folder->filePath("band/Setlists/Gig 2.txt")), !otherAfter.isEmpty());
         if (!otherAfter.isEmpty()) QCOMPARE(folder->read("band/Setlists/Gig 2.txt"), otherAfter);
+        // Until the change is resolved by a save, both the strip and the passing line offer the
+        // version on disk; after it, neither does.
+        const bool unresolved = answer == u"cancelButton";
+        QCOMPARE(page->fileChangedLabel()->isVisible(), unresolved);
+        QCOMPARE(passing->isVisible(), unresolved);
 
         // Once replaced, the file is this window's own version again: no second question.
         if (answer != u"okButton") return;

@@ -4,9 +4,11 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QHelpEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -194,6 +196,30 @@ QString ElidedLabel::shownText(int width) const {
     const QString head = whole.left(whole.size() - keptEnding_.size());
     const int room = std::max(0, width - metrics.horizontalAdvance(keptEnding_));
     return metrics.elidedText(head, mode_, room) + keptEnding_;
+}
+
+SectionTimeEdit::SectionTimeEdit(QWidget* parent) : QTimeEdit(parent) {
+    // Clicks go to the text field inside, not through this widget's own handler.
+    lineEdit()->installEventFilter(this);
+}
+
+bool SectionTimeEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lineEdit() && event->type() == QEvent::MouseButtonPress) sectionFresh_ = true;
+    return QTimeEdit::eventFilter(watched, event);
+}
+
+void SectionTimeEdit::keyPressEvent(QKeyEvent* event) {
+    const bool digit = !event->text().isEmpty() && event->text().front().isDigit();
+    // The whole section selected, the digit takes its place instead of joining the old digits.
+    if (digit && sectionFresh_) setSelectedSection(currentSection());
+    const Section before = currentSection();
+    QTimeEdit::keyPressEvent(event);
+    sectionFresh_ = !digit || currentSection() != before;
+}
+
+void SectionTimeEdit::focusInEvent(QFocusEvent* event) {
+    QTimeEdit::focusInEvent(event);
+    sectionFresh_ = true;
 }
 
 ElidedButton::ElidedButton(const QIcon& icon, const QString& text, QWidget* parent)

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPushButton>
 #include <QString>
+#include <QTimeEdit>
 
 #include <functional>
 
@@ -90,6 +91,23 @@ protected:
 private:
     Qt::TextElideMode mode_;
     QString keptEnding_;
+};
+
+// A time field (minutes and seconds, for instance) whose sections take typing as a time field
+// should: the first digit typed into a section replaces it, the next ones join it, so "5" typed
+// before the minutes of 3:30 gives 5:30, not 53:30. A click, a focus or moving to another
+// section starts the section afresh; the arrows step it as before.
+class SectionTimeEdit : public QTimeEdit {
+public:
+    explicit SectionTimeEdit(QWidget* parent = nullptr);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool sectionFresh_ = true;
 };
 
 // A label that does something when clicked with the primary button, with the pointing hand over

@@ -216,24 +216,6 @@ bool GlobalDataManager::sourceExists(const QString& name) const {
                        [&name](const SourceEntry& entry) { return entry.name == name; });
 }
 
-void GlobalDataManager::updateSource(const QString& name, const SourceEntry& entry) {
-    for (SourceEntry& existing : settings.sources) {
-        if (existing.name == name) {
-            existing = entry;
-            return;
-        }
-    }
-}
-
-void GlobalDataManager::deleteSource(const QString& name) {
-    for (qsizetype i = 0; i < settings.sources.size(); ++i) {
-        if (settings.sources[i].name == name) {
-            settings.sources.removeAt(i);
-            return;
-        }
-    }
-}
-
 namespace {
 
 // Two spellings of one folder: the same path once cleaned, or the same real folder.
@@ -244,6 +226,31 @@ bool sameFolder(const QString& a, const QString& b) {
 }
 
 }  // namespace
+
+void GlobalDataManager::updateSource(const QString& name, const SourceEntry& entry) {
+    for (SourceEntry& existing : settings.sources) {
+        if (existing.name == name) {
+            const QString oldPath = existing.path;
+            existing = entry;
+            if (!sameFolder(oldPath, entry.path)) {
+                Q_EMIT sourceRetired(name);
+            } else if (entry.name != name) {
+                Q_EMIT sourceRenamed(name, entry.name);
+            }
+            return;
+        }
+    }
+}
+
+void GlobalDataManager::deleteSource(const QString& name) {
+    for (qsizetype i = 0; i < settings.sources.size(); ++i) {
+        if (settings.sources[i].name == name) {
+            settings.sources.removeAt(i);
+            Q_EMIT sourceRetired(name);
+            return;
+        }
+    }
+}
 
 QString GlobalDataManager::sourceNameConflict(const QString& name,
                                               const QString& editedName) const {
@@ -267,10 +274,12 @@ QString GlobalDataManager::addFolderSource(const QString& folder, const QString&
 
 void GlobalDataManager::setCurrentSourceFolder(const QString& folder) {
     if (sourceExists(settings.currentSource)) {
+        const bool otherFolder = !sameFolder(sourcePath(settings.currentSource), folder);
         // sourcePath reads the last entry of a name, so every entry of it gets the folder.
         for (SourceEntry& entry : settings.sources) {
             if (entry.name == settings.currentSource) entry.path = folder;
         }
+        if (otherFolder) Q_EMIT sourceRetired(settings.currentSource);
         return;
     }
     settings.currentSource = addFolderSource(folder, folderSourceName(folder));

@@ -65,6 +65,7 @@ public:
 
     QList<SourceEntry>& getSources();
     bool sourceExists(const QString& name) const;
+    // Both tell what they change: sourceRetired or sourceRenamed.
     void updateSource(const QString& name, const SourceEntry& entry);
     void deleteSource(const QString& name);
     // Why the source dialog may not give an entry this name: another entry already has it (the
@@ -88,6 +89,11 @@ Q_SIGNALS:
     void loadStarted(const QString& name);
     // A load requested with startLoadSource has been installed.
     void sourceLoaded(const QString& name, int status);
+    // The name no longer stands for the library it stood for: the source was removed or given
+    // another folder. Whatever was kept under the name belongs to that library.
+    void sourceRetired(const QString& name);
+    // A source was renamed and still reads the same folder.
+    void sourceRenamed(const QString& from, const QString& to);
 
 private:
     void finishLoad(quint64 serial, const QString& name, const QString& path,

@@ -348,7 +348,10 @@ QWidget* MyHomePage::buildRightSide() {
     summaryLabel_->setObjectName(QStringLiteral("summaryLine"));
     summaryLabel_->setToolTip(QStringLiteral("Click to set when the set starts"));
     summaryLabel_->setFont(style::bodyFont());
-    summaryLabel_->setFixedHeight(kFootRowHeight);
+    // One row, level with the status line, while the summary fits; in a narrow window a long
+    // one (start, end, songs without a duration) takes a second row rather than losing its end.
+    summaryLabel_->setWordWrap(true);
+    summaryLabel_->setMinimumHeight(kFootRowHeight);
     summaryLabel_->setContentsMargins(4, 0, 4, 0);
     column->addWidget(summaryLabel_);
     return side;
@@ -405,6 +408,8 @@ void MyHomePage::redraw() {
             QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
                            "click to reload it")
                 .arg(hpm.setlistName));
+    } else if (auto* reload = findChild<LiveReload*>()) {
+        reload->withdrawChangeNotice();
     }
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));

@@ -98,7 +98,21 @@ bool keySortsBefore(const SetlistItem& a, const SetlistItem& b) {
 }
 
 HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher)
-    : dataManager(dataManager), urlLauncher_(urlLauncher) {}
+    : dataManager(dataManager), urlLauncher_(urlLauncher) {
+    sourceWatch_ = {
+        QObject::connect(&dataManager, &GlobalDataManager::sourceRetired,
+                         [this](const QString& name) { forgetSourceHistory(name); }),
+        QObject::connect(
+            &dataManager, &GlobalDataManager::sourceRenamed,
+            [this](const QString& from, const QString& to) { moveSourceHistory(from, to); }),
+    };
+}
+
+HomePageManager::~HomePageManager() {
+    for (const QMetaObject::Connection& connection : sourceWatch_) {
+        QObject::disconnect(connection);
+    }
+}
 
 // ---- Song table -------------------------------------------------------------------------------
 
@@ -603,6 +617,21 @@ void HomePageManager::enterSource(const QString& left, const QString& entered,
     // Kept while another library was shown: its records follow this library as read now.
     relinkHistory();
     showState(state);
+}
+
+void HomePageManager::forgetSourceHistory(const QString& name) {
+    // Relinked by file name, steps of the library the name stood for would put its songs into
+    // the setlist of whatever library the name stands for next.
+    otherSourcesHistory_.remove(name);
+    if (name == dataManager.settings.currentSource) history.clear();
+}
+
+void HomePageManager::moveSourceHistory(const QString& from, const QString& to) {
+    // The shown source's history is the live one and needs no move.
+    otherSourcesHistory_.remove(to);
+    if (otherSourcesHistory_.contains(from)) {
+        otherSourcesHistory_.insert(to, otherSourcesHistory_.take(from));
+    }
 }
 
 void HomePageManager::relinkHistory() {

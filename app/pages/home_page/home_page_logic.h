@@ -12,6 +12,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -26,7 +27,7 @@ struct ListViewItem {
     std::optional<int> number;  // song number in the setlist; none elsewhere
     SetlistItemPtr item;
     bool selected = false;
-    bool used = false;           // song-table rows: the song is in the working setlist
+    bool used = false;  // song-table rows: the song is in the working setlist
     // Setlist rows: a line that named a song whose file went away; like every line that names
     // no song, it has no number and counts for nothing.
     bool missing = false;
@@ -67,6 +68,9 @@ bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
 class HomePageManager {
 public:
     HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
+    ~HomePageManager();
+    HomePageManager(const HomePageManager&) = delete;
+    HomePageManager& operator=(const HomePageManager&) = delete;
 
     GlobalDataManager& dataManager;
     QList<ListViewItem> sourceRows;
@@ -196,6 +200,11 @@ private:
     void commitEdit(const QString& label, SetlistState before);
     void commitReplacement(const QString& label, SetlistState before);
     void showState(const SetlistState& state);
+    // A source was removed or given another folder: the steps kept for its name go, the live
+    // ones too when it is the source shown.
+    void forgetSourceHistory(const QString& name);
+    // A source was renamed: the steps kept for it follow the new name.
+    void moveSourceHistory(const QString& from, const QString& to);
     // The working setlist becomes `state`, figures and marks included; nothing is recorded.
     void takeState(const SetlistState& state);
     // Fills the whole list behind the song table and shows its matching rows.
@@ -215,6 +224,7 @@ private:
     QSet<QString> changedOnDisk_;
     quint64 setlistSteps_ = 0;
     QHash<QString, SetlistHistory> otherSourcesHistory_;  // by source name
+    QList<QMetaObject::Connection> sourceWatch_;
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
     QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_

@@ -6,6 +6,7 @@
 #include "pages/home_page/workspace_refresh.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTableView>
@@ -57,9 +58,10 @@ void LiveReload::onReloaded(const LibraryChanges& changes) {
 void LiveReload::tell(SetlistFileState state) {
     switch (state) {
         case SetlistFileState::changedWhileEdited:
-            notice_->showMessage(
-                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName),
-                QStringLiteral("Reload"), [this] { takeDiskVersion(); });
+            changeNoticeText_ =
+                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName);
+            notice_->showMessage(changeNoticeText_, QStringLiteral("Reload"),
+                                 [this] { takeDiskVersion(); });
             break;
         case SetlistFileState::removed:
             notice_->showMessage(
@@ -75,6 +77,12 @@ void LiveReload::tell(SetlistFileState state) {
 void LiveReload::takeDiskVersion() {
     workspace_refresh::reloadWorkingSetlist(page_.hpm);
     showInPlace(nullptr);
+}
+
+void LiveReload::withdrawChangeNotice() {
+    // Another message may have taken the line since; that one stays.
+    if (notice_->isVisible() && notice_->textLabel()->text() == changeNoticeText_) notice_->hide();
+    changeNoticeText_.clear();
 }
 
 void LiveReload::showInPlace(const LibraryChanges* changes) {

@@ -8,6 +8,7 @@
 #include "services/data_layer.h"
 
 #include <QObject>
+#include <QString>
 
 class MyHomePage;
 class PassingNotice;
@@ -23,6 +24,9 @@ public:
     void tell(SetlistFileState state);
     // Makes the version on disk the working setlist ("Reload").
     void takeDiskVersion();
+    // The change on disk was resolved (a save, a reload): a passing line still offering the
+    // version on disk goes at once.
+    void withdrawChangeNotice();
 
 private:
     void onReloaded(const LibraryChanges& changes);
@@ -31,4 +35,5 @@ private:
 
     MyHomePage& page_;
     PassingNotice* notice_ = nullptr;
+    QString changeNoticeText_;  // the offer to reload, as last shown
 };

@@ -263,7 +263,7 @@ QWidget* SettingsPage::buildLeftSide() {
     undatedLabel->setFont(style::bodyFont(12));
     undatedLabel->setWordWrap(true);
     undatedRow->addWidget(undatedLabel, 1);
-    undatedEdit_ = new QTimeEdit(column);
+    undatedEdit_ = new SectionTimeEdit(column);
     undatedEdit_->setObjectName(QStringLiteral("undatedSongLengthEdit"));
     undatedEdit_->setAccessibleName(undatedLabel->text());
     undatedEdit_->setDisplayFormat(QStringLiteral("m:ss"));
