@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -141,17 +142,37 @@ QList<SelectorItem> HomePageManager::getSelectorList() const {
     return entries;
 }
 
+QSet<QString> HomePageManager::setlistSongNames() const {
+    QSet<QString> names;
+    names.reserve(setlistRows.size());
+    for (const ListViewItem& row : setlistRows) {
+        if (row.item->isSong()) names.insert(row.item->fileName);
+    }
+    return names;
+}
+
 void HomePageManager::checkUsed() {
     // By file name rather than record identity: after a reload the setlist still holds the old
     // records of songs that the table now shows with new ones.
-    QSet<QString> inSetlist;
-    inSetlist.reserve(setlistRows.size());
-    for (const ListViewItem& row : setlistRows) {
-        if (row.item->isSong()) inSetlist.insert(row.item->fileName);
-    }
+    const QSet<QString> inSetlist = setlistSongNames();
     takeBackSourceRows();
     for (ListViewItem& row : listRows_) row.used = inSetlist.contains(row.item->fileName);
     for (ListViewItem& row : sourceRows) row.used = inSetlist.contains(row.item->fileName);
+}
+
+void HomePageManager::patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch) {
+    takeBackSourceRows();
+    patch(listRows_);
+    if (sourceFilter_.isActive()) {
+        showMatchingRows();
+        return;
+    }
+    // Unfiltered, the shown rows are the whole list, one for one.
+    patch(sourceRows);
+    if (shownRows_.size() != listRows_.size()) {
+        shownRows_.resize(listRows_.size());
+        std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
+    }
 }
 
 void HomePageManager::sourceSort(Sort request) {
