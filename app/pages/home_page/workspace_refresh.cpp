@@ -200,9 +200,14 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
                 moving.append(std::move(row));
             }
         }
+        // Each put in by a rotation of the rows it passes, not by the list's insert, which costs
+        // 100,000 rows far more than moving them along.
+        rows.reserve(rows.size() + moving.size());
         for (ListViewItem& row : moving) {
-            const auto at = std::upper_bound(rows.begin(), rows.end(), row, before);
-            rows.insert(at - rows.begin(), std::move(row));
+            const qsizetype at =
+                std::upper_bound(rows.cbegin(), rows.cend(), row, before) - rows.cbegin();
+            rows.append(std::move(row));
+            std::rotate(rows.begin() + at, rows.end() - 1, rows.end());
         }
     });
 }
