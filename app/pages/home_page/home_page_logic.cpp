@@ -627,8 +627,13 @@ void HomePageManager::enterSource(const QString& left, const QString& entered,
 }
 
 void HomePageManager::relinkHistory() {
-    SongRelinker relinker(dataManager.getAllSongs()->items);
-    history.relinkItems([&relinker](QList<SetlistItemPtr>& items) { relinker.relinkAll(items); });
+    // The lookups over the whole library cost a big library a good part of a second's frames;
+    // they are built only for a history that holds rows, which at start-up it does not.
+    std::optional<SongRelinker> relinker;
+    history.relinkItems([&](QList<SetlistItemPtr>& items) {
+        if (!relinker) relinker.emplace(dataManager.getAllSongs()->items);
+        relinker->relinkAll(items);
+    });
 }
 
 void HomePageManager::commitEdit(const QString& label, SetlistState before) {

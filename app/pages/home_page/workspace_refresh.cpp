@@ -351,7 +351,8 @@ void reloadWorkingSetlist(HomePageManager& hpm) {
 
 void relinkWorkingSetlist(HomePageManager& hpm) {
     LazyRelinker relinker(hpm);
-    relinkSetlistRows(hpm, relinker.get());
+    // An empty setlist needs no lookups over the whole library.
+    if (!hpm.setlistRows.isEmpty()) relinkSetlistRows(hpm, relinker.get());
     hpm.checkUsed();
     hpm.updateSetlistContent();
 }
