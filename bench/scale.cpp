@@ -6,6 +6,9 @@
 //                     the load to 2 s after it was shown
 //   watches           what following the folder costs of the system's watches
 //   reload ui         the longest stall while one song file written in place is taken in
+//   ... work          with each stall, the most CPU time the UI thread itself spent between two
+//                     answers: on a busy machine a stall also holds time the thread waited for
+//                     a core, which this leaves out
 //   peak rss          the process's peak resident memory so far
 //   rss after 10 full reloads ("Refresh Data" ten times), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
@@ -26,6 +29,7 @@
 
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <time.h>
 #endif
 
 namespace {
@@ -40,21 +44,40 @@ public:
             const qint64 now = clock_.nsecsElapsed();
             longest_ = std::max(longest_, now - last_);
             last_ = now;
+            const qint64 cpu = threadCpuNs();
+            busiest_ = std::max(busiest_, cpu - lastCpu_);
+            lastCpu_ = cpu;
         });
     }
     void start() {
         clock_.start();
         last_ = 0;
         longest_ = 0;
+        lastCpu_ = threadCpuNs();
+        busiest_ = 0;
         timer_.start();
     }
     double longestMs() const { return double(longest_) / 1e6; }
+    // -1 where the system cannot tell a thread's CPU time.
+    double busiestMs() const { return lastCpu_ < 0 ? -1 : double(busiest_) / 1e6; }
 
 private:
+    static qint64 threadCpuNs() {
+#if defined(Q_OS_UNIX) && defined(CLOCK_THREAD_CPUTIME_ID)
+        timespec t{};
+        if (clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) == 0) {
+            return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+        }
+#endif
+        return -1;
+    }
+
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
+    qint64 lastCpu_ = 0;
+    qint64 busiest_ = 0;
 };
 
 void runFor(int ms) {
@@ -151,12 +174,14 @@ int main(int argc, char** argv) {
     std::printf("songs %lld, load shown after %.0f ms\n",
                 static_cast<long long>(hpm.sourceRows.size()), loadMs);
     std::printf("longest UI stall %.1f ms\n", meter.longestMs());
+    std::printf("longest UI work %.1f ms\n", meter.busiestMs());
     std::printf("watches %d\n", gdm.follower().watcher().watchCount());
 
     // One song changed in place: the stamps show it, the worker reads it, the window takes it in.
     LibraryFollower& follower = gdm.follower();
     const QString changed = dir + u'/' + hpm.sourceRows[hpm.sourceRows.size() / 2].item->fileName;
     double reloadUi = 0;
+    double reloadWork = 0;
     for (int run = 1; run <= 3; ++run) {
         changeInPlace(changed, run);
         meter.start();
@@ -166,8 +191,10 @@ int main(int argc, char** argv) {
         }
         runFor(300);  // the redraw after it
         reloadUi = std::max(reloadUi, meter.longestMs());
+        reloadWork = std::max(reloadWork, meter.busiestMs());
     }
     std::printf("reload ui %.1f ms\n", reloadUi);
+    std::printf("reload ui work %.1f ms\n", reloadWork);
     std::printf("peak rss %.0f MB\n", peakRssMb());
 
     for (int i = 0; i < 10; ++i) {

@@ -57,7 +57,11 @@ void applyFiles(const TempFolder& folder, const QStringList& files) {
 // What the workspace shows: the song table's files, then the setlist's rows with their numbers,
 // then the song count.
 QStringList shown(const HomePageManager& m) {
-    QStringList lines = fileNames(m.sourceRows);
+    QStringList lines;
+    // A song-table row in the setlist is marked used.
+    for (const ListViewItem& row : m.sourceRows) {
+        lines << (row.used ? QStringLiteral("used ") : QString()) + row.item->fileName;
+    }
     for (const ListViewItem& row : m.setlistRows) {
         lines << (row.number ? QString::number(*row.number) : QStringLiteral("-")) + u' ' +
                      describe(row.item);
@@ -489,6 +493,15 @@ void TestLibraryFollower::reloadGivesWhatAFreshLoadGives_data() {
         << "" << QStringList{"Book of Love.chopro="};
     QTest::newRow("a song gone: no number, not counted")
         << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << "" << QStringList{"blue.cho="};
+    QTest::newRow("a song of the setlist changed: still used")
+        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << ""
+        << QStringList{"blue.cho={title: Blue Two}\n", "zed.cho={title: Zed}\n"};
+    QTest::newRow("a song the setlist names comes: used")
+        << QStringList{"Setlists/Gig.txt=blue\nnewcomer\n"} << ""
+        << QStringList{"newcomer.cho={title: Newcomer}\n"};
+    QTest::newRow("a used song's second book line")
+        << QStringList{"Setlists/Gig.txt=blue\n"} << "Book\\B"
+        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};
 }
 
 // A library read again because its folder changed shows exactly what reading it afresh shows.

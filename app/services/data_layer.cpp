@@ -501,6 +501,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
                 if (previous) {
                     library.changes.songs.insert(candidate.fileName);
                     library.changes.newSongs.append(entry.item);
+                    if (before) library.changes.previousSongs.append(before->item);
                 }
             }
         }
@@ -512,7 +513,10 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     }
     if (previous) {
         for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
-            if (!cache->songs.contains(it.key())) library.changes.songs.insert(it->item->fileName);
+            if (!cache->songs.contains(it.key())) {
+                library.changes.songs.insert(it->item->fileName);
+                library.changes.previousSongs.append(it->item);
+            }
         }
     }
     sortByTitle(source.allSongs->items);
@@ -521,6 +525,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
         for (const SetlistItemPtr& song : std::as_const(source.allSongs->items)) {
             if (library.changes.songs.contains(song->fileName)) {
                 library.changedSongsHeld.insert(song->fileName);
+                library.changes.heldSongs.append(song);
             }
         }
     }

@@ -114,6 +114,12 @@ struct LibraryChanges {
     QSet<QString> songs;             // file names (normalised) of songs added, changed or removed
     QSet<QString> setlists;          // names of setlists whose file was added, changed or removed
     QList<SetlistItemPtr> newSongs;  // the records of the songs added or changed
+    // Records of the previous library under a name in `songs`: the ones replaced or gone, and
+    // any other file's that normalises to the same name. Rows holding one of these are exactly
+    // the rows of a changed name, told apart by identity instead of by hashing every name.
+    QList<SetlistItemPtr> previousSongs;
+    // Records of the new library under a name in `songs`.
+    QList<SetlistItemPtr> heldSongs;
     bool any() const { return !songs.isEmpty() || !setlists.isEmpty(); }
 };
 

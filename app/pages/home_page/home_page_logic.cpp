@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <numeric>
 
 namespace {
 
@@ -155,17 +156,37 @@ QList<SelectorItem> HomePageManager::getSelectorList() const {
     return entries;
 }
 
+QSet<QString> HomePageManager::setlistSongNames() const {
+    QSet<QString> names;
+    names.reserve(setlistRows.size());
+    for (const ListViewItem& row : setlistRows) {
+        if (row.item->isSong()) names.insert(row.item->fileName);
+    }
+    return names;
+}
+
 void HomePageManager::checkUsed() {
     // By file name rather than record identity: after a reload the setlist still holds the old
     // records of songs that the table now shows with new ones.
-    QSet<QString> inSetlist;
-    inSetlist.reserve(setlistRows.size());
-    for (const ListViewItem& row : setlistRows) {
-        if (row.item->isSong()) inSetlist.insert(row.item->fileName);
-    }
+    const QSet<QString> inSetlist = setlistSongNames();
     takeBackSourceRows();
     for (ListViewItem& row : listRows_) row.used = inSetlist.contains(row.item->fileName);
     for (ListViewItem& row : sourceRows) row.used = inSetlist.contains(row.item->fileName);
+}
+
+void HomePageManager::patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch) {
+    takeBackSourceRows();
+    patch(listRows_);
+    if (sourceFilter_.isActive()) {
+        showMatchingRows();
+        return;
+    }
+    // Unfiltered, the shown rows are the whole list, one for one.
+    patch(sourceRows);
+    if (shownRows_.size() != listRows_.size()) {
+        shownRows_.resize(listRows_.size());
+        std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
+    }
 }
 
 void HomePageManager::sourceSort(Sort request) {
@@ -635,8 +656,13 @@ void HomePageManager::moveSourceHistory(const QString& from, const QString& to) 
 }
 
 void HomePageManager::relinkHistory() {
-    SongRelinker relinker(dataManager.getAllSongs()->items);
-    history.relinkItems([&relinker](QList<SetlistItemPtr>& items) { relinker.relinkAll(items); });
+    // The lookups over the whole library cost a big library a good part of a second's frames;
+    // they are built only for a history that holds rows, which at start-up it does not.
+    std::optional<SongRelinker> relinker;
+    history.relinkItems([&](QList<SetlistItemPtr>& items) {
+        if (!relinker) relinker.emplace(dataManager.getAllSongs()->items);
+        relinker->relinkAll(items);
+    });
 }
 
 void HomePageManager::commitEdit(const QString& label, SetlistState before) {

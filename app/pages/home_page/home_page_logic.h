@@ -100,6 +100,12 @@ public:
     void loadSource(const QString& listValue);  // "", "Book\<name>" or a setlist name
     QList<SelectorItem> getSelectorList() const;
     void checkUsed();
+    // File names of the songs in the working setlist: what marks a song-table row used.
+    QSet<QString> setlistSongNames() const;
+    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
+    // is given the whole list and the shown rows alike, so that a few changed rows of a big
+    // list cost no copy of it. It must do the same to equal lists.
+    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
     void sourceSort(Sort request);  // stable: equal keys keep their order
 
     // The song table's search. sourceRows holds the rows of the shown list that match the query,

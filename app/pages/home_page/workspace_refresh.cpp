@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -120,59 +121,95 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
     }
 }
 
+// Records told apart by identity. A reload changes a few records of a big library: a test of a
+// row against them is a compare or two, where hashing its file name would read the name whole.
+class RecordSet {
+public:
+    explicit RecordSet(std::initializer_list<const QList<SetlistItemPtr>*> lists) {
+        for (const QList<SetlistItemPtr>* list : lists) {
+            for (const SetlistItemPtr& item : *list) records_.push_back(item.get());
+        }
+        std::sort(records_.begin(), records_.end());
+    }
+    bool isEmpty() const { return records_.empty(); }
+    bool contains(const SetlistItemPtr& item) const {
+        return std::binary_search(records_.cbegin(), records_.cend(), item.get());
+    }
+
+private:
+    std::vector<const SetlistItem*> records_;
+};
+
 // All songs or a book: only the rows of changed files are touched, so a change of a few files in
 // a big library costs little. A row whose new record still fits its place stays there (equal
 // keys keep their order); one that no longer fits, and a new song, go where the order wants.
+// The touched rows are marked used anew, against the setlist as it is now.
 void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
     const SetlistPtr list = hpm.sourceListKind == 1 ? hpm.dataManager.getBook(hpm.sourceListName)
                                                     : hpm.dataManager.getAllSongs();
+    // The table holds records of the previous library: a row of a changed file holds one of
+    // these, and no other row does.
+    const RecordSet touched({&changes.previousSongs, &changes.heldSongs});
+    const RecordSet held({&changes.heldSongs});
     QHash<QString, SetlistItemPtr> now;
     // How many rows each changed file has in the list now: a book names a song once for every
     // book line of its file.
     QHash<QString, qsizetype> wanted;
-    for (const SetlistItemPtr& item : std::as_const(list->items)) {
-        if (!changes.songs.contains(item->fileName)) continue;
-        if (!now.contains(item->fileName)) now.insert(item->fileName, item);
-        ++wanted[item->fileName];
+    if (!held.isEmpty()) {
+        for (const SetlistItemPtr& item : std::as_const(list->items)) {
+            if (!held.contains(item)) continue;
+            if (!now.contains(item->fileName)) now.insert(item->fileName, item);
+            ++wanted[item->fileName];
+        }
     }
-    QList<ListViewItem>& rows = hpm.sourceRows;
-    QHash<QString, qsizetype> kept;
-    rows.removeIf([&](const ListViewItem& row) {
-        const QString& name = row.item->fileName;
-        return changes.songs.contains(name) && ++kept[name] > wanted.value(name);
-    });
+    const QSet<QString> inSetlist = hpm.setlistSongNames();
     const Sort sort = hpm.currentSort;
     const auto before = [sort](const ListViewItem& a, const ListViewItem& b) {
         return sortsBefore(sort, *a.item, *b.item);
     };
-    QHash<QString, qsizetype> shown;
-    QList<ListViewItem> moving;
-    for (qsizetype i = 0; i < rows.size();) {
-        ListViewItem& row = rows[i];
-        const auto found = now.constFind(row.item->fileName);
-        if (found == now.cend()) {
-            ++i;
-            continue;
+    hpm.patchSourceList([&](QList<ListViewItem>& rows) {
+        QHash<QString, qsizetype> kept;
+        rows.removeIf([&](const ListViewItem& row) {
+            if (!touched.contains(row.item)) return false;
+            const QString& name = row.item->fileName;
+            return ++kept[name] > wanted.value(name);
+        });
+        QHash<QString, qsizetype> shown;
+        QList<ListViewItem> moving;
+        for (qsizetype i = 0; i < rows.size();) {
+            if (!touched.contains(rows[i].item)) {
+                ++i;
+                continue;
+            }
+            ListViewItem& row = rows[i];
+            row.item = now.value(row.item->fileName);
+            row.used = inSetlist.contains(row.item->fileName);
+            ++shown[row.item->fileName];
+            const bool fits = (i == 0 || !before(row, rows[i - 1])) &&
+                              (i + 1 == rows.size() || !before(rows[i + 1], row));
+            if (fits) {
+                ++i;
+            } else {
+                moving.append(rows.takeAt(i));
+            }
         }
-        row.item = *found;
-        ++shown[row.item->fileName];
-        const bool fits = (i == 0 || !before(row, rows[i - 1])) &&
-                          (i + 1 == rows.size() || !before(rows[i + 1], row));
-        if (fits) {
-            ++i;
-        } else {
-            moving.append(rows.takeAt(i));
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            for (qsizetype n = shown.value(it.key()); n < wanted.value(it.key()); ++n) {
+                ListViewItem row(*it);
+                row.used = inSetlist.contains(it.key());
+                moving.append(std::move(row));
+            }
         }
-    }
-    for (auto it = now.cbegin(); it != now.cend(); ++it) {
-        for (qsizetype n = shown.value(it.key()); n < wanted.value(it.key()); ++n) {
-            moving.append(ListViewItem(*it));
+        // Each put in by a rotation of the rows it passes, not by the list's insert, which costs
+        // 100,000 rows far more than moving them along.
+        rows.reserve(rows.size() + moving.size());
+        for (ListViewItem& row : moving) {
+            const qsizetype at =
+                std::upper_bound(rows.cbegin(), rows.cend(), row, before) - rows.cbegin();
+            rows.append(std::move(row));
+            std::rotate(rows.begin() + at, rows.end() - 1, rows.end());
         }
-    }
-    for (ListViewItem& row : moving) {
-        const auto at = std::upper_bound(rows.begin(), rows.end(), row, before);
-        rows.insert(at - rows.begin(), std::move(row));
-    }
+    });
 }
 
 // Whether the reload may have replaced the record, or made the bare line a song.
@@ -212,6 +249,7 @@ namespace workspace_refresh {
 
 SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes) {
     SetlistFileState state = SetlistFileState::unchanged;
+    const QSet<QString> usedBefore = hpm.setlistSongNames();
     LazyRelinker relinker(hpm);
     const bool ownFileChanged =
         !hpm.setlistName.isEmpty() && changes.setlists.contains(hpm.setlistName);
@@ -245,6 +283,9 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
         });
     }
 
+    // Which songs the setlist holds changes only when its rows do: otherwise only the rows a patch
+    // touches can change their mark, and a big table is not marked again.
+    const bool sameSongsUsed = hpm.setlistSongNames() == usedBefore;
     const bool shownListChanged =
         hpm.sourceListKind == 2 && changes.setlists.contains(hpm.sourceListName);
     // A search hides rows of the list: the whole list is brought up to date, then searched again
@@ -252,17 +293,20 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     const QString query = hpm.sourceQuery();
     const bool refill = shownListChanged || !changes.songs.isEmpty();
     if (refill && !query.isEmpty()) hpm.setSourceQuery(QString());
+    bool marked = sameSongsUsed;
     if (shownListChanged) {
         refillSongTable(hpm);
+        marked = false;
     } else if (!changes.songs.isEmpty()) {
         if (hpm.sourceListKind == 2) {
             refillSongTable(hpm);
+            marked = false;
         } else {
             patchSongTable(hpm, changes);
         }
     }
     if (refill && !query.isEmpty()) hpm.setSourceQuery(query);
-    hpm.checkUsed();
+    if (!marked) hpm.checkUsed();
     hpm.updateSetlistContent();
     return state;
 }
@@ -307,7 +351,8 @@ void reloadWorkingSetlist(HomePageManager& hpm) {
 
 void relinkWorkingSetlist(HomePageManager& hpm) {
     LazyRelinker relinker(hpm);
-    relinkSetlistRows(hpm, relinker.get());
+    // An empty setlist needs no lookups over the whole library.
+    if (!hpm.setlistRows.isEmpty()) relinkSetlistRows(hpm, relinker.get());
     hpm.checkUsed();
     hpm.updateSetlistContent();
 }
