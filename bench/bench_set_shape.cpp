@@ -7,11 +7,11 @@
 // divider every 25 songs, drawn into a strip WIDTH pixels wide (default 600). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
-#include "main/qt_platform.h"
-#include "main/style.h"
-#include "pages/home_page/home_page_logic.h"
-#include "pages/home_page/set_shape_strip.h"
-#include "services/global_data.h"
+#include "startup/qt_platform.h"
+#include "style/style.h"
+#include "workspace/workspace.h"
+#include "main_screen/set_shape_strip.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -4,8 +4,8 @@
 // start-up load and paints the filled tables. Prints the first run (fonts and disk cache cold
 // for this process) and the median of the runs. Run offscreen (QT_QPA_PLATFORM=offscreen).
 
-#include "bench_window.h"
-#include "pages/home_page/song_tables.h"
+#include "bench_support.h"
+#include "tables/song_tables.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 // With DIR, the songs of that folder are used (its books too); without, a library of 10,000
 // songs is generated in memory. Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
-#include "main/qt_platform.h"
-#include "main/style.h"
-#include "pages/home_page/home_page_logic.h"
-#include "pages/home_page/song_tables.h"
-#include "services/global_data.h"
+#include "startup/qt_platform.h"
+#include "style/style.h"
+#include "workspace/workspace.h"
+#include "tables/song_tables.h"
+#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,11 +7,11 @@
 // songs are added to the setlist in one step, which is then undone and redone; each of these
 // should fit into one frame (16 ms). Run offscreen (QT_QPA_PLATFORM=offscreen).
 
-#include "main/style.h"
-#include "pages/home_page/home_page.h"
-#include "pages/home_page/setlist_keeping.h"
-#include "pages/home_page/setlist_undo.h"
-#include "services/global_data.h"
+#include "style/style.h"
+#include "main_screen/main_screen.h"
+#include "main_screen/setlist_keeping.h"
+#include "main_screen/setlist_undo.h"
+#include "session/session.h"
 #include "support/test_support.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 // Builds lines of MEGABYTES (default 10) million characters in the shapes that cost a
 // backtracking matcher the most and prints, for each, the median time to scan it.
 
-#include "services/directives.h"
+#include "library/directives.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

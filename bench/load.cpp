@@ -2,7 +2,7 @@
 // Loads DIR RUNS times (default 5) through DataLayer::loadSource and prints one line,
 // "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load.
 
-#include "services/data_layer.h"
+#include "library/library.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

@@ -6,9 +6,9 @@
 // up to date. It also prints what one look at the stamps of the folder's files costs (how a
 // followed folder notices a file written in place).
 
-#include "pages/home_page/home_page_logic.h"
-#include "pages/home_page/workspace_refresh.h"
-#include "services/global_data.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_refresh.h"
+#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -13,7 +13,7 @@
 //   rss after 10 full reloads ("Refresh Data" ten times), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
-#include "bench_window.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>

@@ -5,12 +5,12 @@
 // temporary file; the library is copied to a temporary folder first, so the setlist saved for the
 // picture never lands in the sample.
 
-#include "main/main.h"
-#include "main/qt_platform.h"
-#include "pages/home_page/home_page.h"
-#include "services/clock_times.h"
-#include "services/global_data.h"
-#include "services/service_locator.h"
+#include "startup/startup.h"
+#include "startup/qt_platform.h"
+#include "main_screen/main_screen.h"
+#include "setlists/clock_times.h"
+#include "session/session.h"
+#include "platform/service_locator.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -2,7 +2,7 @@
 // song file and as raw UTF-16 (which may hold broken surrogates); every short line must read
 // exactly as the classic patterns read it.
 
-#include "services/directives.h"
+#include "library/directives.h"
 #include "support/directive_reference.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // must give well-formed entries, and the text the writer makes of the setlist must read back to
 // the same entries.
 
-#include "services/data_layer.h"
-#include "services/file_operations.h"
+#include "library/library.h"
+#include "setlists/setlist_files.h"
 
 #include <QDir>
 #include <QFile>

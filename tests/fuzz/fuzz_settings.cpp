@@ -4,7 +4,7 @@
 // (a window of at least 800 x 600 at finite coordinates, sources with names) and must save and
 // load back unchanged.
 
-#include "services/settings.h"
+#include "session/settings.h"
 
 #include <QHash>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "support/gui_support.h"
 
-#include "pages/home_page/home_page_logic.h"
-#include "pages/home_page/song_tables.h"
+#include "workspace/workspace.h"
+#include "tables/song_tables.h"
 
 #include <QAction>
 #include <QApplication>

@@ -4,9 +4,9 @@
 // answering the menus and modal dialogs that the code under test opens and waits on, and pressing
 // table rows.
 
-#include "pages/home_page/home_page.h"
-#include "pages/home_page/home_page_logic.h"
-#include "services/global_data.h"
+#include "main_screen/main_screen.h"
+#include "workspace/workspace.h"
+#include "session/session.h"
 #include "support/test_support.h"
 
 #include <QList>

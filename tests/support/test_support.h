@@ -2,8 +2,8 @@
 
 // Fakes and fixtures shared by the tests.
 
-#include "services/data_layer.h"
-#include "services/platform.h"
+#include "library/library.h"
+#include "platform/platform.h"
 
 #include <QByteArray>
 #include <QFile>

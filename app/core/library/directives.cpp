@@ -1,0 +1,251 @@
+#include "library/directives.h"
+
+#include <QString>
+
+#include <cstring>
+
+namespace directives {
+namespace {
+
+// The blanks around a value. Besides the blanks a line is trimmed by, this counts U+180E, which
+// older Unicode called a space: values were first cut by a regular-expression engine that still
+// does, and a song's title must not change with the way it is read.
+bool isValueSpace(QChar c) {
+    return data_layer::isTrimSpace(c) || c.unicode() == 0x180E;
+}
+
+// Case-insensitive comparison with a lower-case ASCII name. Under Unicode case folding the long
+// s (U+017F) is an s and the Kelvin sign (U+212A) a k; no other letter of a directive name has
+// such a twin.
+char16_t folded(QChar c) {
+    const char16_t u = c.unicode();
+    if (u >= u'A' && u <= u'Z') return u + (u'a' - u'A');
+    if (u == 0x017F) return u's';
+    if (u == 0x212A) return u'k';
+    return u;
+}
+
+bool sameName(QStringView text, QLatin1String name) {
+    if (text.size() != name.size()) return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (folded(text[i]) != char16_t(name[i].unicode())) return false;
+    }
+    return true;
+}
+
+struct Name {
+    QLatin1String name;
+    Field field;
+};
+
+constexpr Name kDirectives[] = {
+    {QLatin1String("title"), Field::Title},   {QLatin1String("t"), Field::Title},
+    {QLatin1String("artist"), Field::Artist}, {QLatin1String("subtitle"), Field::Artist},
+    {QLatin1String("st"), Field::Artist},     {QLatin1String("duration"), Field::Duration},
+    {QLatin1String("color"), Field::Color},   {QLatin1String("tempo"), Field::Tempo},
+    {QLatin1String("energy"), Field::Energy}, {QLatin1String("book"), Field::Book},
+};
+
+// The names a {meta: NAME VALUE} line may give, the standard ChordPro spelling of the same data.
+constexpr Name kMetaNames[] = {
+    {QLatin1String("title"), Field::Title},     {QLatin1String("artist"), Field::Artist},
+    {QLatin1String("subtitle"), Field::Artist}, {QLatin1String("duration"), Field::Duration},
+    {QLatin1String("tempo"), Field::Tempo},     {QLatin1String("key"), Field::Key},
+};
+
+template <std::size_t N>
+std::optional<Field> lookUp(const Name (&names)[N], QStringView text) {
+    for (const Name& n : names) {
+        if (sameName(text, n.name)) return n.field;
+    }
+    return std::nullopt;
+}
+
+// The value of a directive as the classic forms have always read it: blanks around it are
+// dropped, and a directive holding nothing but blanks still yields one blank (the last one
+// that is not a line feed). A line feed inside the value makes no directive at all.
+std::optional<QStringView> classicValue(QStringView inner) {
+    qsizetype begin = 0;
+    qsizetype end = inner.size();
+    while (begin < end && isValueSpace(inner[begin])) ++begin;
+    if (begin == end) {
+        for (qsizetype i = end - 1; i >= 0; --i) {
+            if (inner[i] != u'\n') return inner.sliced(i, 1);
+        }
+        return std::nullopt;
+    }
+    while (isValueSpace(inner[end - 1])) --end;
+    const QStringView value = inner.sliced(begin, end - begin);
+    if (value.contains(u'\n')) return std::nullopt;
+    return value;
+}
+
+// The value of the newer forms: blanks around it dropped, and a blank value says nothing, so a
+// stray {key: } does not wipe the key an earlier line gave.
+std::optional<QStringView> trimmedValue(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isValueSpace(text[begin])) ++begin;
+    while (end > begin && isValueSpace(text[end - 1])) --end;
+    const QStringView value = text.sliced(begin, end - begin);
+    if (value.isEmpty() || value.contains(u'\n')) return std::nullopt;
+    return value;
+}
+
+// "{meta: NAME VALUE}": the name ends at the first blank.
+std::optional<Directive> metaDirective(QStringView inner) {
+    qsizetype begin = 0;
+    while (begin < inner.size() && isValueSpace(inner[begin])) ++begin;
+    qsizetype end = begin;
+    while (end < inner.size() && !isValueSpace(inner[end])) ++end;
+    if (end == inner.size()) return std::nullopt;
+    const std::optional<Field> field = lookUp(kMetaNames, inner.sliced(begin, end - begin));
+    if (!field) return std::nullopt;
+    const std::optional<QStringView> value = trimmedValue(inner.sliced(end));
+    if (!value) return std::nullopt;
+    return Directive{*field, *value};
+}
+
+std::optional<Directive> directiveOf(QStringView line) {
+    if (line.size() < 2 || line.front() != u'{' || line.back() != u'}') return std::nullopt;
+    // Names hold no colon, so the first colon ends the name. A name with a selector suffix
+    // ("title-guitar") is meant for another instrument and matches nothing here.
+    const qsizetype colon = line.indexOf(u':', 1);
+    if (colon < 0) return std::nullopt;
+    const QStringView name = line.sliced(1, colon - 1);
+    const QStringView inner = line.sliced(colon + 1, line.size() - colon - 2);
+    if (const std::optional<Field> field = lookUp(kDirectives, name)) {
+        const std::optional<QStringView> value = classicValue(inner);
+        if (!value) return std::nullopt;
+        return Directive{*field, *value};
+    }
+    if (sameName(name, QLatin1String("key"))) {
+        const std::optional<QStringView> value = trimmedValue(inner);
+        if (!value) return std::nullopt;
+        return Directive{Field::Key, *value};
+    }
+    if (sameName(name, QLatin1String("meta"))) return metaDirective(inner);
+    return std::nullopt;
+}
+
+void apply(const Directive& d, SongFields& fields) {
+    SetlistItem& song = fields.song;
+    switch (d.field) {
+        case Field::Title:
+            song.title = d.value.toString();
+            break;
+        case Field::Artist:
+            song.artist = d.value.toString();
+            break;
+        case Field::Duration:
+            song.duration = data_layer::durationValue(d.value.toString());
+            break;
+        case Field::Color:
+            song.color = d.value.toString();
+            break;
+        case Field::Tempo:
+            song.tempo = data_layer::tempoValue(d.value.toString());
+            break;
+        case Field::Energy:
+            song.energy = data_layer::toInt(d.value.toString());
+            break;
+        case Field::Book:
+            fields.books.append(d.value.toString());
+            break;
+        case Field::Key:
+            song.key = d.value.toString();
+            break;
+    }
+}
+
+}  // namespace
+
+std::optional<Directive> parseLine(QStringView line) {
+    std::optional<Directive> d = directiveOf(line);
+    // Text with a broken surrogate pair never came from a file (decoding replaces those), but
+    // the line must still read the same wherever it comes from: it holds no directive.
+    if (d && !line.isValidUtf16()) return std::nullopt;
+    return d;
+}
+
+void scanText(QStringView text, SongFields& fields) {
+    data_layer::forEachLine(text, [&fields](QStringView line) {
+        // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
+        // a view finds that out without building a trimmed copy.
+        const QStringView braced = data_layer::trimmedView(line);
+        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
+        if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
+    });
+}
+
+namespace {
+
+// The white space of the first 128 code points, but for the line breaks, which end lines.
+bool isAsciiBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f';
+}
+
+// Whether a line, before decoding, can be braced once trimmed: the first and the last character
+// that is not an ASCII blank are braces, or may be (anything beyond ASCII may be white space, a
+// byte-order mark or a replacement character, and is left to the decoded line).
+bool mayBeBraced(const char* begin, const char* end) {
+    while (begin < end && isAsciiBlank(*begin)) ++begin;
+    while (end > begin && isAsciiBlank(end[-1])) --end;
+    if (begin == end) return false;
+    const auto first = static_cast<unsigned char>(*begin);
+    const auto last = static_cast<unsigned char>(end[-1]);
+    return (first == '{' || first >= 0x80) && (last == '}' || last >= 0x80);
+}
+
+}  // namespace
+
+void scanUtf8(QByteArrayView bytes, SongFields& fields) {
+    const char* const data = bytes.data();
+    const qsizetype size = bytes.size();
+    QString decoded;  // the line being looked at, its storage kept from line to line
+    const auto visit = [&](qsizetype begin, qsizetype end) {
+        if (!mayBeBraced(data + begin, data + end)) return;
+        bool ascii = true;
+        for (qsizetype i = begin; i < end && ascii; ++i)
+            ascii = static_cast<signed char>(data[i]) >= 0;
+        QStringView line;
+        if (ascii) {
+            decoded.resize(end - begin);
+            char16_t* out = reinterpret_cast<char16_t*>(decoded.data());
+            for (qsizetype i = begin; i < end; ++i) *out++ = char16_t(data[i]);
+            line = decoded;
+        } else {
+            // Decoded with the line break after it, if any: a sequence cut short by the break
+            // then decodes exactly as within the whole text.
+            const qsizetype withBreak = end < size ? end + 1 : end;
+            decoded = QString::fromUtf8(data + begin, withBreak - begin);
+            line = QStringView(decoded).first(decoded.size() - (withBreak - end));
+        }
+        const QStringView braced = data_layer::trimmedView(line);
+        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
+        if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
+    };
+    // The lines of forEachLine: "\n", "\r" and "\r\n" end a line; in UTF-8 those bytes
+    // stand for nothing else.
+    qsizetype start = 0;
+    if (!std::memchr(data, '\r', std::size_t(size))) {
+        // Most files end their lines with line feeds alone: found by the library's fast search.
+        while (const void* found = std::memchr(data + start, '\n', std::size_t(size - start))) {
+            const qsizetype end = static_cast<const char*>(found) - data;
+            visit(start, end);
+            start = end + 1;
+        }
+        if (start < size) visit(start, size);
+        return;
+    }
+    for (qsizetype i = 0; i < size; ++i) {
+        const char c = data[i];
+        if (c != '\n' && c != '\r') continue;
+        visit(start, i);
+        if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) visit(start, size);
+}
+
+}  // namespace directives

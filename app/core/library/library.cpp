@@ -1,0 +1,645 @@
+#include "library/library.h"
+
+#include "setlists/clock_times.h"
+#include "library/directives.h"
+#include "library/library_files.h"
+#include "util/saturating.h"
+#include "library/song_index.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QThreadPool>
+
+#include <algorithm>
+#include <atomic>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using data_layer::trimmedView;
+
+// `buffer` is scratch space that callers reading many files keep between calls.
+bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
+    qsizetype size = 0;
+    if (!library_files::readFile(path, buffer, &size, error)) return false;
+    QByteArrayView view(buffer.constData(), size);
+    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
+    *text = QString::fromUtf8(view);
+    return true;
+}
+
+QString nfc(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
+}
+
+bool isSongExtension(QStringView name) {
+    const qsizetype dot = data_layer::extensionStart(name);
+    if (dot < 0) return false;
+    const QStringView ext = name.sliced(dot);
+    for (const auto* known :
+         {u".txt", u".cho", u".pro", u".chopro", u".chordpro", u".crd", u".chord"}) {
+        if (ext.compare(QStringView(known), Qt::CaseInsensitive) == 0) return true;
+    }
+    return false;
+}
+
+bool isSetlistExtension(QStringView name) {
+    const qsizetype dot = data_layer::extensionStart(name);
+    return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
+}
+
+template <class Entry>
+const Entry* findEntry(const QHash<QString, Entry>& entries, const QString& listed) {
+    const auto it = entries.constFind(listed);
+    return it == entries.cend() ? nullptr : &*it;
+}
+
+bool sameSong(const SetlistItem& a, const SetlistItem& b) {
+    return a.title == b.title && a.artist == b.artist && a.fileName == b.fileName &&
+           a.duration == b.duration && a.tempo == b.tempo && a.energy == b.energy &&
+           a.color == b.color && a.key == b.key && a.comment == b.comment;
+}
+
+// One song file, read and scanned.
+struct SongResult {
+    SetlistItemPtr item;
+    QStringList books;
+    QString error;  // set when the file could not be read
+};
+
+// A file of the folder: its name as listed (for opening it) and normalised.
+struct Candidate {
+    QString listed;
+    QString fileName;
+};
+
+// Folds the files of a folder into one number that changes when any of them is added, removed,
+// renamed or written; the order they are folded in does not matter.
+class Fingerprint {
+public:
+    void add(const QString& listed, const FileStamp& stamp) {
+        value_ += qHashMulti(0, listed, stamp.size, stamp.modified, stamp.changed, stamp.file);
+    }
+    // The "Setlists" folder itself may come and go while empty.
+    void addSetlistsFolder() { value_ += 0x9E3779B97F4A7C15ull; }
+    // Never 0, which stands for a folder that could not be listed.
+    quint64 value() const { return value_ == 0 ? 1 : value_; }
+
+private:
+    quint64 value_ = 0;
+};
+
+SongResult readSong(const library_files::FolderReader& folder, const Candidate& candidate,
+                    QByteArray& buffer, FileStamp* stamp, qint64 nowMs) {
+    SongResult result;
+    qsizetype size = 0;
+    if (!folder.readFile(candidate.listed, buffer, &size, &result.error, stamp, nowMs)) {
+        return result;
+    }
+    // Most of a song is lyrics and chords: the scan decodes only the lines that may be
+    // directives, and the song reads as if the whole text had been decoded.
+    QByteArrayView bytes(buffer.constData(), size);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
+    directives::SongFields fields;
+    directives::scanUtf8(bytes, fields);
+    SetlistItem& song = fields.song;
+    if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
+    song.fileName = candidate.fileName;
+    result.item = std::make_shared<SetlistItem>(std::move(song));
+    result.books = std::move(fields.books);
+    return result;
+}
+
+// One song file as a reader leaves it for the pass that builds the library.
+struct ReadSong {
+    FileStamp stamp;
+    const ScanCache::Song* before = nullptr;  // what the previous scan read from it
+    bool unchanged = false;                   // its stamp is that of `before`: not read again
+    SongResult result;                        // read now, unless unchanged
+};
+
+// Readers in flight at once. Opening and reading many small files is mostly waiting for the
+// storage; with several requests outstanding a cold disk or a network share delivers at its
+// own pace, and scanning what has arrived spreads over the cores meanwhile.
+constexpr int kReaders = 8;
+// Below this many files per reader, starting threads costs more than it saves.
+constexpr std::size_t kFilesPerReader = 32;
+
+// Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
+// Each result lands in its candidate's slot, so the order of the listing is kept.
+std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candidate>& candidates,
+                                const ScanCache* previous, qint64 startedMs) {
+    std::vector<ReadSong> read(candidates.size());
+    const library_files::FolderReader reader(folder);
+    std::atomic<std::size_t> next{0};
+    const auto work = [&reader, &candidates, &read, &next, previous, startedMs] {
+        QByteArray buffer;
+        for (std::size_t i = next++; i < candidates.size(); i = next++) {
+            const Candidate& candidate = candidates[i];
+            ReadSong& got = read[i];
+            if (previous) got.before = findEntry(previous->songs, candidate.listed);
+            if (got.before) {
+                got.stamp = reader.fileStamp(candidate.listed, startedMs);
+                got.unchanged = got.before->stamp.unchangedAt(got.stamp);
+            }
+            // Stamped before reading, on the file opened: a write that lands during the read
+            // leaves a newer stamp on disk, or this one too fresh to be trusted, so the next
+            // scan reads it again.
+            if (!got.unchanged) {
+                got.result = readSong(reader, candidate, buffer, &got.stamp, startedMs);
+                // What a later look at the folder will see of a file that would not open.
+                if (!got.result.item) got.stamp = reader.fileStamp(candidate.listed, startedMs);
+            }
+        }
+    };
+    const int readers =
+        int(std::clamp<std::size_t>(candidates.size() / kFilesPerReader, 1, kReaders));
+    if (readers == 1) {
+        work();
+        return read;
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(readers - 1);
+    for (int r = 1; r < readers; ++r) pool.start(work);
+    work();
+    pool.waitForDone();
+    return read;
+}
+
+void sortByTitle(QList<SetlistItemPtr>& items) {
+    std::stable_sort(
+        items.begin(), items.end(),
+        [](const SetlistItemPtr& a, const SetlistItemPtr& b) { return a->title < b->title; });
+}
+
+SetlistPtr newSetlist(const QString& name) {
+    auto setlist = std::make_shared<Setlist>();
+    setlist->name = name;
+    return setlist;
+}
+
+// The first list of this name, or null.
+SetlistPtr findNamed(const QList<SetlistPtr>& lists, const QString& name) {
+    for (const SetlistPtr& list : lists) {
+        if (list->name == name) return list;
+    }
+    return nullptr;
+}
+
+// Appends the item to the first list of this name; a name not seen before starts a new list at
+// the end.
+Setlist& appendToNamed(QList<SetlistPtr>& lists, const QString& name, SetlistItemPtr item) {
+    SetlistPtr list = findNamed(lists, name);
+    if (!list) {
+        list = newSetlist(name);
+        lists.append(list);
+    }
+    list->items.append(std::move(item));
+    return *list;
+}
+
+// appendToNamed for a scan that fills many lists: finds each list by a hash instead of walking
+// them all.
+class NamedLists {
+public:
+    explicit NamedLists(QList<SetlistPtr>& lists) : lists_(lists) {}
+
+    Setlist& append(const QString& name, SetlistItemPtr item) {
+        SetlistPtr& list = byName_[name];
+        if (!list) {
+            list = newSetlist(name);
+            lists_.append(list);
+        }
+        list->items.append(std::move(item));
+        return *list;
+    }
+
+private:
+    QList<SetlistPtr>& lists_;
+    QHash<QString, SetlistPtr> byName_;
+};
+
+bool isDividerLine(const QString& line, QString* title) {
+    static const QRegularExpression divider(QStringLiteral("^--- (.*) ---$"),
+                                            QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = divider.match(line);
+    if (!m.hasMatch()) return false;
+    *title = m.captured(1);
+    return true;
+}
+
+// *bare is set when the line is not written as an instruction: the line itself is the title.
+QString instructionTitle(const QString& line, bool* bare) {
+    static const QRegularExpression instruction(QStringLiteral("^- (.*) -$"),
+                                                QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch m = instruction.match(line);
+    *bare = !m.hasMatch();
+    return m.hasMatch() ? m.captured(1) : line;
+}
+
+void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
+                 NamedLists& setlists) {
+    std::optional<int> start;
+    bool anyEntry = false;
+    // With several files of one name, the first start time read wins.
+    const auto append = [&](SetlistItemPtr item) {
+        Setlist& setlist = setlists.append(name, std::move(item));
+        if (!anyEntry && start && !setlist.startTime) setlist.startTime = start;
+        anyEntry = true;
+    };
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString line = trimmedView(lines[i]).toString();
+        // Blank lines carry nothing; written files never hold them, and hand-edited ones
+        // should not pull in a random song.
+        if (line.isEmpty()) continue;
+        if (line.front() == u'/') {
+            if (!anyEntry && !start) start = data_layer::startLineTime(line);
+            continue;
+        }
+        if (SetlistItemPtr song = index.find(line)) {
+            append(std::move(song));
+            continue;
+        }
+        QString title;
+        const bool divider = isDividerLine(line, &title);
+        bool bare = false;
+        if (!divider) title = instructionTitle(line, &bare);
+        QString comment;
+        while (i + 1 < lines.size()) {
+            const QStringView next = trimmedView(lines[i + 1]);
+            if (next.isEmpty() || next.front() != u'/') break;
+            comment += trimmedView(next.sliced(1));
+            comment += u'\n';
+            ++i;
+        }
+        SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
+        entry->bareLine = bare;
+        append(std::move(entry));
+    }
+}
+
+// The folder's entries whose normalised name passes `wanted`. Names that cannot be decoded are
+// reported rather than dropped: the user sees a song is missing and can rename the file.
+template <typename Wanted>
+std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, LoadedLibrary& library,
+                                  bool* listed = nullptr) {
+    library_files::FolderListing listing = library_files::listFolder(folder);
+    if (listed) *listed = listing.listed;
+    if (!listing.listed) {
+        library.skipped.append({folder, listing.error});
+        return {};
+    }
+    for (const QString& name : std::as_const(listing.undecodable)) {
+        // The extension itself may be what does not decode; such a name may well be a song.
+        const qsizetype dot = data_layer::extensionStart(name);
+        if (wanted(name) || (dot >= 0 && name.indexOf(QChar::ReplacementCharacter, dot) >= 0)) {
+            library.skipped.append({folder + u'/' + name, library_files::undecodableNameReason()});
+        }
+    }
+    std::vector<Candidate> names;
+    names.reserve(std::size_t(listing.names.size()));
+    for (QString& listed : listing.names) {
+        QString normalised = nfc(listed);
+        if (wanted(normalised)) names.push_back({std::move(listed), std::move(normalised)});
+    }
+    return names;
+}
+
+// Notes a file's stamp as the scan saw it, for telling later whether the folder changed.
+void noteStamp(const QString& listed, const FileStamp& stamp, Fingerprint& fingerprint,
+               ScanCache& cache) {
+    fingerprint.add(listed, stamp);
+    // A file dated in the future never settles; waiting for it would mean reading it forever.
+    if (stamp.size >= 0 && !stamp.settled &&
+        std::max(stamp.modified, stamp.changed) <= cache.startedMs) {
+        cache.unsettled = true;
+    }
+}
+
+QString setlistsFolderOf(const QString& path) {
+    return path + QStringLiteral("/Setlists");
+}
+
+bool isListableFolder(const QFileInfo& info) {
+    return info.isDir() && info.isReadable();
+}
+
+void scanSetlists(const QString& path, const ScanCache* previous, qint64 startedMs,
+                  Fingerprint& fingerprint, ScanCache& cache, LoadedLibrary& library) {
+    const QString folder = setlistsFolderOf(path);
+    const QFileInfo info(folder);
+    if (info.isDir() && !info.isReadable()) {
+        library.skipped.append({folder, QStringLiteral("The folder cannot be read")});
+    }
+    if (isListableFolder(info)) {
+        fingerprint.addSetlistsFolder();
+        SongIndex index(library.source.allSongs->items);
+        NamedLists setlists(library.source.setlists);
+        for (const Candidate& file : listWanted(folder, isSetlistExtension, library)) {
+            const QString& listed = file.listed;
+            const QString& name = file.fileName;
+            const QString filePath = folder + u'/' + listed;
+            ScanCache::SetlistFile entry;
+            entry.stamp = library_files::fileStamp(filePath, startedMs);
+            noteStamp(listed, entry.stamp, fingerprint, cache);
+            entry.name = data_layer::withoutExtension(name);
+            const ScanCache::SetlistFile* before =
+                previous ? findEntry(previous->setlists, listed) : nullptr;
+            if (before && before->stamp.unchangedAt(entry.stamp)) {
+                entry.lines = before->lines;
+            } else {
+                QString error;
+                entry.lines = data_layer::_readFile(filePath, &error);
+                if (!error.isEmpty()) {
+                    library.skipped.append({filePath, error});
+                    continue;
+                }
+                if (previous && (!before || before->lines != entry.lines)) {
+                    library.changes.setlists.insert(entry.name);
+                }
+            }
+            // Every setlist is read again from its lines: which song a line names depends on
+            // the whole library, which may have changed even when the file did not.
+            readSetlist(entry.lines, entry.name, index, setlists);
+            cache.setlists.insert(listed, std::move(entry));
+        }
+    }
+    if (previous) {
+        for (auto it = previous->setlists.cbegin(); it != previous->setlists.cend(); ++it) {
+            if (!cache.setlists.contains(it.key())) library.changes.setlists.insert(it->name);
+        }
+    }
+}
+
+}  // namespace
+
+SetlistItemPtr SetlistItem::song(const QString& fileName, const QString& title,
+                                 const QString& artist, const QString& color, qint64 duration,
+                                 qint64 energy, qint64 tempo) {
+    auto item = std::make_shared<SetlistItem>();
+    item->artist = artist;
+    item->title = title;
+    item->fileName = fileName;
+    item->duration = duration;
+    item->tempo = tempo;
+    item->energy = energy;
+    item->color = color;
+    return item;
+}
+
+SetlistItemPtr SetlistItem::nonSong(const QString& title, const QString& comment, bool isDivider) {
+    auto item = std::make_shared<SetlistItem>();
+    item->title = title;
+    item->comment = comment;
+    item->isDivider = isDivider;
+    item->isInstruction = !isDivider;
+    return item;
+}
+
+Source::Source() : allSongs(std::make_shared<Setlist>()) {}
+
+void Source::addSong(SetlistItemPtr item) {
+    allSongs->items.append(std::move(item));
+    sortByTitle(allSongs->items);
+}
+
+void Source::addToBook(const QString& bookName, SetlistItemPtr item) {
+    sortByTitle(appendToNamed(books, bookName, std::move(item)).items);
+}
+
+void Source::addToSetlist(const QString& setlistName, SetlistItemPtr item) {
+    appendToNamed(setlists, setlistName, std::move(item));
+}
+
+bool Source::setlistExists(const QString& name) const {
+    return findNamed(setlists, name) != nullptr;
+}
+
+void Source::updateSetlist(SetlistPtr setlist) {
+    for (SetlistPtr& existing : setlists) {
+        if (existing->name == setlist->name) {
+            existing = std::move(setlist);
+            return;
+        }
+    }
+}
+
+namespace {
+QStringList sortedNames(const QList<SetlistPtr>& lists) {
+    QStringList names;
+    names.reserve(lists.size());
+    for (const SetlistPtr& list : lists) names.append(list->name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+QStringList Source::getSetlistNames() const {
+    return sortedNames(setlists);
+}
+
+QStringList Source::getBookNames() const {
+    return sortedNames(books);
+}
+
+LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) {
+    LoadedLibrary library;
+    library.path = path;
+    library.folder = checkSourceFolder(path);
+    if (library.folder != FolderState::listed) return library;
+    if (previous && previous->path != path) previous = nullptr;
+    // Before any file is looked at: what counts as a recent change is measured from here.
+    const qint64 startedMs = QDateTime::currentMSecsSinceEpoch();
+    auto cache = std::make_shared<ScanCache>();
+    cache->path = path;
+    cache->startedMs = startedMs;
+    Fingerprint fingerprint;
+
+    bool folderListed = false;
+    const std::vector<Candidate> candidates =
+        listWanted(path, isSongExtension, library, &folderListed);
+    // It looked readable but would not open (a folder this user may read but not enter).
+    if (!folderListed) library.folder = FolderState::unreadable;
+    std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), startedMs);
+
+    // One pass in listing order builds the library: songs and books are collected in that order
+    // and sorted once at the end, the stable sort leaving songs of equal title in that order.
+    Source& source = library.source;
+    NamedLists books(source.books);
+    source.allSongs->items.reserve(qsizetype(candidates.size()));
+    cache->songs.reserve(qsizetype(candidates.size()));
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        const Candidate& candidate = candidates[i];
+        ReadSong& got = read[i];
+        noteStamp(candidate.listed, got.stamp, fingerprint, *cache);
+        ScanCache::Song entry;
+        entry.stamp = got.stamp;
+        const ScanCache::Song* before = got.before;
+        if (got.unchanged) {
+            entry.item = before->item;
+            entry.books = before->books;
+        } else {
+            SongResult& result = got.result;
+            if (!result.item) {
+                library.skipped.append({path + u'/' + candidate.listed, result.error});
+                continue;
+            }
+            // A file saved again without a change keeps its record, so nothing that holds it
+            // needs to be told.
+            if (before && sameSong(*before->item, *result.item) && before->books == result.books) {
+                entry.item = before->item;
+                entry.books = before->books;
+            } else {
+                entry.item = std::move(result.item);
+                entry.books = std::move(result.books);
+                if (previous) {
+                    library.changes.songs.insert(candidate.fileName);
+                    library.changes.newSongs.append(entry.item);
+                    if (before) library.changes.previousSongs.append(before->item);
+                }
+            }
+        }
+        source.allSongs->items.append(entry.item);
+        for (const QString& bookName : std::as_const(entry.books)) {
+            books.append(bookName, entry.item);
+        }
+        cache->songs.insert(candidate.listed, std::move(entry));
+    }
+    if (previous) {
+        for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
+            if (!cache->songs.contains(it.key())) {
+                library.changes.songs.insert(it->item->fileName);
+                library.changes.previousSongs.append(it->item);
+            }
+        }
+    }
+    sortByTitle(source.allSongs->items);
+    for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
+    if (!library.changes.songs.isEmpty()) {
+        for (const SetlistItemPtr& song : std::as_const(source.allSongs->items)) {
+            if (library.changes.songs.contains(song->fileName)) {
+                library.changedSongsHeld.insert(song->fileName);
+                library.changes.heldSongs.append(song);
+            }
+        }
+    }
+
+    scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library);
+    cache->fingerprint = fingerprint.value();
+    library.cache = std::move(cache);
+    library.status = 0;
+    return library;
+}
+
+quint64 DataLayer::folderFingerprint(const QString& path) {
+    const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
+    Fingerprint fingerprint;
+    // The names as listed, not normalised: the extensions that make a song or setlist file are
+    // plain ASCII, which normalising leaves as it is, so the same files pass.
+    const auto stampAll = [&](const QString& folder, auto wanted) {
+        const library_files::FolderListing listing = library_files::listFolder(folder);
+        const library_files::FolderReader reader(folder);
+        for (const QString& name : listing.names) {
+            if (wanted(name)) fingerprint.add(name, reader.fileStamp(name, nowMs));
+        }
+        return listing.listed;
+    };
+    if (!stampAll(path, isSongExtension)) return 0;
+    const QString setlists = setlistsFolderOf(path);
+    if (isListableFolder(QFileInfo(setlists))) {
+        fingerprint.addSetlistsFolder();
+        stampAll(setlists, isSetlistExtension);
+    }
+    return fingerprint.value();
+}
+
+int DataLayer::install(LoadedLibrary&& library) {
+    if (!scanCache || scanCache->path != library.path) goneSongLines.clear();
+    if (!library.changes.songs.isEmpty()) {
+        for (const QString& fileName : std::as_const(library.changes.songs)) {
+            const QString line = data_layer::withoutExtension(fileName);
+            if (library.changedSongsHeld.contains(fileName)) {
+                goneSongLines.remove(line);
+            } else {
+                goneSongLines.insert(line);
+            }
+        }
+    }
+    // New lists, not cleared ones: whoever still holds a Setlist of the previous load keeps it.
+    std::swap(source.allSongs, library.source.allSongs);
+    std::swap(source.setlists, library.source.setlists);
+    std::swap(source.books, library.source.books);
+    lastSkipped = std::move(library.skipped);
+    std::swap(scanCache, library.cache);
+    lastFolder = library.folder;
+    const int status = library.status;
+    data_layer::releaseOffThread(std::move(library));
+    return status;
+}
+
+int DataLayer::loadSource(const QString& path) {
+    return install(scanSource(path));
+}
+
+bool DataLayer::isMissingSong(const SetlistItem& item) const {
+    return item.bareLine && item.isInstruction && goneSongLines.contains(item.title);
+}
+
+SetlistPtr DataLayer::getSetlist(const QString& name) const {
+    SetlistPtr setlist = findNamed(source.setlists, name);
+    return setlist ? setlist : std::make_shared<Setlist>();
+}
+
+SetlistPtr DataLayer::getBook(const QString& name) const {
+    SetlistPtr book = findNamed(source.books, name);
+    return book ? book : std::make_shared<Setlist>();
+}
+
+void DataLayer::saveSetlist(SetlistPtr setlist) {
+    if (source.setlistExists(setlist->name)) {
+        source.updateSetlist(std::move(setlist));
+    } else {
+        source.setlists.append(std::move(setlist));
+    }
+}
+
+bool DataLayer::setlistExists(const QString& name) const {
+    return source.setlistExists(name);
+}
+
+QStringList DataLayer::getSetlistNames() const {
+    return source.getSetlistNames();
+}
+
+QStringList DataLayer::getBookNames() const {
+    return source.getBookNames();
+}
+
+namespace data_layer {
+
+QStringList _readFile(const QString& path, QString* error) {
+    QStringList lines;
+    QString text;
+    QByteArray buffer;
+    if (!readText(path, buffer, &text, error)) return lines;
+    data_layer::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    return lines;
+}
+
+qsizetype extensionStart(QStringView name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot > 0 ? dot : -1;
+}
+
+QString withoutExtension(const QString& name) {
+    const qsizetype dot = extensionStart(name);
+    return dot < 0 ? name : name.left(dot);
+}
+
+}  // namespace data_layer

@@ -1,0 +1,242 @@
+#pragma once
+
+// The song library: songs, books and stored setlists of one source folder, and the scanner
+// that fills it.
+
+#include <QHash>
+#include "library/library_files.h"
+#include "library/source_folder.h"
+
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <QThreadPool>
+
+#include <memory>
+#include <optional>
+
+// A song, a divider or an instruction. Records are shared between the library, books, setlists
+// and table rows, and edited in place, so they are always held through SetlistItemPtr.
+struct SetlistItem {
+    QString artist;
+    QString title;
+    QString fileName;
+    QString comment;
+    qint64 duration = 0;
+    qint64 tempo = 0;
+    qint64 energy = 0;
+    QString color;
+    QString key;  // musical key as written in the song file, e.g. "Em"
+    bool isDivider = false;
+    bool isInstruction = false;
+    // An instruction read from a setlist line that named no song of the library; it is written
+    // back as that bare line, so it becomes a song again once the file is there.
+    bool bareLine = false;
+
+    bool isSong() const { return !isDivider && !isInstruction; }
+
+    static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
+                                             const QString& artist, const QString& color,
+                                             qint64 duration, qint64 energy, qint64 tempo);
+    // A divider (isDivider) or an instruction (!isDivider).
+    static std::shared_ptr<SetlistItem> nonSong(const QString& title, const QString& comment,
+                                                bool isDivider);
+};
+using SetlistItemPtr = std::shared_ptr<SetlistItem>;
+
+// A named, ordered list: a stored setlist, a book, or the all-songs list (name "").
+struct Setlist {
+    QString name;
+    QList<SetlistItemPtr> items;
+    // Stored setlists: when the set starts, in minutes after midnight.
+    std::optional<int> startTime;
+};
+using SetlistPtr = std::shared_ptr<Setlist>;
+
+// One loaded library.
+class Source {
+public:
+    Source();
+
+    SetlistPtr allSongs;         // every song, sorted by title
+    QList<SetlistPtr> setlists;  // in the order first filled or added
+    QList<SetlistPtr> books;     // in order of first appearance, each sorted by title
+
+    void addSong(SetlistItemPtr item);
+    void addToBook(const QString& bookName, SetlistItemPtr item);
+    void addToSetlist(const QString& setlistName, SetlistItemPtr item);
+    bool setlistExists(const QString& name) const;
+    void updateSetlist(SetlistPtr setlist);
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+};
+
+// A file the scanner could not read, and why.
+struct SkippedFile {
+    QString path;
+    QString reason;
+};
+
+// What a file was like when it was last read. A file whose settled stamp has not changed since
+// is not read again by the next scan of the same folder.
+using FileStamp = library_files::FileStamp;
+
+// What a scan read, by file name as listed, for the next scan of the same folder to reuse.
+// Immutable once built, so a scan on a worker thread can read the one the library holds.
+struct ScanCache {
+    struct Song {
+        FileStamp stamp;
+        SetlistItemPtr item;
+        QStringList books;
+    };
+    struct SetlistFile {
+        FileStamp stamp;
+        QString name;  // the setlist name the file gives
+        QStringList lines;
+    };
+    QString path;
+    QHash<QString, Song> songs;
+    QHash<QString, SetlistFile> setlists;
+    // The stamps of every file the scan listed, folded into one number: the folder is as this
+    // scan saw it while DataLayer::folderFingerprint gives the same number.
+    quint64 fingerprint = 0;
+    qint64 startedMs = 0;  // when the scan began, milliseconds since the epoch
+    // Some file changed so shortly before the scan that a write since may have left its stamp
+    // as it was: only a scan after the settling time can tell.
+    bool unsettled = false;
+};
+using ScanCachePtr = std::shared_ptr<const ScanCache>;
+
+// What a scan that reused a cache found different from the scan that built the cache.
+struct LibraryChanges {
+    QSet<QString> songs;             // file names (normalised) of songs added, changed or removed
+    QSet<QString> setlists;          // names of setlists whose file was added, changed or removed
+    QList<SetlistItemPtr> newSongs;  // the records of the songs added or changed
+    // Records of the previous library under a name in `songs`: the ones replaced or gone, and
+    // any other file's that normalises to the same name. Rows holding one of these are exactly
+    // the rows of a changed name, told apart by identity instead of by hashing every name.
+    QList<SetlistItemPtr> previousSongs;
+    // Records of the new library under a name in `songs`.
+    QList<SetlistItemPtr> heldSongs;
+    bool any() const { return !songs.isEmpty() || !setlists.isEmpty(); }
+};
+
+// The complete result of scanning one folder. It is built without touching any live Source,
+// so the scan can run on a worker thread and be installed on the UI thread afterwards.
+struct LoadedLibrary {
+    int status = -1;  // 0: folder scanned; -1: folder missing or not listable
+    FolderState folder = FolderState::unknown;  // why the folder was or was not listed
+    QString path;
+    Source source;
+    QList<SkippedFile> skipped;
+    ScanCachePtr cache;              // what this scan read, for the next one
+    LibraryChanges changes;          // against the cache it was given; empty for a full scan
+    QSet<QString> changedSongsHeld;  // of changes.songs, those this library holds
+};
+
+class DataLayer {
+public:
+    Source source;
+    QList<SkippedFile> lastSkipped;  // files the last installed load could not read
+    ScanCachePtr scanCache;          // what the last installed load read
+    // Setlist lines of songs whose file went away while the folder was followed.
+    QSet<QString> goneSongLines;
+    FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
+
+    // Reads the folder into a new library. Thread-safe: touches no shared state. With a cache of
+    // the same folder, files whose stamp is unchanged are taken from it instead of being read,
+    // and the result says what changed.
+    static LoadedLibrary scanSource(const QString& path, ScanCachePtr previous = nullptr);
+    // The fingerprint a scan of the folder would give now (see ScanCache::fingerprint), without
+    // reading any file: the folder is listed and its files' stamps are looked at. 0 when the
+    // folder cannot be listed. Thread-safe.
+    static quint64 folderFingerprint(const QString& path);
+    // Replaces the content of `source` with the scanned library; returns its status.
+    int install(LoadedLibrary&& library);
+    // scanSource followed by install, on the caller's thread.
+    int loadSource(const QString& path);
+
+    // A bare setlist line that named a song of this folder until its file went away.
+    bool isMissingSong(const SetlistItem& item) const;
+
+    // The first setlist (book) of this name, or a new empty Setlist named "" not added anywhere.
+    SetlistPtr getSetlist(const QString& name) const;
+    SetlistPtr getBook(const QString& name) const;
+    // Adds or replaces the setlist in memory only.
+    void saveSetlist(SetlistPtr setlist);
+    bool setlistExists(const QString& name) const;
+    QStringList getSetlistNames() const;
+    QStringList getBookNames() const;
+};
+
+namespace data_layer {
+
+// Drops `held` on a worker thread. Freeing the records and texts of a large library takes tens
+// of milliseconds that the window should not wait for; records still shown elsewhere live on,
+// as their counts are shared safely between threads.
+template <typename T>
+void releaseOffThread(T&& held) {
+    auto box = std::make_shared<std::decay_t<T>>(std::forward<T>(held));
+    QThreadPool::globalInstance()->start([box = std::move(box)]() mutable { box.reset(); });
+}
+
+// White space as users type it, plus the byte-order mark that editors leave at the start of
+// a line pasted from another file.
+inline bool isTrimSpace(QChar c) {
+    return c.isSpace() || c.unicode() == 0xFEFF;
+}
+
+// The text without that white space at either end.
+inline QStringView trimmedView(QStringView text) {
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && isTrimSpace(text[begin])) ++begin;
+    while (end > begin && isTrimSpace(text[end - 1])) --end;
+    return text.sliced(begin, end - begin);
+}
+
+// Calls visit(line) for every line of the text; "\n", "\r" and "\r\n" all end a line, and a
+// break at the very end does not start another one.
+template <typename Visit>
+void forEachLine(QStringView text, Visit&& visit) {
+    const QChar* data = text.data();
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = data[i].unicode();
+        if (c != u'\n' && c != u'\r') continue;
+        visit(text.sliced(start, i - start));
+        if (c == u'\r' && i + 1 < size && data[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < size) visit(text.sliced(start));
+}
+
+// The integer value of the text, or 0 when it does not parse.
+qint64 toInt(const QString& text);
+
+// Tempo directive value: toInt, and where that reads nothing, "180 bpm" -> 180 and a decimal
+// number rounded half up ("96.5" -> 97).
+qint64 tempoValue(const QString& text);
+
+// The file's lines, decoded as UTF-8 with replacement characters. Sets *error and returns no
+// lines when the file cannot be read.
+QStringList _readFile(const QString& path, QString* error = nullptr);
+
+// The start time a setlist file's "/start 20:30" line gives (it counts above the file's first
+// entry only); nullopt for any other line and for a time that cannot be read.
+std::optional<int> startLineTime(QStringView line);
+
+// Duration directive value in seconds ("3:45" -> 225, "225" -> 225, "1:02:03" -> 3723).
+qint64 durationValue(const QString& text);
+
+// Where the extension of a base name starts (its last dot), or -1 when it has none; a dot in
+// front (".cho") does not start an extension.
+qsizetype extensionStart(QStringView name);
+
+// The base name without its last extension ("a.b.cho" -> "a.b").
+QString withoutExtension(const QString& name);
+
+}  // namespace data_layer

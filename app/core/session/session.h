@@ -1,0 +1,115 @@
+#pragma once
+
+// The one facade through which the screens reach the loaded library and the settings.
+
+#include "library/library.h"
+#include "library/library_follower.h"
+#include "platform/platform.h"
+#include "session/settings.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class GlobalDataManager : public QObject {
+    Q_OBJECT
+public:
+    explicit GlobalDataManager(const PlatformServices& platform, QObject* parent = nullptr);
+    ~GlobalDataManager() override;
+
+    DataLayer dataLayer;
+    QString currentSourcePath;
+    QString version;
+    Settings settings;
+    bool showColors = true;
+
+    // Loads the settings and builds the version text ("1.4.0 b12"). showColors starts as
+    // settings.startWithColors.
+    void initGlobals();
+
+    // Loads the named source on the caller's thread and makes it current; saves the settings.
+    int loadSource(const QString& name);
+    // Loads the named source on a worker thread and installs it on this object's thread, then
+    // emits sourceLoaded. When requests overlap, only the newest one is installed, so the library
+    // always holds exactly one folder's content; a later loadSource also supersedes it.
+    void startLoadSource(const QString& name);
+    // Whether the newest startLoadSource request has not been installed yet.
+    bool isLoading() const;
+    // The source that "the current source" means to the user: the one the newest request is
+    // loading while it is not in yet, otherwise the current one. A refresh asked for during a
+    // switch refreshes the source being switched to.
+    QString loadTarget() const;
+    // Waits up to msecs until no scan of any manager runs; whether none does.
+    static bool waitForScans(int msecs);
+    // Replaces the folder scan of startLoadSource (tests: a scan that never returns).
+    void setScanner(std::function<LoadedLibrary(const QString&)> scanner);
+    // Files the last installed load skipped because they could not be read.
+    const QList<SkippedFile>& skippedFiles() const { return dataLayer.lastSkipped; }
+
+    // The folder of the named source; with duplicate names the last entry wins; "" for none.
+    QString sourcePath(const QString& name) const;
+
+    SetlistPtr getAllSongs() const;
+    SetlistPtr getSetlist(const QString& name) const;
+    SetlistPtr getBook(const QString& name) const;
+    void saveSetlist(SetlistPtr setlist);
+    bool setlistExists(const QString& name) const;
+    QStringList getSetlistNames() const;
+
+    // Copies the window geometry into the settings unless the window is maximised, minimised or
+    // full screen.
+    void storeScreenToSettings();
+    // Writes the settings to the preference store.
+    void saveSettings();
+
+    QList<SourceEntry>& getSources();
+    bool sourceExists(const QString& name) const;
+    // Both tell what they change: sourceRetired or sourceRenamed.
+    void updateSource(const QString& name, const SourceEntry& entry);
+    void deleteSource(const QString& name);
+    // Why the source dialog may not give an entry this name: another entry already has it (the
+    // entry being edited, `editedName`, does not count; empty for a new one). "" when it is free.
+    QString sourceNameConflict(const QString& name, const QString& editedName) const;
+    // The source for this folder: an entry that already points there, or a new one named
+    // `name`, followed by " 2", " 3"... when another folder has that name. Returns its name.
+    QString addFolderSource(const QString& folder, const QString& name);
+    // The chosen folder becomes the current source's folder; when the current source is not in
+    // the list, a source named after the folder is added (or found) and made current.
+    void setCurrentSourceFolder(const QString& folder);
+    // The folder of the library now loaded: why it gave no songs, when it gave none.
+    FolderState folderState() const { return dataLayer.lastFolder; }
+
+    const PlatformServices& platform() const { return platform_; }
+
+    // Keeps the library in step with changes in its folder.
+    LibraryFollower& follower() { return *follower_; }
+
+Q_SIGNALS:
+    void loadStarted(const QString& name);
+    // A load requested with startLoadSource has been installed.
+    void sourceLoaded(const QString& name, int status);
+    // The name no longer stands for the library it stood for: the source was removed or given
+    // another folder. Whatever was kept under the name belongs to that library.
+    void sourceRetired(const QString& name);
+    // A source was renamed and still reads the same folder.
+    void sourceRenamed(const QString& from, const QString& to);
+
+private:
+    void finishLoad(quint64 serial, const QString& name, const QString& path,
+                    LoadedLibrary&& library);
+
+    PlatformServices platform_;
+    std::unique_ptr<LibraryFollower> follower_;
+    quint64 loadSerial_ = 0;       // serial of the newest requested load
+    quint64 installedSerial_ = 0;  // serial of the load whose content the library holds
+    QString requestedName_;        // source of the newest startLoadSource request
+
+    // Shared with the scans, which post their result only while the manager is there. The
+    // destructor does not wait for them: a read that never returns is abandoned.
+    struct Owner;
+    std::shared_ptr<Owner> owner_;
+    std::function<LoadedLibrary(const QString&)> scanner_ = [](const QString& path) {
+        return DataLayer::scanSource(path);
+    };
+};

@@ -1,0 +1,237 @@
+#pragma once
+
+// The workspace behind the main window: the song table's rows, the working setlist, selection,
+// sorting, numbering and running times, and loading, saving and printing the setlist.
+
+#include "workspace/setlist_history.h"
+#include "workspace/song_filter.h"
+#include "library/library.h"
+#include "session/session.h"
+#include "platform/platform.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QMetaObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+// One row of the song table or of the working setlist.
+struct ListViewItem {
+    explicit ListViewItem(SetlistItemPtr item) : item(std::move(item)) {}
+
+    std::optional<int> number;  // song number in the setlist; none elsewhere
+    SetlistItemPtr item;
+    bool selected = false;
+    bool used = false;  // song-table rows: the song is in the working setlist
+    // Setlist rows: a line that named a song whose file went away; like every line that names
+    // no song, it has no number and counts for nothing.
+    bool missing = false;
+    double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
+    int sectionSongs = 0;        // divider rows: songs in the section
+    qint64 sectionTime = 0;      // divider rows: running time of the section
+    // Planned clock times in seconds after the start day's midnight, with a start time only:
+    // songs when they come on and go off, dividers when their section starts and ends,
+    // instructions the moment they fall on.
+    std::optional<qint64> clockStart;
+    std::optional<qint64> clockEnd;
+};
+
+// One entry of the list selector above the song table.
+struct SelectorItem {
+    QString name;  // "" for all songs
+    bool isBook = false;
+};
+
+// Sort requests (tempo, energy) and states (the rest).
+enum class Sort {
+    original,
+    title,
+    artist,
+    key,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec
+};
+
+// The key order of the song table: songs with a key first, keys compared without regard to case
+// ("am" beside "Am"), songs without one last.
+bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
+
+class HomePageManager {
+public:
+    HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
+    ~HomePageManager();
+    HomePageManager(const HomePageManager&) = delete;
+    HomePageManager& operator=(const HomePageManager&) = delete;
+
+    GlobalDataManager& dataManager;
+    QList<ListViewItem> sourceRows;
+    QList<ListViewItem> setlistRows;
+    QString setlistName;
+    bool setlistChanged = false;
+    QString sourceListName;
+    int sourceListKind = 0;  // 0 all songs, 1 book, 2 setlist
+    int songCount = 0;
+    qint64 runningTime = 0;
+    qint64 songTime = 0;
+    // Songs of the setlist without a duration: the clock times count them as the length the
+    // settings give, the running time as nothing.
+    int undatedSongs = 0;
+    // When the working setlist starts, in minutes after midnight; none by default.
+    std::optional<int> setlistStart;
+    // When it ends, in seconds after the start day's midnight; with a start time only.
+    std::optional<qint64> setlistEnd;
+    Sort currentSort = Sort::original;
+    // Every change of the working setlist below is a step here, except edits that change nothing.
+    SetlistHistory history;
+    // Runs after every change of the working setlist, its name or its mark (undo and save too).
+    std::function<void()> onSetlistChanged;
+
+    // Song table
+    void loadSourceAll();
+    void loadSource(const QString& listValue);  // "", "Book\<name>" or a setlist name
+    QList<SelectorItem> getSelectorList() const;
+    void checkUsed();
+    // File names of the songs in the working setlist: what marks a song-table row used.
+    QSet<QString> setlistSongNames() const;
+    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
+    // is given the whole list and the shown rows alike, so that a few changed rows of a big
+    // list cost no copy of it. It must do the same to equal lists.
+    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
+    void sourceSort(Sort request);  // stable: equal keys keep their order
+
+    // The song table's search. sourceRows holds the rows of the shown list that match the query,
+    // in the list's order; the rows it hides are unselected. The query stays when another list
+    // is loaded or the library is read again, and applies to the new rows.
+    void setSourceQuery(const QString& query);
+    const QString& sourceQuery() const { return sourceFilter_.query(); }
+    bool isSourceFiltered() const { return sourceFilter_.isActive(); }
+    // Rows of the shown list, matching the query or not.
+    int sourceListSize() const;
+
+    // Selection
+    bool sourceSelect(int index);
+    bool sourceUnselect(int index);
+    void sourceSelectBetween(int a, int b);
+    void sourceUnselectAll();
+    bool songSelect(int index);
+    bool songUnselect(int index);
+    void songSelectBetween(int a, int b);
+    void songUnselectAll();
+
+    // Texts of every row of the shown list, hidden by the query or not, so that the columns keep
+    // their widths while the user types.
+    QStringList getSourceTitles() const;
+    QStringList getSourceArtists() const;
+    QStringList getSetlistTitles() const;
+    QStringList getSetlistArtists() const;
+
+    // Working setlist
+    void updateSetlistContent();
+    void moveItem(int from, int to);  // `to` is the drop gap, counted before the row is taken out
+    // Moves the selected setlist rows one place up (delta -1) or down (+1), together; false and
+    // nothing moved when none is selected or one of them is already at that end.
+    bool moveSelectedItems(int delta);
+    void addSelectedToList();
+    void removeSelectedFromList();
+    void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
+    void updateEntry(int index, const QString& title, const QString& details);
+    // Sets or removes (nullopt) the start time and plans the clock times from it; a change
+    // counts as an unsaved change of the setlist.
+    void setStartTime(std::optional<int> minutes);
+    void clearSetlist();
+    void loadSetlist(const QString& name);
+    // Writes the working setlist under `name` (or setlistName when empty). Returns 0 when
+    // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
+    int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
+    bool setlistExists(const QString& name) const;
+    // Whether Save would replace a version of the working setlist's file that this window has
+    // not seen: the file on disk is not what it last loaded or saved under that name.
+    bool saveWouldReplaceUnseen() const;
+    // The version of the setlist file of this name (file_operations::setlistFileVersion) that
+    // this window last loaded or saved; "" when it has seen none.
+    QByteArray seenVersion(const QString& name) const { return seenVersions_.value(name); }
+    // This window has seen `version` of the file: a kept setlist brought back after a restart.
+    void setSeenVersion(const QString& name, const QByteArray& version);
+    // The working setlist's file holds a version on disk this window has not taken in. It stays
+    // so until the setlist is loaded again (Reload) or saved.
+    void noteSetlistFileChanged() { changedOnDisk_.insert(setlistName); }
+    bool setlistFileChanged() const {
+        return !setlistName.isEmpty() && changedOnDisk_.contains(setlistName);
+    }
+    // Whether the working setlist's file is the version this window last loaded or saved.
+    bool setlistFileIsSeen() const;
+    // Whether saving under the name replaces a stored setlist or any file on disk, so that Save
+    // as asks first.
+    bool saveWouldReplace(const QString& name) const;
+    QStringList getSetlistNames() const;
+    QString getSetlistTitle() const;
+
+    // Goes up with every step recorded, undone or redone: whether the setlist has changed since
+    // some other action (typing in the search field) tells which one Undo means.
+    quint64 setlistSteps() const { return setlistSteps_; }
+    // Undo and redo of the history's steps; false when there was nothing to take back or redo.
+    bool undo();
+    bool redo();
+    // The working setlist as the history keeps it.
+    SetlistState setlistState() const;
+    // Shows `state` as the working setlist, as one step labelled `label` (a source switch
+    // bringing back the setlist kept for that source).
+    void replaceSetlist(const SetlistState& state, const QString& label);
+    // Another source is shown: its working setlist `state` (the one kept for it) replaces this
+    // one, and the history becomes the one that source had when it was left (none the first
+    // time). This history waits for the return to `left`: a step of one library never puts its
+    // rows into another's setlist, and the switch is no step.
+    void enterSource(const QString& left, const QString& entered, const SetlistState& state);
+    // After the library has been read again: the history's records point at the new library's,
+    // by file name, so Undo never brings back songs of a load that is gone.
+    void relinkHistory();
+
+    // Printing: writes Setlists/output.html (0, or -1 with the reason) and opens it.
+    int createHTML(QString* errorText = nullptr);
+    void openHTMLFile();
+
+private:
+    // Ends a change that started from `before`: an edit marks the setlist changed and becomes a
+    // step unless the rows and the start time are what they were; a replacement keeps its own
+    // name and mark.
+    void commitEdit(const QString& label, SetlistState before);
+    void commitReplacement(const QString& label, SetlistState before);
+    void showState(const SetlistState& state);
+    // A source was removed or given another folder: the steps kept for its name go, the live
+    // ones too when it is the source shown.
+    void forgetSourceHistory(const QString& name);
+    // A source was renamed: the steps kept for it follow the new name.
+    void moveSourceHistory(const QString& from, const QString& to);
+    // The working setlist becomes `state`, figures and marks included; nothing is recorded.
+    void takeState(const SetlistState& state);
+    // Fills the whole list behind the song table and shows its matching rows.
+    void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
+    // Whether sourceRows are still the rows the filter showed; rows put there from outside
+    // (tests, a caller restoring a table) are taken as the whole list by takeBackSourceRows.
+    bool sourceRowsShown() const;
+    // Copies the flags of the shown rows back into the whole list.
+    void takeBackSourceRows();
+    void showMatchingRows();
+
+    // Takes the file of this name as it is on disk now as seen.
+    void seeFileNow(const QString& name);
+
+    UrlLauncher& urlLauncher_;
+    QHash<QString, QByteArray> seenVersions_;
+    QSet<QString> changedOnDisk_;
+    quint64 setlistSteps_ = 0;
+    QHash<QString, SetlistHistory> otherSourcesHistory_;  // by source name
+    QList<QMetaObject::Connection> sourceWatch_;
+    SongFilter sourceFilter_;
+    QList<ListViewItem> listRows_;
+    QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_
+};

@@ -1,0 +1,98 @@
+// The working setlist's undo history: its steps, and the histories of the sources not shown,
+// each kept for its own library.
+
+#include "workspace/workspace.h"
+
+#include "library/song_relink.h"
+
+#include <optional>
+#include <utility>
+
+bool HomePageManager::undo() {
+    const std::optional<SetlistState> state = history.undo();
+    if (!state) return false;
+    showState(*state);
+    return true;
+}
+
+bool HomePageManager::redo() {
+    const std::optional<SetlistState> state = history.redo();
+    if (!state) return false;
+    showState(*state);
+    return true;
+}
+
+SetlistState HomePageManager::setlistState() const {
+    SetlistState state;
+    state.items.reserve(setlistRows.size());
+    for (const ListViewItem& row : setlistRows) state.items.append(row.item);
+    state.name = setlistName;
+    state.changed = setlistChanged;
+    state.start = setlistStart;
+    return state;
+}
+
+void HomePageManager::replaceSetlist(const SetlistState& state, const QString& label) {
+    SetlistState before = setlistState();
+    takeState(state);
+    commitReplacement(label, std::move(before));
+}
+
+void HomePageManager::enterSource(const QString& left, const QString& entered,
+                                  const SetlistState& state) {
+    const int depth = history.depth();
+    otherSourcesHistory_.insert(left, std::move(history));
+    history = otherSourcesHistory_.contains(entered) ? otherSourcesHistory_.take(entered)
+                                                     : SetlistHistory(depth);
+    // Kept while another library was shown: its records follow this library as read now.
+    relinkHistory();
+    showState(state);
+}
+
+void HomePageManager::forgetSourceHistory(const QString& name) {
+    // Relinked by file name, steps of the library the name stood for would put its songs into
+    // the setlist of whatever library the name stands for next.
+    otherSourcesHistory_.remove(name);
+    if (name == dataManager.settings.currentSource) history.clear();
+}
+
+void HomePageManager::moveSourceHistory(const QString& from, const QString& to) {
+    // The shown source's history is the live one and needs no move.
+    otherSourcesHistory_.remove(to);
+    if (otherSourcesHistory_.contains(from)) {
+        otherSourcesHistory_.insert(to, otherSourcesHistory_.take(from));
+    }
+}
+
+void HomePageManager::relinkHistory() {
+    // The lookups over the whole library cost a big library a good part of a second's frames;
+    // they are built only for a history that holds rows, which at start-up it does not.
+    std::optional<SongRelinker> relinker;
+    history.relinkItems([&](QList<SetlistItemPtr>& items) {
+        if (!relinker) relinker.emplace(dataManager.getAllSongs()->items);
+        relinker->relinkAll(items);
+    });
+}
+
+void HomePageManager::commitEdit(const QString& label, SetlistState before) {
+    SetlistState after = setlistState();
+    if (after.sameContent(before)) return;  // nothing moved, added, taken away or retimed
+    setlistChanged = after.changed = true;
+    history.record(label, std::move(before), std::move(after));
+    ++setlistSteps_;
+    if (onSetlistChanged) onSetlistChanged();
+}
+
+void HomePageManager::commitReplacement(const QString& label, SetlistState before) {
+    SetlistState after = setlistState();
+    if (after == before) return;
+    history.record(label, std::move(before), std::move(after), true);
+    ++setlistSteps_;
+    if (onSetlistChanged) onSetlistChanged();
+}
+
+void HomePageManager::showState(const SetlistState& state) {
+    takeState(state);
+    ++setlistSteps_;
+    if (onSetlistChanged) onSetlistChanged();
+}

@@ -1,0 +1,113 @@
+#include "main_screen/live_reload.h"
+
+#include "widgets/passing_notice.h"
+#include "main_screen/main_screen.h"
+#include "tables/song_tables.h"
+#include "workspace/workspace_refresh.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QScrollBar>
+#include <QTableView>
+
+namespace {
+
+struct ScrollPosition {
+    int vertical = 0;
+    int horizontal = 0;
+};
+
+ScrollPosition scrollOf(const SongTable* table) {
+    return {table->view()->verticalScrollBar()->value(),
+            table->view()->horizontalScrollBar()->value()};
+}
+
+void restoreScroll(const SongTable* table, const ScrollPosition& position) {
+    table->view()->verticalScrollBar()->setValue(position.vertical);
+    table->view()->horizontalScrollBar()->setValue(position.horizontal);
+}
+
+// Past one changed song in this many rows, the columns are measured whole again.
+constexpr qsizetype kRemeasureShare = 8;
+
+// A shift-click range may not start past the last row.
+void clampAnchor(int& anchor, qsizetype rows) {
+    if (anchor >= rows) anchor = -1;
+}
+
+}  // namespace
+
+LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
+    notice_ = new PassingNotice(page.body());
+    connect(&page.gdm.follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
+    // A folder the system will not watch is still looked at now and then; the user should know
+    // why changes take longer to show.
+    connect(&page.gdm.follower().watcher(), &FolderWatcher::followingChanged, this,
+            [this](const QString& reason) {
+                if (!reason.isEmpty()) notice_->showMessage(reason);
+            });
+}
+
+void LiveReload::onReloaded(const LibraryChanges& changes) {
+    const SetlistFileState state = workspace_refresh::followLibrary(page_.hpm, changes);
+    showInPlace(&changes);
+    tell(state);
+}
+
+void LiveReload::tell(SetlistFileState state) {
+    switch (state) {
+        case SetlistFileState::changedWhileEdited:
+            changeNoticeText_ =
+                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName);
+            notice_->showMessage(changeNoticeText_, QStringLiteral("Reload"),
+                                 [this] { takeDiskVersion(); });
+            break;
+        case SetlistFileState::removed:
+            notice_->showMessage(
+                QStringLiteral("\u201C%1\u201D was removed from the folder; save to keep it")
+                    .arg(page_.hpm.setlistName));
+            break;
+        case SetlistFileState::reloaded:
+        case SetlistFileState::unchanged:
+            break;
+    }
+}
+
+void LiveReload::takeDiskVersion() {
+    workspace_refresh::reloadWorkingSetlist(page_.hpm);
+    showInPlace(nullptr);
+}
+
+void LiveReload::withdrawChangeNotice() {
+    // Another message may have taken the line since; that one stays.
+    if (notice_->isVisible() && notice_->textLabel()->text() == changeNoticeText_) notice_->hide();
+    changeNoticeText_.clear();
+}
+
+void LiveReload::showInPlace(const LibraryChanges* changes) {
+    const ScrollPosition source = scrollOf(page_.sourceTable());
+    const ScrollPosition setlist = scrollOf(page_.setlistTable());
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+
+    clampAnchor(page_.sourceAnchor, page_.hpm.sourceRows.size());
+    clampAnchor(page_.setlistAnchor, page_.hpm.setlistRows.size());
+    // Measuring every title of a big library again grows with it: a few changed songs only
+    // widen the columns where their texts need it; a column may stay wider than the library
+    // needs until the next full load.
+    if (changes && !changes->songs.isEmpty()) {
+        const qsizetype rows = page_.hpm.sourceRows.size();
+        if (changes->songs.size() * kRemeasureShare > rows) {
+            page_.calcSourceWidths();
+        } else {
+            page_.sourceTable()->widenFor(changes->newSongs);
+        }
+    }
+    page_.calcSetlistWidths();
+    page_.redraw();
+
+    restoreScroll(page_.sourceTable(), source);
+    restoreScroll(page_.setlistTable(), setlist);
+    // A reload is nothing the user did: whatever they were typing into keeps the keyboard.
+    if (focused && focused != QApplication::focusWidget()) focused->setFocus(Qt::OtherFocusReason);
+}

@@ -1,0 +1,622 @@
+#include "main_screen/main_screen.h"
+
+#include "style/style.h"
+#include "widgets/widgets.h"
+#include "main_screen/drawer.h"
+#include "main_screen/empty_source_panel.h"
+#include "main_screen/live_reload.h"
+#include "main_screen/search_field.h"
+#include "main_screen/set_shape_strip.h"
+#include "main_screen/setlist_keeping.h"
+#include "main_screen/setlist_undo.h"
+#include "tables/song_tables.h"
+#include "widgets/start_time_dialog.h"
+#include "tables/table_keys.h"
+#include "setlists/clock_times.h"
+
+#include <QAction>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QStackedWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// A load that finishes sooner than this shows no progress at all, so quick loads don't flicker.
+constexpr int kProgressDelayMs = 300;
+// How long the note about unreadable files stays up.
+constexpr int kStatusShownMs = 30000;
+
+constexpr int kSideMargin = 8;
+constexpr int kHeadRowHeight = 56;  // list selector
+constexpr int kSearchRowHeight = 30;
+constexpr int kHeadSpacing = 4;
+// The command row is as tall as the list selector and the search field, so both headers line up.
+constexpr int kCommandRowHeight = kHeadRowHeight + kHeadSpacing + kSearchRowHeight;
+constexpr int kFootRowHeight = 22;  // summary line and status line, so both row areas end level
+
+const QColor kHintGrey(0x9E, 0x9E, 0x9E);
+
+// A line of text that does something when clicked.
+class HintLine : public QLabel {
+public:
+    HintLine(const QString& text, std::function<void()> onClick, QWidget* parent)
+        : QLabel(text, parent), onClick_(std::move(onClick)) {
+        setAlignment(Qt::AlignCenter);
+        setCursor(Qt::PointingHandCursor);
+        QFont font = style::bodyFont();
+        font.setItalic(true);
+        setFont(font);
+        QPalette pal = palette();
+        pal.setColor(QPalette::WindowText, kHintGrey);
+        setPalette(pal);
+        setFixedHeight(kFootRowHeight);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onClick_) onClick_();
+        event->accept();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+QString selectorIcon(int kind) {
+    if (kind == 0) return QStringLiteral("inventory");
+    if (kind == 1) return QStringLiteral("menu_book");
+    return QStringLiteral("list");
+}
+
+}  // namespace
+
+MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
+                       const PlatformServices& platform, QWidget* parent)
+    : QWidget(parent), hpm(hpm), gdm(gdm), platform(platform) {
+    setObjectName(QStringLiteral("homePage"));
+    // The window takes the keys when neither table nor the search field has them; Tab goes
+    // round those three only.
+    setFocusPolicy(Qt::ClickFocus);
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    stack_ = new QStackedWidget(this);
+    outer->addWidget(stack_);
+
+    homeScreen_ = new QWidget(stack_);
+    homeScreen_->setObjectName(QStringLiteral("homeScreen"));
+    auto* screen = new QVBoxLayout(homeScreen_);
+    screen->setContentsMargins(0, 0, 0, 0);
+    screen->setSpacing(0);
+    screen->addWidget(buildTopBar());
+
+    body_ = new QWidget(homeScreen_);
+    body_->setObjectName(QStringLiteral("body"));
+    auto* halves = new QHBoxLayout(body_);
+    halves->setContentsMargins(kSideMargin, 0, kSideMargin, kSideMargin);
+    halves->setSpacing(kSideMargin);
+    QWidget* left = buildLeftSide();
+    QWidget* right = buildRightSide();
+    // Both halves ignore what their contents would like, so the stretch alone decides: equal.
+    left->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    right->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto* divider = new QFrame(body_);
+    divider->setObjectName(QStringLiteral("bodyDivider"));
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    halves->addWidget(left, 1);
+    halves->addWidget(divider);
+    halves->addWidget(right, 1);
+    screen->addWidget(body_, 1);
+    stack_->addWidget(homeScreen_);
+
+    progressDelay_ = new QTimer(this);
+    progressDelay_->setSingleShot(true);
+    progressDelay_->setInterval(kProgressDelayMs);
+    connect(progressDelay_, &QTimer::timeout, this, &MyHomePage::showLoadProgress);
+    statusHide_ = new QTimer(this);
+    statusHide_->setSingleShot(true);
+    statusHide_->setInterval(kStatusShownMs);
+    connect(statusHide_, &QTimer::timeout, this, [this] {
+        statusText_->hide();
+        detailsLink_->hide();
+    });
+
+    connectTables();
+    tableKeys_ = new TableKeys(*this, *searchField_);
+    setTabOrder(searchField_->edit(), sourceTable_->view());
+    setTabOrder(sourceTable_->view(), setlistTable_->view());
+    connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+    undoActions = new SetlistUndoActions(*this);
+    keeping = new SetlistKeeping(*this);
+    new LiveReload(*this);
+
+    if (platform.window) {
+        platform.window->setCloseRequestHandler([this] { onWindowClose(); });
+        platform.window->setPreventClose(true);
+    }
+
+    redraw();
+}
+
+MyHomePage::~MyHomePage() {
+    if (platform.window) platform.window->setCloseRequestHandler({});
+}
+
+QWidget* MyHomePage::buildTopBar() {
+    auto* bar = new QWidget(this);
+    bar->setObjectName(QStringLiteral("topBar"));
+    bar->setAutoFillBackground(true);
+    QPalette pal = bar->palette();
+    pal.setColor(QPalette::Window, QColor(0xEE, 0xF3, 0xFB));
+    bar->setPalette(pal);
+    bar->setFixedHeight(kHeadRowHeight);
+
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(kSideMargin, 0, kSideMargin, 0);
+    auto* drawerButton = new QToolButton(bar);
+    drawerButton->setObjectName(QStringLiteral("drawerButton"));
+    drawerButton->setIcon(style::materialIcon(QStringLiteral("menu")));
+    drawerButton->setIconSize(QSize(24, 24));
+    drawerButton->setAutoRaise(true);
+    drawerButton->setFocusPolicy(Qt::NoFocus);
+    drawerButton->setToolTip(QStringLiteral("Menu"));
+    drawerButton->setFixedSize(40, 40);
+    connect(drawerButton, &QToolButton::clicked, this, [this] { toggleDrawer(); });
+
+    auto* title = new ElidedLabel(QString(), Qt::ElideRight, bar);
+    // However long the name, the unsaved-changes mark stays in sight.
+    title->setKeptEnding(QStringLiteral(" \u2022"));
+    titleLabel_ = title;
+    titleLabel_->setObjectName(QStringLiteral("setlistTitle"));
+    titleLabel_->setAlignment(Qt::AlignCenter);
+    QFont titleFont = style::titleFont();
+    titleFont.setPixelSize(20);
+    titleLabel_->setFont(titleFont);
+
+    // A blank the drawer button's size on the right keeps the title centred on the window.
+    auto* balance = new QWidget(bar);
+    balance->setFixedSize(drawerButton->size());
+
+    row->addWidget(drawerButton);
+    row->addWidget(titleLabel_, 1);
+    row->addWidget(balance);
+
+    auto* framed = new QWidget(this);
+    auto* column = new QVBoxLayout(framed);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(bar);
+    // Stays until the user takes the version on disk in or saves: a passing notice alone is
+    // missed, and the next Save would ask without the user knowing why.
+    fileChanged_ = new ClickableLabel(
+        [this] {
+            if (auto* reload = findChild<LiveReload*>()) reload->takeDiskVersion();
+        },
+        framed);
+    fileChanged_->setObjectName(QStringLiteral("setlistFileChanged"));
+    fileChanged_->setAlignment(Qt::AlignCenter);
+    fileChanged_->setAutoFillBackground(true);
+    QPalette warn = fileChanged_->palette();
+    warn.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xD6));
+    fileChanged_->setPalette(warn);
+    fileChanged_->setContentsMargins(0, 3, 0, 3);
+    fileChanged_->hide();
+    column->addWidget(fileChanged_);
+    auto* line = new QFrame(framed);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+    column->addWidget(line);
+    return framed;
+}
+
+QWidget* MyHomePage::buildLeftSide() {
+    auto* side = new QWidget(body_);
+    side->setObjectName(QStringLiteral("leftSide"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    auto* selectorRow = new QWidget(side);
+    selectorRow->setFixedHeight(kHeadRowHeight);
+    auto* selectorLayout = new QHBoxLayout(selectorRow);
+    selectorLayout->setContentsMargins(0, 0, 0, 0);
+    listSelector_ = new QToolButton(selectorRow);
+    listSelector_->setObjectName(QStringLiteral("listSelector"));
+    listSelector_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    listSelector_->setIconSize(QSize(24, 24));
+    listSelector_->setAutoRaise(true);
+    listSelector_->setFocusPolicy(Qt::NoFocus);
+    listSelector_->setCursor(Qt::PointingHandCursor);
+    QFont selectorFont = style::titleFont();
+    selectorFont.setPixelSize(16);
+    listSelector_->setFont(selectorFont);
+    listSelector_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    listSelector_->setMinimumHeight(40);
+    connect(listSelector_, &QToolButton::clicked, this, &MyHomePage::showListMenu);
+    selectorLayout->addWidget(listSelector_, 0, Qt::AlignCenter);
+    column->addWidget(selectorRow);
+
+    searchField_ = new SearchField(hpm, homeScreen_, side);
+    searchField_->setFixedHeight(kSearchRowHeight);
+    column->addWidget(searchField_);
+
+    sourceTable_ = new SongTable(TableKind::songs, hpm, gdm, side);
+    sourceTable_->setObjectName(QStringLiteral("sourceTable"));
+    column->addWidget(sourceTable_, 1);
+
+    auto* sourceHint = new HintLine(
+        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+        [this] { onSourceHintClicked(); }, side);
+    column->addWidget(sourceHint);
+
+    // An empty library says why in the table's empty area, with the way out.
+    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform);
+    connect(emptyPanel, &EmptySourcePanel::sourceFolderChanged, this, [this] { refreshSource(); });
+    connect(emptyPanel, &EmptySourcePanel::switchSourceRequested, this,
+            [this](const QString& name) { switchSource(name); });
+    connect(emptyPanel, &EmptySourcePanel::settingsRequested, this, [this] { openSettings(); });
+
+    // Load progress and notes about the last load; the line keeps its height when empty so both
+    // tables end at the same height.
+    statusLine_ = new QWidget(side);
+    statusLine_->setObjectName(QStringLiteral("statusLine"));
+    statusLine_->setFixedHeight(kFootRowHeight);
+    auto* status = new QHBoxLayout(statusLine_);
+    status->setContentsMargins(4, 0, 4, 0);
+    status->setSpacing(8);
+    progressBar_ = new QProgressBar(statusLine_);
+    progressBar_->setObjectName(QStringLiteral("loadProgress"));
+    progressBar_->setRange(0, 0);
+    progressBar_->setTextVisible(false);
+    progressBar_->setFixedSize(120, 6);
+    statusText_ = new QLabel(statusLine_);
+    statusText_->setObjectName(QStringLiteral("statusText"));
+    detailsLink_ = new QLabel(QStringLiteral("<a href=\"details\">Details</a>"), statusLine_);
+    detailsLink_->setObjectName(QStringLiteral("skippedDetailsLink"));
+    detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
+    detailsLink_->setFocusPolicy(Qt::NoFocus);
+    connect(detailsLink_, &QLabel::linkActivated, this, &MyHomePage::showSkippedDetails);
+    // A live reload reads the folder as a full load does, and tells of files it could not read
+    // the same way; only when they are others than before, or each change would repeat it.
+    const auto showNewlySkipped = [this] {
+        QStringList paths;
+        for (const SkippedFile& file : gdm.skippedFiles()) paths << file.path;
+        if (paths == skippedShown_) return;
+        if (paths.isEmpty() && detailsLink_->isVisible()) {
+            statusText_->hide();
+            detailsLink_->hide();
+        }
+        showSkippedFiles();
+    };
+    connect(&gdm.follower(), &LibraryFollower::reloaded, this, showNewlySkipped);
+    connect(&gdm.follower(), &LibraryFollower::reloadSkipped, this, showNewlySkipped);
+    status->addWidget(progressBar_);
+    status->addWidget(statusText_);
+    status->addWidget(detailsLink_);
+    status->addStretch(1);
+    progressBar_->hide();
+    statusText_->hide();
+    detailsLink_->hide();
+    column->addWidget(statusLine_);
+    return side;
+}
+
+QWidget* MyHomePage::buildRightSide() {
+    auto* side = new QWidget(body_);
+    side->setObjectName(QStringLiteral("rightSide"));
+    auto* column = new QVBoxLayout(side);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+
+    QWidget* buttons = buildButtons();
+    buttons->setParent(side);
+    buttons->setFixedHeight(kCommandRowHeight);
+    column->addWidget(buttons);
+
+    setlistTable_ = new SongTable(TableKind::setlist, hpm, gdm, side);
+    setlistTable_->setObjectName(QStringLiteral("setlistTable"));
+    column->addWidget(setlistTable_, 1);
+    setShape_ = new SetShapeStrip(hpm, gdm, side);
+    column->addWidget(setShape_);
+
+    auto* hint = new HintLine(
+        QStringLiteral("--- move songs by dragging, remove with DEL ---"),
+        [this] { onSetlistHintClicked(); }, side);
+    column->addWidget(hint);
+
+    summaryLabel_ = new ClickableLabel(
+        [this] {
+            if (editStartTime(this, hpm)) redraw();
+            takeFocus();
+        },
+        side);
+    summaryLabel_->setObjectName(QStringLiteral("summaryLine"));
+    summaryLabel_->setToolTip(QStringLiteral("Click to set when the set starts"));
+    summaryLabel_->setFont(style::bodyFont());
+    // One row, level with the status line, while the summary fits; in a narrow window a long
+    // one (start, end, songs without a duration) takes a second row rather than losing its end.
+    summaryLabel_->setWordWrap(true);
+    summaryLabel_->setMinimumHeight(kFootRowHeight);
+    summaryLabel_->setContentsMargins(4, 0, 4, 0);
+    column->addWidget(summaryLabel_);
+    return side;
+}
+
+void MyHomePage::connectTables() {
+    connect(sourceTable_, &SongTable::rowPressed, this,
+            [this](int row, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton) {
+                    onSourceClick(row, pos, mods);
+                } else if (button == Qt::RightButton) {
+                    onSourceRightClick(row, pos, mods);
+                }
+            });
+    connect(sourceTable_, &SongTable::rowDoubleClicked, this,
+            [this](int, Qt::KeyboardModifiers) { addSelectedToList(); });
+    connect(sourceTable_, &SongTable::headerClicked, this, &MyHomePage::onColumnClicked);
+
+    connect(setlistTable_, &SongTable::rowPressed, this,
+            [this](int row, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
+                if (button == Qt::LeftButton) {
+                    onSetlistClick(row, pos, mods);
+                } else if (button == Qt::RightButton) {
+                    onSetlistRightClick(row, pos, mods);
+                }
+            });
+    connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
+    connect(setlistTable_, &SongTable::rowDropped, this, &MyHomePage::onDragAndDrop);
+
+    // A bar of the set's shape stands for its row: a press on it is a press on the row, which
+    // is then brought into view.
+    connect(setShape_, &SetShapeStrip::rowPressed, this,
+            [this](int row, QPoint pos, Qt::KeyboardModifiers mods) {
+                onSetlistClick(row, pos, mods);
+                setlistTable_->view()->scrollTo(setlistTable_->model()->index(row, 0));
+            });
+}
+
+void MyHomePage::redraw() {
+    const QString title = hpm.getSetlistTitle();
+    titleLabel_->setText(title);
+    window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
+#ifdef Q_OS_MACOS
+    // The dot in the close button.
+    window()->setWindowModified(hpm.setlistChanged);
+#else
+    // The title's bullet is the mark here; Qt's own would want a "[*]" in the title.
+    window()->setAttribute(Qt::WA_WindowModified, hpm.setlistChanged);
+#endif
+    undoActions->update();
+    fileChanged_->setVisible(hpm.setlistFileChanged());
+    if (hpm.setlistFileChanged()) {
+        fileChanged_->setText(
+            QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
+                           "click to reload it")
+                .arg(hpm.setlistName));
+    } else if (auto* reload = findChild<LiveReload*>()) {
+        reload->withdrawChangeNotice();
+    }
+
+    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
+    listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
+                                                        : hpm.sourceListName);
+
+    searchField_->refresh();
+    sourceTable_->refresh();
+    setlistTable_->refresh();
+    setShape_->refresh();
+    summaryLabel_->setText(summaryText());
+    // A load that finishes while the drawer is open may change the active source.
+    if (drawer && drawer->isOpen()) buildDrawer();
+
+    takeFocus();
+}
+
+QString MyHomePage::summaryText() const {
+    QString text = QString::number(hpm.songCount) + QStringLiteral(" songs; running time: ") +
+                   int2Duration(hpm.runningTime);
+    if (gdm.settings.timeBetween >= 1) {
+        text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
+    }
+    if (hpm.setlistStart && hpm.setlistEnd) {
+        text += QStringLiteral("; starts ") +
+                clock_times::clockText(qint64(*hpm.setlistStart) * 60) + QStringLiteral(", ends ") +
+                clock_times::clockText(*hpm.setlistEnd);
+        // The end is planned with a length for the songs that give none; say so, or it reads
+        // as if every song's length were known.
+        text += clock_times::undatedNote(hpm.undatedSongs, gdm.settings.undatedSongLength);
+    }
+    return text;
+}
+
+void MyHomePage::takeFocus() {
+    // Only while the home screen is in front: a page pushed over it keeps its own focus. The
+    // search field and the tables keep the focus the user gave them.
+    if (!isVisible() || stack_->currentWidget() != homeScreen_) return;
+    QWidget* focused = window()->focusWidget();
+    if (focused && focused != this && focused->isVisible() && homeScreen_->isAncestorOf(focused)) {
+        return;
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void MyHomePage::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    takeFocus();
+    if (!postInitScheduled_) {
+        postInitScheduled_ = true;
+        // After the first frame: the window shows the empty model at once, the library follows.
+        QTimer::singleShot(0, this, &MyHomePage::doPostInit);
+    }
+}
+
+void MyHomePage::doPostInit() {
+    startupSourceLoad();
+}
+
+void MyHomePage::startupSourceLoad() {
+    runSourceLoad(gdm.settings.currentSource, [this] {
+        hpm.loadSourceAll();
+        sourceAnchor = -1;
+        calcSourceWidths();
+    });
+}
+
+void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterInstall) {
+    // A request for another source supersedes the pending one whole: its own steps (a switch's
+    // clearing of the setlist) belong to a choice the user has moved away from.
+    if (loadPending_ && name != loadingName_) afterInstall_.clear();
+    loadPending_ = true;
+    loadingName_ = name;
+    if (afterInstall) afterInstall_.append(std::move(afterInstall));
+    statusHide_->stop();
+    statusText_->hide();
+    detailsLink_->hide();
+    progressDelay_->start();
+    gdm.startLoadSource(name);
+}
+
+void MyHomePage::showLoadProgress() {
+    if (!loadPending_) return;
+    progressBar_->show();
+    statusText_->setText(QStringLiteral("Loading %1...").arg(loadingName_));
+    statusText_->show();
+}
+
+void MyHomePage::onSourceLoaded() {
+    // Only the newest request is ever installed; anything else still running is newer still.
+    if (gdm.isLoading()) return;
+    progressDelay_->stop();
+    progressBar_->hide();
+    statusText_->hide();
+    const QList<std::function<void()>> steps = std::exchange(afterInstall_, {});
+    loadPending_ = false;
+    for (const std::function<void()>& step : steps) step();
+    redraw();
+    showSkippedFiles();
+    Q_EMIT loadFinished();
+}
+
+void MyHomePage::showSkippedFiles() {
+    skippedShown_.clear();
+    for (const SkippedFile& file : gdm.skippedFiles()) skippedShown_ << file.path;
+    const qsizetype count = gdm.skippedFiles().size();
+    if (count == 0) return;
+    statusText_->setText(count == 1 ? QStringLiteral("1 file could not be read")
+                                    : QStringLiteral("%1 files could not be read").arg(count));
+    statusText_->show();
+    detailsLink_->show();
+    statusHide_->start();
+}
+
+void MyHomePage::showSkippedDetails() {
+    FormDialog dialog(this, QStringLiteral("skippedFilesDialog"), QStringLiteral("Files not read"),
+                      560);
+    auto* list = new QPlainTextEdit(&dialog);
+    list->setReadOnly(true);
+    list->setLineWrapMode(QPlainTextEdit::NoWrap);
+    QStringList lines;
+    for (const SkippedFile& file : gdm.skippedFiles()) {
+        lines << QStringLiteral("%1: %2").arg(file.path, file.reason);
+    }
+    list->setPlainText(lines.join(QLatin1Char('\n')));
+    dialog.addField(QStringLiteral("These files could not be read:"), list);
+    dialog.addOkButton();
+    dialog.resize(560, 320);
+    dialog.exec();
+    takeFocus();
+}
+
+void MyHomePage::onWindowClose() {
+    keeping->finish();
+    gdm.storeScreenToSettings();
+    gdm.saveSettings();
+    if (!platform.window) return;
+    platform.window->setPreventClose(false);
+    platform.window->close();
+}
+
+void MyHomePage::calcSourceWidths() {
+    sourceTable_->calcWidths();
+}
+
+void MyHomePage::calcSetlistWidths() {
+    setlistTable_->calcWidths();
+}
+
+void MyHomePage::onSourceHintClicked() {
+    hpm.sourceUnselectAll();
+    sourceAnchor = -1;
+    redraw();
+}
+
+void MyHomePage::onSetlistHintClicked() {
+    hpm.songUnselectAll();
+    setlistAnchor = -1;
+    redraw();
+}
+
+QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
+                                    std::function<void()> onTap,
+                                    const std::optional<QString>& value) {
+    QAction* action = menu.addAction(style::materialIcon(icon), text);
+    action->setFont(style::bodyFont());
+    action->setData(value ? *value : text);
+    if (onTap) connect(action, &QAction::triggered, this, [onTap = std::move(onTap)] { onTap(); });
+    return action;
+}
+
+void MyHomePage::buildSourceSelector(QMenu& menu) {
+    for (const SelectorItem& item : hpm.getSelectorList()) {
+        // Kinds as HomePageManager::sourceListKind counts them, so entry and button agree.
+        const int kind = item.name.isEmpty() ? 0 : item.isBook ? 1 : 2;
+        const QString label = kind == 0 ? QStringLiteral("All Songs") : item.name;
+        const QString value = kind == 1 ? QStringLiteral("Book\\") + item.name : item.name;
+        buildPopupItem(
+            menu, selectorIcon(kind), label, [this, value] { onListSelected(value); }, value);
+    }
+}
+
+void MyHomePage::showListMenu() {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("listMenu"));
+    buildSourceSelector(menu);
+    menu.exec(listSelector_->mapToGlobal(QPoint(0, listSelector_->height())));
+    takeFocus();
+}
+
+void MyHomePage::onListSelected(const QString& value) {
+    hpm.loadSource(value);
+    sourceAnchor = -1;
+    calcSourceWidths();
+    redraw();
+    sourceTable_->view()->scrollToTop();
+}
+
+void MyHomePage::reportFailure(const QString& title, const QString& reason) {
+    FormDialog::showMessage(this, QStringLiteral("failureMessage"), title, reason);
+    takeFocus();
+}
+
+void MyHomePage::keyPressEvent(QKeyEvent* event) {
+    if (stack_->currentWidget() != homeScreen_) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    onKeyPressed(event);
+}

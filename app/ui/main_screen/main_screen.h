@@ -1,0 +1,185 @@
+#pragma once
+
+// The main window's one screen: the song table on the left, the working setlist on the right,
+// the commands above the setlist and the navigation drawer. The screen keeps only presentation
+// state; after every action it is refreshed as a whole from HomePageManager and
+// GlobalDataManager.
+
+#include "workspace/workspace.h"
+#include "session/session.h"
+#include "platform/platform.h"
+
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class NavigationDrawer;
+class QAction;
+class QKeyEvent;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QShowEvent;
+class QStackedWidget;
+class QTimer;
+class QToolButton;
+class SetlistKeeping;
+class SetlistUndoActions;
+class SearchField;
+class SetShapeStrip;
+class SongTable;
+class TableKeys;
+
+class MyHomePage : public QWidget {
+    Q_OBJECT
+public:
+    MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm, const PlatformServices& platform,
+               QWidget* parent = nullptr);
+    ~MyHomePage() override;
+
+    HomePageManager& hpm;
+    GlobalDataManager& gdm;
+    const PlatformServices platform;
+
+    // Start of a shift-click range in each table; -1 for none.
+    int sourceAnchor = -1;
+    int setlistAnchor = -1;
+
+    // Pieces of the screen, for the drawer, the settings page and tests.
+    SongTable* sourceTable() const { return sourceTable_; }
+    SongTable* setlistTable() const { return setlistTable_; }
+    QToolButton* loadButton() const { return loadButtonKey_; }
+    QToolButton* listSelector() const { return listSelector_; }
+    QLabel* titleLabel() const { return titleLabel_; }
+    QLabel* summaryLabel() const { return summaryLabel_; }
+    // Shown under the title while the setlist's file holds a version this window has not seen.
+    QLabel* fileChangedLabel() const { return fileChanged_; }
+    // Index 0 is the home screen; full pages (settings) are pushed on top of it.
+    QStackedWidget* pageStack() const { return stack_; }
+    QWidget* homeScreen() const { return homeScreen_; }
+    // Everything under the top bar; the drawer slides in over it.
+    QWidget* body() const { return body_; }
+
+    // Drawer and settings page, created and kept by the drawer code (drawer.cpp).
+    NavigationDrawer* drawer = nullptr;
+    QWidget* settingsPage = nullptr;
+    // Undo and Redo of the setlist (setlist_undo.cpp) and the working setlist kept on disk
+    // (setlist_keeping.cpp); both are made by the constructor and live as long as the screen.
+    SetlistUndoActions* undoActions = nullptr;
+    SetlistKeeping* keeping = nullptr;
+
+    // Refreshes every part of the screen from the model and takes the keyboard focus back.
+    void redraw();
+
+    // --- Lifecycle and layout (home_page.cpp)
+    void doPostInit();
+    void startupSourceLoad();
+    // Loads the named source off the user-interface thread. Progress shows only when the load
+    // takes a noticeable time. Only the newest request is installed; then the afterInstall steps
+    // of the requests for that same source made since the last installed one run in request
+    // order (a request for another source drops the steps before it), the screen is redrawn and
+    // loadFinished() is emitted.
+    void runSourceLoad(const QString& name, std::function<void()> afterInstall);
+    void onWindowClose();
+    void onListSelected(const QString& value);
+    void showListMenu();
+    void buildSourceSelector(QMenu& menu);
+    // The form of every pop-up menu entry: icon and label; the entry's data() is `value`, or the
+    // label when no value is given.
+    QAction* buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
+                            std::function<void()> onTap = {},
+                            const std::optional<QString>& value = std::nullopt);
+    void calcSourceWidths();
+    void calcSetlistWidths();
+    QString summaryText() const;
+    void onSourceHintClicked();
+    void onSetlistHintClicked();
+
+    // --- Pointer and keyboard (interaction.cpp)
+    void onSourceClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void onSetlistClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void onSourceRightClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void onSetlistRightClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void showSourceContextMenu(const QPoint& position);
+    void showSetlistContextMenu(int index, const QPoint& position);
+    void addSelectedToList();
+    void removeSelected();
+    void onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers);
+    void onColumnClicked(Sort request);
+    void onKeyPressed(QKeyEvent* event);
+    void onDragAndDrop(int from, int to);
+
+    // --- Commands (commands.cpp)
+    QWidget* buildButtons();
+    void onClearButtonClick();
+    void onLoadButtonClick();
+    void loadSetlist(const QString& name);
+    void onSaveButtonClick();
+    void onSaveAsButtonClick();
+    void onPrintButtonClick();
+    void addNonSong(int index, bool isDivider);
+    void editNonSong(int index);
+
+    // --- Drawer (drawer.cpp)
+    // Fills the drawer from the current state; it is rebuilt whenever it opens or the window
+    // redraws while it is open.
+    void buildDrawer();
+    void toggleDrawer();
+    void openSettings();
+    void refreshSource();
+    void switchSource(const QString& name);
+    void toggleColors();
+
+Q_SIGNALS:
+    // A load started with runSourceLoad has been installed and shown.
+    void loadFinished();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QWidget* buildTopBar();
+    QWidget* buildLeftSide();
+    QWidget* buildRightSide();
+    void connectTables();
+    void onSourceLoaded();
+    void showLoadProgress();
+    void showSkippedFiles();
+    void showSkippedDetails();
+    void takeFocus();
+    // The model part of Clear: empty, unnamed setlist, its widths and anchor.
+    void clearWorkingSetlist();
+    // Tells the user what went wrong in a command, in the logic's words.
+    void reportFailure(const QString& title, const QString& reason);
+
+    QStackedWidget* stack_ = nullptr;
+    QWidget* homeScreen_ = nullptr;
+    QWidget* body_ = nullptr;
+    QLabel* titleLabel_ = nullptr;
+    QLabel* fileChanged_ = nullptr;
+    QToolButton* listSelector_ = nullptr;
+    SongTable* sourceTable_ = nullptr;
+    SongTable* setlistTable_ = nullptr;
+    SearchField* searchField_ = nullptr;
+    TableKeys* tableKeys_ = nullptr;
+    SetShapeStrip* setShape_ = nullptr;
+    QToolButton* loadButtonKey_ = nullptr;
+    QLabel* summaryLabel_ = nullptr;
+    QWidget* statusLine_ = nullptr;
+    QProgressBar* progressBar_ = nullptr;
+    QLabel* statusText_ = nullptr;
+    QLabel* detailsLink_ = nullptr;
+    QStringList skippedShown_;  // the files the last note about unread files was about
+    QTimer* progressDelay_ = nullptr;
+    QTimer* statusHide_ = nullptr;
+
+    bool postInitScheduled_ = false;
+    bool loadPending_ = false;
+    QString loadingName_;
+    QList<std::function<void()>> afterInstall_;
+};

@@ -1,0 +1,58 @@
+#pragma once
+
+// The set's shape at a glance: a strip under the setlist that draws the running order left to
+// right, one bar per song whose height is its energy and whose fill is its row colour, the
+// tempo as a line over the bars, and each divider as a gap headed by its section's name. It
+// keeps no state of its own: every paint reads the working setlist.
+
+#include "workspace/workspace.h"
+#include "session/session.h"
+
+#include <QList>
+#include <QRectF>
+#include <QWidget>
+
+class SetShapeStrip : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kHeight = 64;
+
+    SetShapeStrip(HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent = nullptr);
+
+    // Where a setlist row is drawn: a song's bar (a grey stub when it has no energy) inside its
+    // slot, or a divider's gap. Instructions take no room.
+    struct Mark {
+        int row = -1;
+        QRectF slot;  // the full-height column the row owns; hovering and clicks hit it
+        QRectF bar;   // songs: the bar as painted
+        bool isDivider = false;
+        bool stub = false;  // a song without energy
+    };
+    // The marks for the present size, left to right.
+    QList<Mark> marks() const;
+    // The setlist row under the point, or -1.
+    int rowAt(const QPointF& pos) const;
+    // The text the pointer shows over a row.
+    QString toolTipFor(int row) const;
+
+    // Follows the setting and the setlist: shows or hides the strip and repaints it.
+    void refresh();
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // A primary-button press on a row's mark; windowPos is in window coordinates.
+    void rowPressed(int row, QPoint windowPos, Qt::KeyboardModifiers modifiers);
+
+protected:
+    bool event(QEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QRectF plotArea() const;
+
+    HomePageManager& hpm_;
+    GlobalDataManager& gdm_;
+};

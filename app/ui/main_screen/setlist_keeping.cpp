@@ -1,0 +1,124 @@
+#include "main_screen/setlist_keeping.h"
+
+#include "main_screen/main_screen.h"
+#include "main_screen/live_reload.h"
+#include "workspace/workspace_refresh.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+
+namespace {
+
+// As long as the note about unreadable song files stays up.
+constexpr int kNoteShownMs = 30000;
+
+}  // namespace
+
+SetlistKeeping::SetlistKeeping(MyHomePage& page)
+    : QObject(&page),
+      page_(page),
+      hpm_(page.hpm),
+      store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
+    source_ = page.gdm.settings.currentSource;
+    hpm_.onSetlistChanged = [this] {
+        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName));
+    };
+    connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
+    connect(&store_, &KeptSetlistStore::writeFailed, this,
+            [this](const QString&, const QString& reason) {
+                // Once is enough; every further change would repeat it.
+                if (failureShown_) return;
+                failureShown_ = true;
+                showNote(QStringLiteral("The working setlist cannot be kept: %1").arg(reason));
+            });
+    noteHide_.setSingleShot(true);
+    noteHide_.setInterval(kNoteShownMs);
+    connect(&noteHide_, &QTimer::timeout, this, [this] {
+        auto* status = page_.findChild<QLabel*>(QStringLiteral("statusText"));
+        if (status && status->text() == note_) status->hide();
+        note_.clear();
+    });
+}
+
+SetlistKeeping::~SetlistKeeping() {
+    // The workspace outlives the window.
+    hpm_.onSetlistChanged = nullptr;
+}
+
+void SetlistKeeping::finish() {
+    store_.finish();
+}
+
+void SetlistKeeping::onLoadFinished() {
+    HomePageManager& hpm = page_.hpm;
+    const QString current = page_.gdm.settings.currentSource;
+    if (restored_ && current != source_ && page_.gdm.sourceExists(source_)) {
+        // Another source: what is pending for the old one is written under its name first.
+        store_.flush();
+        const QString left = source_;
+        source_ = current;
+        bringBack(left);
+        return;
+    }
+    // Every load brings new records; the steps of the history follow them.
+    hpm.relinkHistory();
+    if (!restored_) {
+        restored_ = true;
+        source_ = current;
+        bringBack(QString());
+        return;
+    }
+    if (current == source_) return;
+    // The source was renamed (or removed) on the settings page: the working setlist stays and
+    // is kept under the name the source has now.
+    source_ = current;
+    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName));
+}
+
+void SetlistKeeping::bringBack(const QString& left) {
+    HomePageManager& hpm = page_.hpm;
+    const KeptSetlistStore::Restored kept = store_.restore(source_, page_.gdm.getAllSongs()->items);
+    // Nothing kept (a first run, a new source) is a new, empty setlist.
+    const SetlistState state =
+        kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
+    const bool atStart = left.isEmpty();
+    const bool hadSteps = hpm.history.canUndo() || hpm.history.canRedo();
+    if (atStart) {
+        hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
+    } else {
+        hpm.enterSource(left, source_, state);
+    }
+    // The file may have changed while the setlist was kept: on another computer, in a closed
+    // window, under another source.
+    const SetlistFileState fileState = workspace_refresh::compareWithFile(hpm, kept.fileVersion);
+    // At start-up the history begins with the setlist as it was left, unless something was
+    // already done while the library was loading.
+    if (atStart && !hadSteps) hpm.history.clear();
+    page_.setlistAnchor = -1;
+    page_.calcSetlistWidths();
+    page_.redraw();
+    if (auto* reload = page_.findChild<LiveReload*>()) reload->tell(fileState);
+
+    if (kept.status == KeptSetlistStore::Restored::Status::setAside) {
+        showNote(
+            kept.asidePath.isEmpty()
+                ? QStringLiteral("The kept working setlist could not be read (%1)").arg(kept.reason)
+                : QStringLiteral("The kept working setlist could not be read and was set "
+                                 "aside as %1")
+                      .arg(QFileInfo(kept.asidePath).fileName()));
+    }
+}
+
+void SetlistKeeping::showNote(const QString& text) {
+    auto* status = page_.findChild<QLabel*>(QStringLiteral("statusText"));
+    if (!status) return;
+    // A note about the load may be up already; both stay readable.
+    note_ = status->isVisible() && !status->text().isEmpty()
+                ? status->text() + QStringLiteral(" \u00b7 ") + text
+                : text;
+    status->setText(note_);
+    status->setToolTip(note_);
+    status->show();
+    noteHide_.start();
+}

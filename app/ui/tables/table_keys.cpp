@@ -1,0 +1,225 @@
+#include "tables/table_keys.h"
+
+#include "main_screen/main_screen.h"
+#include "main_screen/search_field.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+
+#include <algorithm>
+
+namespace {
+
+int slot(TableKind kind) {
+    return kind == TableKind::songs ? 0 : 1;
+}
+
+Qt::KeyboardModifiers heldModifiers(const QKeyEvent* event) {
+    return event->modifiers() &
+           (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+}
+
+bool isNavigationKey(int key) {
+    switch (key) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool anySelected(const QList<ListViewItem>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const ListViewItem& r) { return r.selected; });
+}
+
+}  // namespace
+
+TableKeys::TableKeys(MyHomePage& page, SearchField& search)
+    : QObject(&page), page_(page), search_(search) {
+    page.sourceTable()->setKeyHandler([this](QKeyEvent* event) { return songKey(event); });
+    page.setlistTable()->setKeyHandler([this](QKeyEvent* event) { return setlistKey(event); });
+    connect(&search, &SearchField::queryChanged, this, [this] { onQueryChanged(); });
+    connect(&search, &SearchField::downPressed, this, [this] { onSearchDown(); });
+    connect(&search, &SearchField::returnPressed, this, [this] { onSearchReturn(); });
+    connect(&search, &SearchField::keyPassedOn, this,
+            [this](QKeyEvent* event) { page_.onKeyPressed(event); });
+}
+
+bool TableKeys::songKey(QKeyEvent* event) {
+    return navigate(TableKind::songs, event) || startSearch(event);
+}
+
+bool TableKeys::setlistKey(QKeyEvent* event) {
+    return navigate(TableKind::setlist, event);
+}
+
+bool TableKeys::windowKey(QKeyEvent* event) {
+    // With the focus on neither table, the keys act on the table that has a selection, the song
+    // table when neither has; the focus goes to that table, where the next keys land.
+    if (isNavigationKey(event->key())) {
+        const TableKind kind =
+            anySelected(page_.hpm.setlistRows) ? TableKind::setlist : TableKind::songs;
+        if (!navigate(kind, event)) return false;
+        table(kind)->view()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return startSearch(event);
+}
+
+bool TableKeys::navigate(TableKind kind, QKeyEvent* event) {
+    const int key = event->key();
+    if (!isNavigationKey(key)) return false;
+    const Qt::KeyboardModifiers held = heldModifiers(event);
+    if (held == Qt::ControlModifier && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+        // The platform's move keys: Cmd on macOS, which Qt reports as Control there.
+        return kind == TableKind::setlist && moveSetlistRows(key == Qt::Key_Up ? -1 : 1);
+    }
+    if (held != Qt::NoModifier && held != Qt::ShiftModifier) return false;
+
+    const int count = int(rows(kind).size());
+    if (count == 0) return true;
+    const int from = cursor(kind);
+    const int page = table(kind)->pageRows();
+    int target = 0;
+    switch (key) {
+        case Qt::Key_Home:
+            target = 0;
+            break;
+        case Qt::Key_End:
+            target = count - 1;
+            break;
+        default: {
+            const int step = key == Qt::Key_Up       ? -1
+                             : key == Qt::Key_Down   ? 1
+                             : key == Qt::Key_PageUp ? -page
+                                                     : page;
+            target = from < 0 ? (step > 0 ? 0 : count - 1) : std::clamp(from + step, 0, count - 1);
+        }
+    }
+
+    HomePageManager& hpm = page_.hpm;
+    int& own = anchor(kind);
+    int& other = anchor(kind == TableKind::songs ? TableKind::setlist : TableKind::songs);
+    // As with a click: selecting in one table clears the other.
+    hpm.sourceUnselectAll();
+    hpm.songUnselectAll();
+    const bool extend = held == Qt::ShiftModifier && own >= 0 && own < count;
+    if (kind == TableKind::songs) {
+        extend ? hpm.sourceSelectBetween(own, target) : (void)hpm.sourceSelect(target);
+    } else {
+        extend ? hpm.songSelectBetween(own, target) : (void)hpm.songSelect(target);
+    }
+    if (!extend) own = target;
+    other = -1;
+    setCursor(kind, target);
+    page_.redraw();
+    table(kind)->showRows(target, target);
+    return true;
+}
+
+bool TableKeys::moveSetlistRows(int delta) {
+    HomePageManager& hpm = page_.hpm;
+    int& own = page_.setlistAnchor;
+    const bool anchorMoves =
+        own >= 0 && own < hpm.setlistRows.size() && hpm.setlistRows[own].selected;
+    const int from = cursor(TableKind::setlist);
+    if (!hpm.moveSelectedItems(delta)) return true;
+    if (anchorMoves) own += delta;
+    if (from >= 0) setCursor(TableKind::setlist, from + delta);
+    page_.redraw();
+    int first = -1;
+    int last = -1;
+    for (int i = 0; i < hpm.setlistRows.size(); ++i) {
+        if (!hpm.setlistRows[i].selected) continue;
+        if (first < 0) first = i;
+        last = i;
+    }
+    // The row the keys move from is the one to keep in view when the block is taller than the
+    // table.
+    const int shown = from >= 0 ? from + delta : first;
+    page_.setlistTable()->showRows(first, last);
+    page_.setlistTable()->showRows(shown, shown);
+    return true;
+}
+
+bool TableKeys::startSearch(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held = heldModifiers(event);
+    if (held & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint() || text.at(0).isSpace()) return false;
+    search_.startWith(text);
+    return true;
+}
+
+int TableKeys::cursor(TableKind kind) const {
+    const QList<ListViewItem>& list = rows(kind);
+    const int own = anchor(kind);
+    const int saved = cursor_[slot(kind)];
+    if (saved >= 0 && saved < list.size() && list[saved].selected &&
+        cursorAnchor_[slot(kind)] == own) {
+        return saved;
+    }
+    if (own >= 0 && own < list.size()) return own;
+    for (int i = 0; i < list.size(); ++i) {
+        if (list[i].selected) return i;
+    }
+    return -1;
+}
+
+void TableKeys::setCursor(TableKind kind, int row) {
+    cursor_[slot(kind)] = row;
+    cursorAnchor_[slot(kind)] = anchor(kind);
+}
+
+int& TableKeys::anchor(TableKind kind) const {
+    return kind == TableKind::songs ? page_.sourceAnchor : page_.setlistAnchor;
+}
+
+QList<ListViewItem>& TableKeys::rows(TableKind kind) const {
+    return kind == TableKind::songs ? page_.hpm.sourceRows : page_.hpm.setlistRows;
+}
+
+SongTable* TableKeys::table(TableKind kind) const {
+    return kind == TableKind::songs ? page_.sourceTable() : page_.setlistTable();
+}
+
+void TableKeys::onQueryChanged() {
+    // Row numbers mean other songs now; a range would start from a row the user never chose.
+    page_.sourceAnchor = -1;
+    page_.redraw();
+    page_.sourceTable()->view()->scrollToTop();
+}
+
+void TableKeys::onSearchDown() {
+    HomePageManager& hpm = page_.hpm;
+    hpm.sourceUnselectAll();
+    hpm.songUnselectAll();
+    page_.setlistAnchor = -1;
+    page_.sourceAnchor = -1;
+    if (!hpm.sourceRows.isEmpty()) {
+        hpm.sourceSelect(0);
+        page_.sourceAnchor = 0;
+        setCursor(TableKind::songs, 0);
+    }
+    page_.sourceTable()->view()->setFocus(Qt::OtherFocusReason);
+    page_.redraw();
+    page_.sourceTable()->view()->scrollToTop();
+}
+
+void TableKeys::onSearchReturn() {
+    HomePageManager& hpm = page_.hpm;
+    if (!anySelected(hpm.sourceRows)) {
+        // With nothing selected, RETURN takes the match only when there is no doubt which.
+        if (hpm.sourceRows.size() != 1) return;
+        hpm.sourceSelect(0);
+    }
+    page_.addSelectedToList();
+    // The next letters typed start the next search.
+    search_.edit()->selectAll();
+}

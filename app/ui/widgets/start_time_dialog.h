@@ -1,0 +1,24 @@
+#pragma once
+
+// The dialog that sets when the working setlist starts, opened from the setlist's context menu
+// and by a click on the summary line.
+
+#include "workspace/workspace.h"
+
+#include <optional>
+
+class QWidget;
+
+// What the dialog returns on OK: the start in minutes after midnight, or none for an empty
+// field.
+struct StartTimeAnswer {
+    std::optional<int> minutes;
+};
+
+// The modal dialog, showing `current`; the set's running time gives the end it previews.
+// Nothing when cancelled. OK stays disabled while the text is no time of day.
+std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> current,
+                                            qint64 runningTime);
+
+// Asks for the working setlist's start time and sets it; true when it changed.
+bool editStartTime(QWidget* parent, HomePageManager& hpm);

@@ -1,0 +1,309 @@
+// The song table of the workspace: filling it from the library, the list selector, marks for
+// songs in the setlist, selection and sorting.
+
+#include "support/workspace_fixture.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(Sort)
+
+namespace {
+
+SetlistItemPtr song(const QString& fileName, const QString& title, const QString& artist = {},
+                    qint64 tempo = 0, qint64 energy = 0, const QString& key = {}) {
+    SetlistItemPtr item = SetlistItem::song(fileName, title, artist, QString(), 0, energy, tempo);
+    item->key = key;
+    return item;
+}
+
+QStringList titlesWhere(const QList<ListViewItem>& rows, bool ListViewItem::*flag) {
+    QStringList titles;
+    for (const ListViewItem& row : rows) {
+        if (row.*flag) titles << row.item->title;
+    }
+    return titles;
+}
+
+QList<int> selectedIndexes(const QList<ListViewItem>& rows) {
+    QList<int> indexes;
+    for (int i = 0; i < rows.size(); ++i) {
+        if (rows[i].selected) indexes << i;
+    }
+    return indexes;
+}
+
+}  // namespace
+
+class TestHomePageLogic : public QObject {
+    Q_OBJECT
+
+private slots:
+    void loadSource_data();
+    void loadSource();
+    void loadSourceAllLeavesRowsUnmarked();
+    void selectorList();
+    void usedMarksFollowTheSetlist();
+    void sourceSort_data();
+    void sourceSort();
+    void sortKeepsEqualKeysInTheirOrder();
+    void selectBetween_data();
+    void selectBetween();
+};
+
+void TestHomePageLogic::loadSource_data() {
+    QTest::addColumn<QString>("listValue");
+    QTest::addColumn<QStringList>("titles");
+    QTest::addColumn<QStringList>("usedTitles");
+    QTest::addColumn<QString>("listName");
+    QTest::addColumn<int>("kind");
+
+    const QStringList none;
+    QTest::newRow("all songs") << "" << QStringList{"Angie", "Blue", "Creep", "Dust"}
+                               << QStringList{"Blue"} << "" << 0;
+    QTest::newRow("book") << "Book\\Rock" << QStringList{"Angie", "Creep"} << none << "Rock" << 1;
+    QTest::newRow("setlist without its dividers, a song twice")
+        << "x" << QStringList{"Angie", "Blue", "Angie", "Creep"} << QStringList{"Blue"} << "x" << 2;
+    QTest::newRow("unknown setlist") << "nothing" << none << none << "nothing" << 2;
+    QTest::newRow("unknown book") << "Book\\Nope" << none << none << "Nope" << 1;
+    QTest::newRow("prefix is case-sensitive") << "book\\Rock" << none << none << "book\\Rock" << 2;
+}
+
+void TestHomePageLogic::loadSource() {
+    QFETCH(QString, listValue);
+    QFETCH(QStringList, titles);
+    QFETCH(QStringList, usedTitles);
+    QFETCH(QString, listName);
+    QFETCH(int, kind);
+
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    const QList<SetlistItemPtr>& library = ws.data.getAllSongs()->items;
+    QCOMPARE(library.size(), 4);
+    m.setlistRows = rowsFor({library[1]});  // Blue is in the working setlist
+    m.loadSource(QStringLiteral("Book\\B"));
+    m.sourceSort(Sort::tempo);
+    m.sourceSelect(0);
+
+    m.loadSource(listValue);
+
+    QCOMPARE(m.getSourceTitles(), titles);
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), usedTitles);
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList());
+    QCOMPARE(m.sourceListName, listName);
+    QCOMPARE(m.sourceListKind, kind);
+    QCOMPARE(m.currentSort, Sort::original);
+    for (const ListViewItem& row : m.sourceRows) {
+        QVERIFY2(library.contains(row.item), "rows must share the library's records");
+        QVERIFY(!row.number.has_value());
+    }
+}
+
+void TestHomePageLogic::loadSourceAllLeavesRowsUnmarked() {
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSetlist(QStringLiteral("x"));
+    m.loadSource(QStringLiteral("Book\\Rock"));
+    m.sourceSort(Sort::energy);
+    QVERIFY(!titlesWhere(m.sourceRows, &ListViewItem::used).isEmpty());
+
+    m.loadSourceAll();
+
+    QCOMPARE(m.getSourceTitles(), (QStringList{"Angie", "Blue", "Creep", "Dust"}));
+    QCOMPARE(m.getSourceArtists(), (QStringList{"Stones", "", "Radio", ""}));
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList());
+    QCOMPARE(m.sourceListName, QString());
+    QCOMPARE(m.sourceListKind, 0);
+    QCOMPARE(m.currentSort, Sort::original);
+}
+
+void TestHomePageLogic::selectorList() {
+    Workspace ws;
+    ws.loadLibrary();
+
+    QStringList entries;
+    for (const SelectorItem& item : ws.manager.getSelectorList()) {
+        entries << (item.isBook ? "book " : "list ") + item.name;
+    }
+
+    QCOMPARE(entries,
+             (QStringList{"list ", "book B", "book Rock", "book a", "list Gig", "list x"}));
+}
+
+void TestHomePageLogic::usedMarksFollowTheSetlist() {
+    Workspace ws;
+    ws.loadLibrary();
+    HomePageManager& m = ws.manager;
+    m.loadSourceAll();
+
+    m.loadSetlist(QStringLiteral("x"));  // Angie twice, Blue, Creep
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used),
+             (QStringList{"Angie", "Blue", "Creep"}));
+
+    m.songSelect(0);  // the first Angie
+    m.removeSelectedFromList();
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used),
+             (QStringList{"Angie", "Blue", "Creep"}));
+
+    QCOMPARE(m.setlistRows[3].item->title, QStringLiteral("Angie"));
+    m.songSelect(3);
+    m.removeSelectedFromList();
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), (QStringList{"Blue", "Creep"}));
+
+    // A record left over from an earlier load still marks the song by its file name.
+    m.setlistRows.append(ListViewItem(song(QStringLiteral("dust.cho"), QStringLiteral("Old"))));
+    m.checkUsed();
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used),
+             (QStringList{"Blue", "Creep", "Dust"}));
+
+    m.clearSetlist();
+    m.checkUsed();
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList());
+}
+
+void TestHomePageLogic::sourceSort_data() {
+    QTest::addColumn<QList<Sort>>("requests");
+    QTest::addColumn<QList<Sort>>("states");
+    QTest::addColumn<QStringList>("order");
+
+    // Rows load as a b c d e; see sourceSort() for their keys.
+    using S = Sort;
+    QTest::newRow("title: capitals first, equal titles keep their order")
+        << QList<S>{S::title} << QList<S>{S::title} << QStringList{"d", "b", "a", "e", "c"};
+    QTest::newRow("title twice") << QList<S>{S::title, S::title} << QList<S>{S::title, S::title}
+                                 << QStringList{"d", "b", "a", "e", "c"};
+    QTest::newRow("artist: empty first")
+        << QList<S>{S::artist} << QList<S>{S::artist} << QStringList{"b", "c", "e", "a", "d"};
+    QTest::newRow("tempo up, down, up")
+        << QList<S>{S::tempo, S::tempo, S::tempo} << QList<S>{S::tempoInc, S::tempoDec, S::tempoInc}
+        << QStringList{"d", "b", "e", "a", "c"};
+    QTest::newRow("tempo down keeps ties in the previous order")
+        << QList<S>{S::tempo, S::tempo} << QList<S>{S::tempoInc, S::tempoDec}
+        << QStringList{"a", "c", "b", "e", "d"};
+    QTest::newRow("energy up then tempo goes up")
+        << QList<S>{S::energy, S::tempo} << QList<S>{S::energyInc, S::tempoInc}
+        << QStringList{"d", "b", "e", "a", "c"};
+    QTest::newRow("energy up, down")
+        << QList<S>{S::energy, S::energy} << QList<S>{S::energyInc, S::energyDec}
+        << QStringList{"c", "a", "d", "e", "b"};
+    QTest::newRow("tempo after a title sort goes up again")
+        << QList<S>{S::tempo, S::tempo, S::title, S::tempo}
+        << QList<S>{S::tempoInc, S::tempoDec, S::title, S::tempoInc}
+        << QStringList{"d", "b", "e", "a", "c"};
+    QTest::newRow("key: case-blind, equal keys keep their order, keyless last")
+        << QList<S>{S::key} << QList<S>{S::key} << QStringList{"e", "a", "d", "c", "b"};
+    QTest::newRow("key after title: Am and am stay in title order")
+        << QList<S>{S::title, S::key} << QList<S>{S::title, S::key}
+        << QStringList{"e", "d", "a", "c", "b"};
+    QTest::newRow("states are not requests")
+        << QList<S>{S::title, S::tempoInc, S::original} << QList<S>{S::title, S::title, S::title}
+        << QStringList{"d", "b", "a", "e", "c"};
+}
+
+void TestHomePageLogic::sourceSort() {
+    QFETCH(QList<Sort>, requests);
+    QFETCH(QList<Sort>, states);
+    QFETCH(QStringList, order);
+
+    Workspace ws;
+    HomePageManager& m = ws.manager;
+    m.sourceRows = rowsFor({
+        song("a", "apple", "Zed", 120, 3, "Am"),
+        song("b", "Zulu", "", 90, 0),
+        song("c", "mango", "Amy", 120, 5, "c"),
+        song("d", "Berry", "amy", 0, 3, "am"),
+        song("e", "apple", "Bob", 90, 3, "A"),
+    });
+    m.sourceRows[2].selected = true;
+    m.sourceRows[2].used = true;
+
+    QList<Sort> seen;
+    for (Sort request : requests) {
+        m.sourceSort(request);
+        seen << m.currentSort;
+    }
+
+    QCOMPARE(seen, states);
+    QCOMPARE(fileNames(m.sourceRows), order);
+    const int c = order.indexOf("c");
+    QCOMPARE(selectedIndexes(m.sourceRows), QList<int>{c});
+    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList{"mango"});
+}
+
+void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
+    // Enough rows that an unstable sort would really move ties around.
+    Workspace ws;
+    HomePageManager& m = ws.manager;
+    QList<SetlistItemPtr> items;
+    for (int i = 0; i < 60; ++i) {
+        items << song(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("same"),
+                      QString(), i % 3, i % 2);
+    }
+    m.sourceRows = rowsFor(items);
+
+    const auto tiesInOrder = [&m](auto key) {
+        for (int i = 1; i < m.sourceRows.size(); ++i) {
+            const SetlistItem& a = *m.sourceRows[i - 1].item;
+            const SetlistItem& b = *m.sourceRows[i].item;
+            if (key(a) == key(b) && a.fileName > b.fileName) return false;
+        }
+        return true;
+    };
+    const auto tempo = [](const SetlistItem& item) { return item.tempo; };
+
+    m.sourceSort(Sort::title);
+    QCOMPARE(fileNames(m.sourceRows), fileNames(rowsFor(items)));
+    m.sourceSort(Sort::tempo);
+    QVERIFY(tiesInOrder(tempo));
+    m.sourceSort(Sort::tempo);
+    QVERIFY(tiesInOrder(tempo));
+    QCOMPARE(m.sourceRows.first().item->tempo, qint64(2));
+}
+
+void TestHomePageLogic::selectBetween_data() {
+    QTest::addColumn<bool>("setlist");
+    QTest::addColumn<int>("a");
+    QTest::addColumn<int>("b");
+    QTest::addColumn<QList<int>>("before");
+    QTest::addColumn<QList<int>>("after");
+
+    QTest::newRow("song table, reversed")
+        << false << 7 << 3 << QList<int>{10} << QList<int>{3, 4, 5, 6, 7, 10};
+    QTest::newRow("song table, in order")
+        << false << 3 << 7 << QList<int>{0} << QList<int>{0, 3, 4, 5, 6, 7};
+    QTest::newRow("song table, one row") << false << 5 << 5 << QList<int>{} << QList<int>{5};
+    QTest::newRow("setlist, reversed")
+        << true << 7 << 3 << QList<int>{10} << QList<int>{3, 4, 5, 6, 7, 10};
+    QTest::newRow("setlist, whole list")
+        << true << 0 << 11 << QList<int>{} << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
+}
+
+void TestHomePageLogic::selectBetween() {
+    QFETCH(bool, setlist);
+    QFETCH(int, a);
+    QFETCH(int, b);
+    QFETCH(QList<int>, before);
+    QFETCH(QList<int>, after);
+
+    Workspace ws;
+    HomePageManager& m = ws.manager;
+    QList<SetlistItemPtr> items;
+    for (int i = 0; i < 12; ++i) items << song(QString::number(i), QString::number(i));
+    m.sourceRows = rowsFor(items);
+    m.setlistRows = rowsFor(items);
+    QList<ListViewItem>& rows = setlist ? m.setlistRows : m.sourceRows;
+    const QList<ListViewItem>& other = setlist ? m.sourceRows : m.setlistRows;
+    for (int i : before) setlist ? m.songSelect(i) : m.sourceSelect(i);
+
+    setlist ? m.songSelectBetween(a, b) : m.sourceSelectBetween(a, b);
+
+    QCOMPARE(selectedIndexes(rows), after);
+    QCOMPARE(selectedIndexes(other), QList<int>());
+
+    setlist ? m.songUnselectAll() : m.sourceUnselectAll();
+    QCOMPARE(selectedIndexes(rows), QList<int>());
+}
+
+QTEST_GUILESS_MAIN(TestHomePageLogic)
+#include "tst_home_page_logic.moc"

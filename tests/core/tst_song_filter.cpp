@@ -1,0 +1,235 @@
+// The search of the song table: which rows a query lets through, and how selection, adding,
+// sorting and used marks behave while it hides rows.
+
+#include "support/workspace_fixture.h"
+
+#include <QtTest>
+
+namespace {
+
+// In the library's own order (ascending by title):
+//   dont-stop.cho      Don't Stop Me Now           QUEEN          book Rock
+//   jolene-1973.cho    Jolene                      Dolly Parton   book Rock
+//   pour-que-tu.cho    Pour que tu m'aimes encore  Céline Dion
+//   STRASSE.cho        Straße                      Øystein Sunde
+//   water-is-wide.cho  The Water Is Wide           Traditional
+void writeSearchLibrary(const TempFolder& folder) {
+    folder.write(QStringLiteral("dont-stop.cho"),
+                 "{title: Don't Stop Me Now}\n{artist: QUEEN}\n{book: Rock}\n");
+    folder.write(QStringLiteral("jolene-1973.cho"),
+                 "{title: Jolene}\n{artist: Dolly Parton}\n{book: Rock}\n");
+    folder.write(QStringLiteral("pour-que-tu.cho"),
+                 "{title: Pour que tu m'aimes encore}\n{artist: C\xc3\xa9line Dion}\n");
+    folder.write(QStringLiteral("STRASSE.cho"),
+                 "{title: Stra\xc3\x9f"
+                 "e}\n{artist: \xc3\x98ystein Sunde}\n");
+    folder.write(QStringLiteral("water-is-wide.cho"),
+                 "{title: The Water Is Wide}\n{artist: Traditional}\n");
+}
+
+QStringList titles(const QList<ListViewItem>& rows) {
+    QStringList texts;
+    for (const ListViewItem& row : rows) texts << row.item->title;
+    return texts;
+}
+
+QStringList titlesWhere(const QList<ListViewItem>& rows, bool ListViewItem::*flag) {
+    QStringList texts;
+    for (const ListViewItem& row : rows) {
+        if (row.*flag) texts << row.item->title;
+    }
+    return texts;
+}
+
+const QString dontStop = QStringLiteral("Don't Stop Me Now");
+const QString jolene = QStringLiteral("Jolene");
+const QString pour = QStringLiteral("Pour que tu m'aimes encore");
+const QString strasse = QStringLiteral("Stra\u00dfe");
+const QString water = QStringLiteral("The Water Is Wide");
+
+}  // namespace
+
+class TestSongFilter : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<Workspace> ws_;
+
+    HomePageManager& manager() { return ws_->manager; }
+
+private slots:
+    void init() {
+        ws_ = std::make_unique<Workspace>();
+        writeSearchLibrary(ws_->folder);
+        ws_->reload();
+        manager().loadSourceAll();
+    }
+
+    void cleanup() { ws_.reset(); }
+
+    void queries_data() {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("expected");
+
+        const QStringList all{dontStop, jolene, pour, strasse, water};
+        QTest::newRow("empty: every song, in the list's order") << "" << all;
+        QTest::newRow("blank") << "  \t " << all;
+        QTest::newRow("accent in the song") << "celine" << QStringList{pour};
+        QTest::newRow("accent and case in the query") << "C\u00c9LINE dion" << QStringList{pour};
+        QTest::newRow("words in any order") << "wide water" << QStringList{water};
+        QTest::newRow("words from title and artist") << "traditional wide" << QStringList{water};
+        QTest::newRow("sharp s") << "strasse" << QStringList{strasse};
+        QTest::newRow("slashed o") << "oystein" << QStringList{strasse};
+        QTest::newRow("apostrophe left out") << "dont" << QStringList{dontStop};
+        QTest::newRow("apostrophe typed") << "don't stop" << QStringList{dontStop};
+        QTest::newRow("case") << "queen" << QStringList{dontStop};
+        QTest::newRow("file name") << "1973" << QStringList{jolene};
+        QTest::newRow("part of a word") << "ne" << QStringList{jolene, pour};
+        QTest::newRow("the extension is no match") << "cho" << QStringList{};
+        QTest::newRow("words of two songs") << "wide queen" << QStringList{};
+        QTest::newRow("not across fields") << "jolene dolly parton1973" << QStringList{};
+    }
+
+    void queries() {
+        QFETCH(QString, query);
+        QFETCH(QStringList, expected);
+
+        manager().setSourceQuery(query);
+        QCOMPARE(titles(manager().sourceRows), expected);
+        QCOMPARE(manager().sourceQuery(), query);
+        QCOMPARE(manager().sourceListSize(), 5);
+        QCOMPARE(manager().isSourceFiltered(), !query.trimmed().isEmpty());
+        // The columns keep their widths while the user types: every row of the list counts.
+        QCOMPARE(manager().getSourceTitles().size(), 5);
+    }
+
+    // Rows the query hides are unselected, so adding never takes a song the user cannot see.
+    void hiddenRowsAreUnselected() {
+        HomePageManager& m = manager();
+        m.sourceSelectBetween(0, 4);
+        m.setSourceQuery(QStringLiteral("ne"));
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), (QStringList{jolene, pour}));
+
+        m.addSelectedToList();
+        QCOMPARE(titles(m.setlistRows), (QStringList{jolene, pour}));
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), (QStringList{jolene, pour}));
+
+        m.setSourceQuery(QString());
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList());
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), (QStringList{jolene, pour}));
+    }
+
+    // Selection and ranges work on the rows in view; rows that stay in view keep theirs.
+    void selectionOnShownRows() {
+        HomePageManager& m = manager();
+        // "dont", "parton", "dion", "traditional"
+        m.setSourceQuery(QStringLiteral("on"));
+        QCOMPARE(titles(m.sourceRows), (QStringList{dontStop, jolene, pour, water}));
+        m.sourceSelectBetween(3, 1);
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected),
+                 (QStringList{jolene, pour, water}));
+
+        m.setSourceQuery(QStringLiteral("parton"));
+        QCOMPARE(titles(m.sourceRows), QStringList{jolene});
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList{jolene});
+        m.setSourceQuery(QString());
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList{jolene});
+    }
+
+    // Matching rows keep the sort; the whole list is sorted, so the order holds when the query
+    // goes.
+    void sortWithQuery() {
+        HomePageManager& m = manager();
+        m.setSourceQuery(QStringLiteral("ne"));
+        m.sourceSort(Sort::artist);
+        // By artist: Céline Dion, Dolly Parton, QUEEN, Traditional, Øystein Sunde.
+        QCOMPARE(titles(m.sourceRows), (QStringList{pour, jolene}));
+        QCOMPARE(m.currentSort, Sort::artist);
+        m.setSourceQuery(QString());
+        QCOMPARE(titles(m.sourceRows), (QStringList{pour, jolene, dontStop, water, strasse}));
+    }
+
+    // The query stays when another list is shown or the library is read again, and applies to
+    // the new rows.
+    void queryKeptAcrossLoads() {
+        HomePageManager& m = manager();
+        m.setSourceQuery(QStringLiteral("stop"));
+        m.loadSource(QStringLiteral("Book\\Rock"));
+        QCOMPARE(titles(m.sourceRows), QStringList{dontStop});
+        QCOMPARE(m.sourceListSize(), 2);
+        m.loadSource(QStringLiteral("nothing here"));
+        QCOMPARE(titles(m.sourceRows), QStringList());
+
+        ws_->folder.write(QStringLiteral("cavalry.cho"), "{title: Stop the Cavalry}\n");
+        ws_->reload();
+        m.loadSourceAll();
+        QCOMPARE(m.sourceQuery(), QStringLiteral("stop"));
+        QCOMPARE(titles(m.sourceRows), (QStringList{dontStop, QStringLiteral("Stop the Cavalry")}));
+        QCOMPARE(m.sourceListSize(), 6);
+    }
+
+    // A record edited in place is matched by its new texts.
+    void editedRecordMatchedAnew() {
+        HomePageManager& m = manager();
+        m.setSourceQuery(QStringLiteral("jolene"));
+        QCOMPARE(titles(m.sourceRows), QStringList{jolene});
+        m.sourceRows.first().item->title = QStringLiteral("Coat of Many Colors");
+        m.setSourceQuery(QStringLiteral("colors"));
+        QCOMPARE(titles(m.sourceRows), QStringList{QStringLiteral("Coat of Many Colors")});
+    }
+
+    // Songs taken out of the setlist while the query hides them lose their marks.
+    void usedMarksOfHiddenRows() {
+        HomePageManager& m = manager();
+        m.setSourceQuery(QStringLiteral("jolene"));
+        m.sourceSelect(0);
+        m.addSelectedToList();
+        m.setSourceQuery(QStringLiteral("stop"));
+        m.songSelect(0);
+        m.removeSelectedFromList();
+        m.setSourceQuery(QString());
+        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList());
+    }
+
+    void moveSelectedItems_data() {
+        QTest::addColumn<QList<int>>("selected");
+        QTest::addColumn<int>("delta");
+        QTest::addColumn<bool>("moved");
+        QTest::addColumn<QString>("order");
+
+        QTest::newRow("one up") << QList<int>{2} << -1 << true << "acbde";
+        QTest::newRow("one down") << QList<int>{2} << 1 << true << "abdce";
+        QTest::newRow("block up") << QList<int>{2, 3} << -1 << true << "acdbe";
+        QTest::newRow("apart, down") << QList<int>{0, 2} << 1 << true << "badce";
+        QTest::newRow("first can't go up") << QList<int>{0, 3} << -1 << false << "abcde";
+        QTest::newRow("last can't go down") << QList<int>{4} << 1 << false << "abcde";
+        QTest::newRow("nothing selected") << QList<int>{} << 1 << false << "abcde";
+    }
+
+    void moveSelectedItems() {
+        QFETCH(QList<int>, selected);
+        QFETCH(int, delta);
+        QFETCH(bool, moved);
+        QFETCH(QString, order);
+
+        HomePageManager& m = manager();
+        QList<SetlistItemPtr> items;
+        for (const char c : QByteArray("abcde")) {
+            items << SetlistItem::song(QString(QLatin1Char(c)), QString(QLatin1Char(c)), {}, {}, 0,
+                                       0, 0);
+        }
+        m.setlistRows = rowsFor(items);
+        m.updateSetlistContent();
+        for (int i : selected) m.songSelect(i);
+
+        QCOMPARE(m.moveSelectedItems(delta), moved);
+        QCOMPARE(titles(m.setlistRows).join(QString()), order);
+        QCOMPARE(m.setlistChanged, moved);
+        // The moved rows stay selected, and the songs are numbered in their new order.
+        QCOMPARE(titlesWhere(m.setlistRows, &ListViewItem::selected).size(), selected.size());
+        QCOMPARE(m.setlistRows.first().number, std::optional<int>(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSongFilter)
+#include "tst_song_filter.moc"
