@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds Corvelle and runs the screens' tests headless, then builds the core a second time with
+# Builds Corvelle, checks that the core reaches nothing of the screens (scripts/check_layers.sh)
+# and runs the screens' tests headless, then builds the core a second time with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs the core's tests there, so a memory
 # fault or an overflow fails the run. Arguments go to both ctest runs (e.g. -R tst_data_layer).
 set -euo pipefail
@@ -9,6 +10,7 @@ sanitize="${CORVELLE_SANITIZE_BUILD_DIR:-$build-sanitize}"
 # The core's tests are built and run once, below, under the sanitizers; this build has the rest.
 CORVELLE_CONFIGURE_ARGS="-DCORVELLE_CORE_TESTS=OFF ${CORVELLE_CONFIGURE_ARGS:-}" \
     bash "$root/scripts/build.sh"
+bash "$root/scripts/check_layers.sh" "$build"
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 
