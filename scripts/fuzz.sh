@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while.
-#   tools/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
+#   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
 # SECONDS_PER_TARGET defaults to 60; the targets default to all three (fuzz-directives,
 # fuzz-setlist, fuzz-settings). The build goes to build-fuzz/ (or $CORVELLE_FUZZ_BUILD_DIR);
 # each target keeps its growing corpus in build-fuzz/corpus/<target> and writes any crashing

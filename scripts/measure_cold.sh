@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A load from an empty page cache (the first load after boot) beside plain reading of the same
 # files, and the same with everything cached.
-#   bench/measure_cold.sh BUILD_DIR [SONGS] [THREADS]      (defaults: 10000, 8)
+#   scripts/measure_cold.sh BUILD_DIR [SONGS] [THREADS]      (defaults: 10000, 8)
 # BUILD_DIR is a Release build with the targets corvelle-bench-generate, corvelle-bench-load and
 # corvelle-bench-plain-read. Dropping the page cache needs root and a writable
 # /proc/sys/vm/drop_caches; without them the cold figures are skipped with a message.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Compares a source load with plain reading of the same files.
-#   bench/measure_load.sh BUILD_DIR [SONGS...]     (default: 1000 10000)
+#   scripts/measure_load.sh BUILD_DIR [SONGS...]     (default: 1000 10000)
 # BUILD_DIR is a Release build that has the targets corvelle-bench-generate and
 # corvelle-bench-load. For each size it generates a folder with 100 setlists under a temporary
 # folder, warms the cache, and prints the load line, the median wall time of `cat` over the

@@ -75,7 +75,7 @@ public:
     // Refreshes every part of the screen from the model and takes the keyboard focus back.
     void redraw();
 
-    // --- Lifecycle and layout (home_page.cpp)
+    // --- Lifecycle and layout (main_screen.cpp)
     void doPostInit();
     void startupSourceLoad();
     // Loads the named source off the user-interface thread. Progress shows only when the load
