@@ -7,6 +7,7 @@
 // divider every 25 songs, drawn into a strip WIDTH pixels wide (default 600). Run with
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "bench_support.h"
 #include "startup/qt_platform.h"
 #include "style/style.h"
 #include "workspace/workspace.h"
@@ -21,23 +22,11 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
 #include <vector>
 
 namespace {
 
 constexpr int kRuns = 200;
-
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-    std::sort(values.begin(), values.end());
-    return values[std::min(values.size() - 1, size_t(p * values.size()))];
-}
 
 }  // namespace
 
@@ -80,17 +69,17 @@ int main(int argc, char** argv) {
     std::vector<double> cpu;
     for (int run = 0; run < kRuns; ++run) {
         QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
+        const double cpuStart = bench::threadCpuMs();
         timer.start();
         strip.render(&image);
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(threadCpuMs() - cpuStart);
+        wall.push_back(bench::msSince(timer));
+        cpu.push_back(bench::threadCpuMs() - cpuStart);
     }
     out << "set-shape strip, " << songs << " songs, " << width << " x " << SetShapeStrip::kHeight
         << " px, " << kRuns << " paints" << Qt::endl;
-    out << "paint: median " << QString::number(percentile(wall, 0.5), 'f', 3) << " ms, 95th "
-        << QString::number(percentile(wall, 0.95), 'f', 3) << " ms (CPU median "
-        << QString::number(percentile(cpu, 0.5), 'f', 3) << " ms)" << Qt::endl;
+    out << "paint: median " << QString::number(bench::percentile(wall, 0.5), 'f', 3) << " ms, 95th "
+        << QString::number(bench::percentile(wall, 0.95), 'f', 3) << " ms (CPU median "
+        << QString::number(bench::percentile(cpu, 0.5), 'f', 3) << " ms)" << Qt::endl;
 
     QElapsedTimer hits;
     hits.start();

@@ -9,7 +9,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTableView>
 
 #include <algorithm>
@@ -30,15 +29,13 @@ Timing runOnce(const QString& folder) {
     BenchWindow window(folder);
     MyHomePage& page = *window.page;
 
-    QEventLoop loop;
-    QObject::connect(&page, &MyHomePage::loadFinished, &loop, &QEventLoop::quit);
     page.show();
     page.repaint();
     Timing timing;
-    timing.shown = clock.nsecsElapsed() / 1e6;
-    loop.exec();
+    timing.shown = bench::msSince(clock);
+    bench::waitFor(&page, &MyHomePage::loadFinished);
     page.repaint();
-    timing.populated = clock.nsecsElapsed() / 1e6;
+    timing.populated = bench::msSince(clock);
     timing.songs = int(window.hpm->sourceRows.size());
     return timing;
 }
@@ -64,14 +61,10 @@ int main(int argc, char** argv) {
         shown.push_back(t.shown);
         populated.push_back(t.populated);
     }
-    const auto median = [](std::vector<double> values) {
-        std::sort(values.begin(), values.end());
-        return values[values.size() / 2];
-    };
     std::printf("songs: %d\n", first.songs);
     std::printf("first run:  window shown %.1f ms, populated %.1f ms\n", first.shown,
                 first.populated);
-    std::printf("median of %d: window shown %.1f ms, populated %.1f ms\n", runs, median(shown),
-                median(populated));
+    std::printf("median of %d: window shown %.1f ms, populated %.1f ms\n", runs,
+                bench::median(shown), bench::median(populated));
     return 0;
 }

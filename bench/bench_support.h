@@ -1,12 +1,106 @@
 #pragma once
 
-// The main window as the program builds it, over one folder as its only source, for the
-// benchmarks that measure the real window: preferences in memory, nothing ever printed.
+// What the benchmarks share: their clocks and figures, waits on the event loop and, for those
+// built with the screens, the main window as the program builds it.
 
-#include "startup/qt_platform.h"
-#include "style/style.h"
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <algorithm>
+#include <ctime>
+#include <functional>
+#include <vector>
+
+namespace bench {
+
+inline double msSince(const QElapsedTimer& timer) {
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// CPU time of this thread in ms: on a busy machine the wall time also counts waiting for a core.
+inline double threadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Of an even count, the mean of the two middle values.
+inline double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The value below which the share p (0 to 1) of the values lie.
+inline double percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, std::size_t(p * values.size()))];
+}
+
+struct Timing {
+    double wall = 0;  // median, ms
+    double cpu = 0;   // median CPU time of this thread, ms
+    double worstWall = 0;
+};
+
+// Runs prepare (untimed) and then step (timed) `runs` times; both are given the run's number.
+inline Timing measure(int runs, const std::function<void(int)>& prepare,
+                      const std::function<void(int)>& step) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (int run = 0; run < runs; ++run) {
+        prepare(run);
+        QElapsedTimer timer;
+        const double cpuStart = threadCpuMs();
+        timer.start();
+        step(run);
+        wall.push_back(msSince(timer));
+        cpu.push_back(threadCpuMs() - cpuStart);
+    }
+    return {median(wall), median(cpu), *std::max_element(wall.begin(), wall.end())};
+}
+
+// One turn of the event loop: the views take in a reset and paint what is in view, as the next
+// frame would.
+inline void nextFrame() {
+    QCoreApplication::processEvents();
+}
+
+// Runs the event loop for ms milliseconds.
+inline void runFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the sender sends the signal or the time is up (without a time, until
+// the signal); false when the time ran out.
+template <typename Sender, typename Signal>
+bool waitFor(Sender* sender, Signal signal, int ms = -1) {
+    QEventLoop loop;
+    bool came = false;
+    QObject::connect(sender, signal, &loop, [&] {
+        came = true;
+        loop.quit();
+    });
+    if (ms >= 0) QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+    return came;
+}
+
+}  // namespace bench
+
+// The main window over one folder as its only source, for the benchmarks that measure the real
+// window: preferences in memory, nothing ever printed. Only where the screens and the tests'
+// helpers are linked in.
+#if __has_include("main_screen/main_screen.h") && __has_include("support/test_support.h")
+
 #include "main_screen/main_screen.h"
 #include "session/session.h"
+#include "startup/qt_platform.h"
+#include "style/style.h"
 #include "support/test_support.h"
 
 #include <memory>
@@ -35,3 +129,5 @@ struct BenchWindow {
         hpm.reset();
     }
 };
+
+#endif

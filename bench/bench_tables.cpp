@@ -7,6 +7,7 @@
 // With DIR, the songs of that folder are used (its books too); without, a library of 10,000
 // songs is generated in memory. Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
+#include "bench_support.h"
 #include "startup/qt_platform.h"
 #include "style/style.h"
 #include "workspace/workspace.h"
@@ -21,8 +22,6 @@
 #include <QTextStream>
 
 #include <algorithm>
-#include <ctime>
-#include <functional>
 #include <vector>
 
 namespace {
@@ -67,49 +66,10 @@ void generateLibrary(Source& source) {
     source.books.append(book);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// CPU time of this thread in ms: on a busy machine the wall time also counts waiting for a core.
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-struct Timing {
-    double wall;
-    double cpu;
-};
-
-// Runs prepare (untimed) and then step (timed) kRuns times; the medians in milliseconds.
-Timing measure(const std::function<void(int)>& prepare, const std::function<void(int)>& step) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int run = 0; run < kRuns; ++run) {
-        prepare(run);
-        QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
-        timer.start();
-        step(run);
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(threadCpuMs() - cpuStart);
-    }
-    return {median(wall), median(cpu)};
-}
-
-QString format(const char* operation, Timing t) {
+QString format(const char* operation, bench::Timing t) {
     return QStringLiteral("%1: %2 ms (CPU %3 ms)")
         .arg(QLatin1String(operation), QString::number(t.wall, 'f', 2),
              QString::number(t.cpu, 'f', 2));
-}
-
-// One turn of the event loop: the views take in the reset and paint what is in view, as the
-// next frame would.
-void nextFrame() {
-    QCoreApplication::processEvents();
 }
 
 }  // namespace
@@ -153,15 +113,15 @@ int main(int argc, char** argv) {
         << Qt::endl;
 
     const Sort sorts[] = {Sort::title, Sort::artist, Sort::tempo, Sort::energy};
-    const Timing sort = measure([](int) {},
-                                [&](int run) {
-                                    hpm.sourceSort(sorts[run % 4]);
-                                    songs->refresh();
-                                    nextFrame();
-                                });
+    const bench::Timing sort = bench::measure(kRuns, [](int) {}, [&](int run) {
+        hpm.sourceSort(sorts[run % 4]);
+        songs->refresh();
+        bench::nextFrame();
+    });
     out << format("header sort", sort) << Qt::endl;
 
-    const Timing toBook = measure(
+    const bench::Timing toBook = bench::measure(
+        kRuns,
         [&](int) {
             hpm.loadSource(QString());
             songs->refresh();
@@ -170,11 +130,12 @@ int main(int argc, char** argv) {
             hpm.loadSource(QStringLiteral("Book\\") + book);
             songs->refresh();
             songs->calcWidths();
-            nextFrame();
+            bench::nextFrame();
         });
     out << format("switch to a book", toBook) << Qt::endl;
 
-    const Timing toAll = measure(
+    const bench::Timing toAll = bench::measure(
+        kRuns,
         [&](int) {
             hpm.loadSource(QStringLiteral("Book\\") + book);
             songs->refresh();
@@ -183,12 +144,13 @@ int main(int argc, char** argv) {
             hpm.loadSource(QString());
             songs->refresh();
             songs->calcWidths();
-            nextFrame();
+            bench::nextFrame();
         });
     out << format("switch back to all songs", toAll) << Qt::endl;
 
     const int step = std::max<qsizetype>(1, hpm.sourceRows.size() / 100);
-    const Timing add = measure(
+    const bench::Timing add = bench::measure(
+        kRuns,
         [&](int) {
             hpm.setlistRows.clear();
             hpm.sourceUnselectAll();
@@ -203,11 +165,12 @@ int main(int argc, char** argv) {
             songs->refresh();
             setlist->refresh();
             setlist->calcWidths();
-            nextFrame();
+            bench::nextFrame();
         });
     out << format("add 100 selected songs", add) << Qt::endl;
 
-    const Timing measureAll = measure([](int) {}, [&](int) { songs->calcWidths(); });
+    const bench::Timing measureAll =
+        bench::measure(kRuns, [](int) {}, [&](int) { songs->calcWidths(); });
     out << format("measure the song table's columns", measureAll) << Qt::endl;
 
     // Every keystroke of a few real searches, typed and then taken back letter by letter: the
@@ -215,20 +178,20 @@ int main(int argc, char** argv) {
     // every text once; the median is of all keystrokes together.
     hpm.loadSource(QString());
     songs->refresh();
-    nextFrame();
+    bench::nextFrame();
     const QStringList queries{QStringLiteral("midnight train"), QStringLiteral("golden"),
                               QStringLiteral("wild heart 12"), QStringLiteral("the love")};
     std::vector<double> wall;
     std::vector<double> cpu;
     const auto keystroke = [&](const QString& query) {
         QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
+        const double cpuStart = bench::threadCpuMs();
         timer.start();
         hpm.setSourceQuery(query);
         songs->refresh();
-        nextFrame();
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(threadCpuMs() - cpuStart);
+        bench::nextFrame();
+        wall.push_back(bench::msSince(timer));
+        cpu.push_back(bench::threadCpuMs() - cpuStart);
     };
     for (const QString& query : queries) {
         for (qsizetype length = 1; length <= query.size(); ++length) keystroke(query.left(length));
@@ -237,7 +200,8 @@ int main(int argc, char** argv) {
         }
     }
     out << QStringLiteral("filter %1 ms (CPU %2 ms; median of %3 keystrokes)")
-               .arg(QString::number(median(wall), 'f', 2), QString::number(median(cpu), 'f', 2))
+               .arg(QString::number(bench::median(wall), 'f', 2),
+                    QString::number(bench::median(cpu), 'f', 2))
                .arg(wall.size())
         << Qt::endl;
     return 0;

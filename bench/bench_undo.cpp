@@ -7,6 +7,7 @@
 // songs are added to the setlist in one step, which is then undone and redone; each of these
 // should fit into one frame (16 ms). Run offscreen (QT_QPA_PLATFORM=offscreen).
 
+#include "bench_support.h"
 #include "style/style.h"
 #include "main_screen/main_screen.h"
 #include "main_screen/setlist_keeping.h"
@@ -16,55 +17,14 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTextStream>
-
-#include <algorithm>
-#include <ctime>
-#include <functional>
-#include <vector>
 
 namespace {
 
 constexpr int kRuns = 15;
 
-// CPU time of this thread in ms: on a busy machine the wall time also counts waiting for a core.
-double threadCpuMs() {
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
-}
-
-struct Timing {
-    double wall = 0;
-    double cpu = 0;
-    double worstWall = 0;
-};
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// Runs prepare (untimed) and then step (timed) kRuns times.
-Timing measure(const std::function<void()>& prepare, const std::function<void()>& step) {
-    std::vector<double> wall;
-    std::vector<double> cpu;
-    for (int run = 0; run < kRuns; ++run) {
-        prepare();
-        QElapsedTimer timer;
-        const double cpuStart = threadCpuMs();
-        timer.start();
-        step();
-        wall.push_back(timer.nsecsElapsed() / 1e6);
-        cpu.push_back(threadCpuMs() - cpuStart);
-    }
-    return {median(wall), median(cpu), *std::max_element(wall.begin(), wall.end())};
-}
-
-QString format(const char* operation, Timing t) {
+QString format(const char* operation, bench::Timing t) {
     return QStringLiteral("%1: median %2 ms (CPU %3 ms), slowest %4 ms")
         .arg(QLatin1String(operation), QString::number(t.wall, 'f', 2),
              QString::number(t.cpu, 'f', 2), QString::number(t.worstWall, 'f', 2));
@@ -104,10 +64,8 @@ int main(int argc, char** argv) {
     HomePageManager hpm(gdm, launcher);
     MyHomePage page(hpm, gdm, platform);
     page.resize(1280, 800);
-    QEventLoop wait;
-    QObject::connect(&page, &MyHomePage::loadFinished, &wait, &QEventLoop::quit);
     page.show();
-    wait.exec();
+    bench::waitFor(&page, &MyHomePage::loadFinished);
     app.processEvents();
 
     const qsizetype songs = hpm.sourceRows.size();
@@ -126,42 +84,47 @@ int main(int argc, char** argv) {
     QAction* undo = page.undoActions->undoAction();
     QAction* redo = page.undoActions->redoAction();
     // As the user sees it: the step taken back, the table redrawn and painted.
-    const Timing undone = measure(
-        [&] {
+    const bench::Timing undone = bench::measure(
+        kRuns,
+        [&](int) {
             redo->trigger();
             app.processEvents();
         },
-        [&] {
+        [&](int) {
             undo->trigger();
             app.processEvents();
         });
     out << format("undo in the window", undone) << Qt::endl;
-    const Timing redone = measure(
-        [&] {
+    const bench::Timing redone = bench::measure(
+        kRuns,
+        [&](int) {
             undo->trigger();
             app.processEvents();
         },
-        [&] {
+        [&](int) {
             redo->trigger();
             app.processEvents();
         });
     out << format("redo in the window", redone) << Qt::endl;
 
-    const Timing coreUndo = measure([&] { hpm.redo(); }, [&] { hpm.undo(); });
+    const bench::Timing coreUndo =
+        bench::measure(kRuns, [&](int) { hpm.redo(); }, [&](int) { hpm.undo(); });
     out << format("undo in the workspace alone", coreUndo) << Qt::endl;
 
     // Keeping: what the user-interface thread spends on handing a change to the writer, and how
     // long the writer takes on its own thread.
     KeptSetlistStore& store = page.keeping->store();
     hpm.redo();
-    const Timing handOver = measure(
-        [&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); }, [&] { store.flush(); });
+    const bench::Timing handOver = bench::measure(
+        kRuns, [&](int) { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
+        [&](int) { store.flush(); });
     out << format("hand a change to the writer", handOver) << Qt::endl;
-    const Timing written = measure([&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
-                                   [&] {
-                                       store.flush();
-                                       store.finish();
-                                   });
+    const bench::Timing written = bench::measure(
+        kRuns, [&](int) { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
+        [&](int) {
+            store.flush();
+            store.finish();
+        });
     out << format("hand over and wait for the write", written) << Qt::endl;
     return 0;
 }

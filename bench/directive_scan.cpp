@@ -2,6 +2,7 @@
 // Builds lines of MEGABYTES (default 10) million characters in the shapes that cost a
 // backtracking matcher the most and prints, for each, the median time to scan it.
 
+#include "bench_support.h"
 #include "library/directives.h"
 
 #include <QByteArray>
@@ -52,13 +53,12 @@ int main(int argc, char** argv) {
             QElapsedTimer timer;
             timer.start();
             directives::scanText(shape.line, fields);
-            times.push_back(double(timer.nsecsElapsed()) / 1e6);
+            times.push_back(bench::msSince(timer));
             titleLength = fields.song.title.size() + fields.song.artist.size();
         }
-        std::sort(times.begin(), times.end());
         std::printf("%-26s %lld chars  value %lld chars  %.1f ms\n", shape.name,
                     static_cast<long long>(shape.line.size()), static_cast<long long>(titleLength),
-                    times[times.size() / 2]);
+                    bench::median(times));
     }
     return 0;
 }

@@ -2,6 +2,7 @@
 // Loads DIR RUNS times (default 5) through DataLayer::loadSource and prints one line,
 // "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load.
 
+#include "bench_support.h"
 #include "library/library.h"
 
 #include <QByteArray>
@@ -30,17 +31,15 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         timer.start();
         const int status = data.loadSource(dir);
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.push_back(bench::msSince(timer));
         if (status != 0) {
             std::fprintf(stderr, "cannot load %s\n", argv[1]);
             return 1;
         }
     }
-    std::sort(times.begin(), times.end());
-    const double median = runs % 2 ? times[runs / 2] : (times[runs / 2 - 1] + times[runs / 2]) / 2;
     std::printf("%lld songs %lld books %lld setlists %.1f ms\n",
                 static_cast<long long>(data.source.allSongs->items.size()),
                 static_cast<long long>(data.source.books.size()),
-                static_cast<long long>(data.source.setlists.size()), median);
+                static_cast<long long>(data.source.setlists.size()), bench::median(times));
     return 0;
 }

@@ -6,6 +6,7 @@
 // up to date. It also prints what one look at the stamps of the folder's files costs (how a
 // followed folder notices a file written in place).
 
+#include "bench_support.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_refresh.h"
 #include "session/session.h"
@@ -27,16 +28,6 @@ public:
     bool canLaunch(const QUrl&) const override { return false; }
     bool launch(const QUrl&) override { return false; }
 };
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double msSince(const QElapsedTimer& timer) {
-    return double(timer.nsecsElapsed()) / 1e6;
-}
 
 // Appends a title directive (a later one wins), or takes the last one away again, so every run
 // is a real change in size and content.
@@ -91,13 +82,14 @@ int main(int argc, char** argv) {
             QElapsedTimer timer;
             timer.start();
             const quint64 fingerprint = DataLayer::folderFingerprint(dir);
-            checks.push_back(msSince(timer));
+            checks.push_back(bench::msSince(timer));
             if (fingerprint != gdm.dataLayer.scanCache->fingerprint) {
                 std::fprintf(stderr, "the stamps differ from the load's\n");
             }
         }
         std::printf("stamp check of %lld songs: %.1f ms (worker)\n",
-                    static_cast<long long>(gdm.getAllSongs()->items.size()), median(checks));
+                    static_cast<long long>(gdm.getAllSongs()->items.size()),
+                    bench::median(checks));
     }
 
     int run = 0;
@@ -114,13 +106,13 @@ int main(int argc, char** argv) {
             QElapsedTimer timer;
             timer.start();
             LoadedLibrary library = DataLayer::scanSource(dir, gdm.dataLayer.scanCache);
-            scans.push_back(msSince(timer));
+            scans.push_back(bench::msSince(timer));
 
             timer.restart();
             const LibraryChanges changes = library.changes;
             gdm.dataLayer.install(std::move(library));
             workspace_refresh::followLibrary(hpm, changes);
-            applies.push_back(msSince(timer));
+            applies.push_back(bench::msSince(timer));
             if (changes.songs.size() != changed) {
                 std::fprintf(stderr, "expected %d changed songs, saw %lld\n", changed,
                              static_cast<long long>(changes.songs.size()));
@@ -130,8 +122,8 @@ int main(int argc, char** argv) {
             "reload of %d changed file%s in %lld songs: scan %.1f ms (worker), "
             "apply %.2f ms (UI thread)\n",
             changed, changed == 1 ? "" : "s",
-            static_cast<long long>(gdm.getAllSongs()->items.size()), median(scans),
-            median(applies));
+            static_cast<long long>(gdm.getAllSongs()->items.size()), bench::median(scans),
+            bench::median(applies));
     }
     return 0;
 }

@@ -18,7 +18,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -79,26 +78,6 @@ private:
     qint64 lastCpu_ = 0;
     qint64 busiest_ = 0;
 };
-
-void runFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-// Runs the event loop until `done` or the time is up; false when the time ran out.
-template <typename Signal, typename Sender>
-bool waitFor(Sender* sender, Signal signal, int ms) {
-    QEventLoop loop;
-    bool came = false;
-    QObject::connect(sender, signal, &loop, [&] {
-        came = true;
-        loop.quit();
-    });
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-    return came;
-}
 
 double peakRssMb() {
 #ifdef Q_OS_UNIX
@@ -165,12 +144,12 @@ int main(int argc, char** argv) {
     QElapsedTimer load;
     load.start();
     page.show();
-    if (!waitFor(&page, &MyHomePage::loadFinished, 120000)) {
+    if (!bench::waitFor(&page, &MyHomePage::loadFinished, 120000)) {
         std::fprintf(stderr, "the load did not finish\n");
         return 1;
     }
-    const double loadMs = double(load.nsecsElapsed()) / 1e6;
-    runFor(2000);
+    const double loadMs = bench::msSince(load);
+    bench::runFor(2000);
     std::printf("songs %lld, load shown after %.0f ms\n",
                 static_cast<long long>(hpm.sourceRows.size()), loadMs);
     std::printf("longest UI stall %.1f ms\n", meter.longestMs());
@@ -185,11 +164,11 @@ int main(int argc, char** argv) {
     for (int run = 1; run <= 3; ++run) {
         changeInPlace(changed, run);
         meter.start();
-        if (!waitFor(&follower, &LibraryFollower::reloaded, 60000)) {
+        if (!bench::waitFor(&follower, &LibraryFollower::reloaded, 60000)) {
             std::fprintf(stderr, "the change was not seen\n");
             return 1;
         }
-        runFor(300);  // the redraw after it
+        bench::runFor(300);  // the redraw after it
         reloadUi = std::max(reloadUi, meter.longestMs());
         reloadWork = std::max(reloadWork, meter.busiestMs());
     }
@@ -199,9 +178,9 @@ int main(int argc, char** argv) {
 
     for (int i = 0; i < 10; ++i) {
         page.refreshSource();
-        waitFor(&page, &MyHomePage::loadFinished, 120000);
+        bench::waitFor(&page, &MyHomePage::loadFinished, 120000);
     }
-    runFor(500);
+    bench::runFor(500);
     std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", currentRssMb(), peakRssMb());
     return 0;
 }
