@@ -39,7 +39,7 @@ Timing runOnce(const QString& folder) {
     loop.exec();
     page.repaint();
     timing.populated = clock.nsecsElapsed() / 1e6;
-    timing.songs = int(window.hpm->sourceRows.size());
+    timing.songs = int(window.hpm->sourceRows().size());
     return timing;
 }
 

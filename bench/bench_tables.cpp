@@ -11,6 +11,7 @@
 #include "main/style.h"
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
+#include "pages/home_page/workspace_set_up.h"
 #include "services/global_data.h"
 
 #include <QApplication>
@@ -148,7 +149,7 @@ int main(int argc, char** argv) {
     songs->refresh();
     app.processEvents();
 
-    out << "songs: " << hpm.sourceRows.size() << ", book \"" << book
+    out << "songs: " << hpm.sourceRows().size() << ", book \"" << book
         << "\": " << gdm.getBook(book)->items.size() << "; median of " << kRuns << " runs"
         << Qt::endl;
 
@@ -187,16 +188,16 @@ int main(int argc, char** argv) {
         });
     out << format("switch back to all songs", toAll) << Qt::endl;
 
-    const int step = std::max<qsizetype>(1, hpm.sourceRows.size() / 100);
+    const int step = std::max<qsizetype>(1, hpm.sourceRows().size() / 100);
     const Timing add = measure(
         [&](int) {
-            hpm.setlistRows.clear();
+            WorkspaceSetUp::setlistRows(hpm).clear();
             hpm.sourceUnselectAll();
             hpm.checkUsed();
             setlist->refresh();
         },
         [&](int) {
-            for (int i = 0, n = 0; i < hpm.sourceRows.size() && n < 100; i += step, ++n) {
+            for (int i = 0, n = 0; i < hpm.sourceRows().size() && n < 100; i += step, ++n) {
                 hpm.sourceSelect(i);
             }
             hpm.addSelectedToList();  // marks the used songs itself

@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
     wait.exec();
     app.processEvents();
 
-    const qsizetype songs = hpm.sourceRows.size();
+    const qsizetype songs = hpm.sourceRows().size();
     if (songs < rows) {
         out << "The library has only " << songs << " songs" << Qt::endl;
         return 1;
@@ -120,7 +120,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; ++i) hpm.sourceSelect(int(i * stride));
     page.addSelectedToList();
     app.processEvents();
-    out << "songs: " << songs << ", one step of " << hpm.setlistRows.size() << " rows; " << kRuns
+    out << "songs: " << songs << ", one step of " << hpm.setlistRows().size() << " rows; " << kRuns
         << " runs" << Qt::endl;
 
     QAction* undo = page.undoActions->undoAction();

@@ -208,23 +208,23 @@ private Q_SLOTS:
         page->loadSetlist("Gig");
         addSongToSetlist(1);
         page->sourceAnchor = 1;
-        QVERIFY(hpm->setlistChanged);
+        QVERIFY(hpm->hasUnsavedChanges());
 
         tapAndWait(entry);
         QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows), titles);
+        QCOMPARE(::titles(hpm->sourceRows()), titles);
         QCOMPARE(page->sourceAnchor, -1);
         if (setlistKept) {
             QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
-            QCOMPARE(hpm->setlistRows.size(), 2);
-            QVERIFY(hpm->sourceRows[0].used);
+            QCOMPARE(hpm->setlistRows().size(), 2);
+            QVERIFY(hpm->sourceRows()[0].used);
             return;
         }
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QCOMPARE(hpm->setlistName, QString());
-        QVERIFY(!hpm->setlistChanged);
+        QVERIFY(hpm->setlistRows().isEmpty());
+        QCOMPARE(hpm->setlistName(), QString());
+        QVERIFY(!hpm->hasUnsavedChanges());
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.used);
+        for (const ListViewItem& row : hpm->sourceRows()) QVERIFY(!row.used);
     }
 
     void refreshKeepsTheSetlistAndItsMark() {
@@ -237,15 +237,15 @@ private Q_SLOTS:
         folder->write("one/Aardvark.cho", song("Aardvark", "1:00"));
 
         tapAndWait("Refresh Data");
-        QCOMPARE(titles(hpm->sourceRows), (QStringList{"Aardvark", "Alpha", "Beta"}));
-        QCOMPARE(hpm->setlistRows.size(), 2);
-        QVERIFY(hpm->setlistChanged);
+        QCOMPARE(titles(hpm->sourceRows()), (QStringList{"Aardvark", "Alpha", "Beta"}));
+        QCOMPARE(hpm->setlistRows().size(), 2);
+        QVERIFY(hpm->hasUnsavedChanges());
         QCOMPARE(page->titleLabel()->text(), title);
         // The setlist's songs are marked again in the reloaded table; nothing stays selected.
-        QVERIFY(!hpm->sourceRows.at(0).used);
-        QVERIFY(hpm->sourceRows.at(1).used);
-        QVERIFY(hpm->sourceRows.at(2).used);
-        for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.selected);
+        QVERIFY(!hpm->sourceRows().at(0).used);
+        QVERIFY(hpm->sourceRows().at(1).used);
+        QVERIFY(hpm->sourceRows().at(2).used);
+        for (const ListViewItem& row : hpm->sourceRows()) QVERIFY(!row.selected);
     }
 
     void returnFromSettingsUpdatesTheRunningTime_data() {
@@ -279,11 +279,11 @@ private Q_SLOTS:
         if (refreshAtOnce) page->refreshSource();
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
-        QCOMPARE(hpm->setlistRows.size(), 2);
+        QCOMPARE(hpm->setlistRows().size(), 2);
         // The reloaded song table still shows which songs are in the setlist.
-        QVERIFY(hpm->sourceRows.at(0).used);
-        QVERIFY(hpm->sourceRows.at(1).used);
-        QVERIFY(!hpm->setlistRows.at(0).selected);
+        QVERIFY(hpm->sourceRows().at(0).used);
+        QVERIFY(hpm->sourceRows().at(1).used);
+        QVERIFY(!hpm->setlistRows().at(0).selected);
         QCOMPARE(page->setlistAnchor, -1);
     }
 
@@ -361,9 +361,9 @@ private Q_SLOTS:
         // The switch went through whole: its source is in, with that source's own working
         // setlist (none kept for Gigs; Default keeps the Gig it had).
         QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows), titles);
+        QCOMPARE(::titles(hpm->sourceRows()), titles);
         QCOMPARE(page->titleLabel()->text(), setlistTitle);
-        QCOMPARE(hpm->setlistRows.isEmpty(), setlistTitle == u"<New Setlist>");
+        QCOMPARE(hpm->setlistRows().isEmpty(), setlistTitle == u"<New Setlist>");
         QCOMPARE(labelsOf(*openDrawer()).mid(4),
                  (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
                                      : QStringList{"Default (active)", "Gigs"}));
@@ -388,7 +388,7 @@ private Q_SLOTS:
         QWidget* keyTarget = redrawWhileOpen ? static_cast<QWidget*>(page.get()) : drawer;
         // Keys pressed while the drawer is open never reach the setlist underneath.
         QTest::keyClick(keyTarget, Qt::Key_Delete);
-        QCOMPARE(hpm->setlistRows.size(), 1);
+        QCOMPARE(hpm->setlistRows().size(), 1);
         if (closeBy == QLatin1String("escape")) {
             QTest::keyClick(keyTarget, Qt::Key_Escape);
         } else {
@@ -396,8 +396,8 @@ private Q_SLOTS:
                               QPoint(drawer->width() - 10, drawer->height() / 2));
         }
         QVERIFY(!drawer->isOpen());
-        QCOMPARE(hpm->setlistRows.size(), 1);
-        QVERIFY(hpm->setlistRows.at(0).selected);
+        QCOMPARE(hpm->setlistRows().size(), 1);
+        QVERIFY(hpm->setlistRows().at(0).selected);
     }
 };
 

@@ -99,7 +99,7 @@ private Q_SLOTS:
         QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
         page->show();
         QVERIFY(loaded.wait());
-        QCOMPARE(titles(hpm->sourceRows),
+        QCOMPARE(titles(hpm->sourceRows()),
                  QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}));
         QCOMPARE(page->sourceTable()->model()->rowCount(), 6);
         QVERIFY(page->hasFocus());
@@ -128,7 +128,7 @@ private Q_SLOTS:
                 QSKIP("this system offers no way to keep this user from reading a file");
         }
         start();
-        QCOMPARE(titles(hpm->sourceRows), songs);
+        QCOMPARE(titles(hpm->sourceRows()), songs);
         QCOMPARE(page->sourceTable()->model()->rowCount(), songs.size());
         auto* text = page->findChild<QLabel*>(QStringLiteral("statusText"));
         auto* link = page->findChild<QLabel*>(QStringLiteral("skippedDetailsLink"));
@@ -214,8 +214,8 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         const bool songs = tableName == QLatin1String("songs");
-        QList<ListViewItem>& own = songs ? hpm->sourceRows : hpm->setlistRows;
-        QList<ListViewItem>& other = songs ? hpm->setlistRows : hpm->sourceRows;
+        QList<ListViewItem>& own = songs ? hpm->sourceRows() : hpm->setlistRows();
+        QList<ListViewItem>& other = songs ? hpm->setlistRows() : hpm->sourceRows();
         int& ownAnchor = songs ? page->sourceAnchor : page->setlistAnchor;
         int& otherAnchor = songs ? page->setlistAnchor : page->sourceAnchor;
         for (int i : selectedBefore) own[i].selected = true;
@@ -260,7 +260,7 @@ private Q_SLOTS:
                       [](QWidget* menu) { chooseMenuEntry(qobject_cast<QMenu*>(menu), "Delete"); });
         pressRow(page->setlistTable(), row, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());
-        QCOMPARE(titles(hpm->setlistRows), remaining);
+        QCOMPARE(titles(hpm->setlistRows()), remaining);
         QCOMPARE(page->setlistAnchor, -1);
     }
 
@@ -329,7 +329,7 @@ private Q_SLOTS:
         pressRow(songs, 1, Qt::ControlModifier);
         pressRow(songs, 3, Qt::ControlModifier);
         pressRow(songs, 3);
-        QCOMPARE(selectedRows(hpm->sourceRows), Rows({1, 3, 4}));
+        QCOMPARE(selectedRows(hpm->sourceRows()), Rows({1, 3, 4}));
 
         UiScript script;
         if (how == "return") {
@@ -343,7 +343,7 @@ private Q_SLOTS:
             pressRow(songs, 3, Qt::NoModifier, Qt::RightButton);
         }
         QVERIFY(script.finished());
-        QCOMPARE(titles(hpm->setlistRows), QStringList({"Bravo", "Delta", "Echo"}));
+        QCOMPARE(titles(hpm->setlistRows()), QStringList({"Bravo", "Delta", "Echo"}));
         QCOMPARE(page->setlistTable()->model()->rowCount(), 3);
         QCOMPARE(page->titleLabel()->text(), hpm->getSetlistTitle());
     }
@@ -388,10 +388,10 @@ private Q_SLOTS:
                         autoRepeat);
         QApplication::sendEvent(page.get(), &event);
 
-        QCOMPARE(hpm->setlistRows.size(), setlistLength);
+        QCOMPARE(hpm->setlistRows().size(), setlistLength);
         if (selectionsCleared) {
-            QCOMPARE(selectedRows(hpm->setlistRows), Rows{});
-            QCOMPARE(selectedRows(hpm->sourceRows), Rows{});
+            QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
+            QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
             QCOMPARE(page->sourceAnchor, -1);
             QCOMPARE(page->setlistAnchor, -1);
         }
@@ -424,7 +424,7 @@ private Q_SLOTS:
         hpm->songSelect(4);
         UiScript script;  // closes whatever opens
         doubleClickRow(page->setlistTable(), row, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(titles(hpm->setlistRows), remaining);
+        QCOMPARE(titles(hpm->setlistRows()), remaining);
         QCOMPARE(script.seen, dialogs);
     }
 
@@ -497,8 +497,8 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QCOMPARE(shownTitle, dialogTitle);
         QCOMPARE(shownInitial, initialTitle);
-        QCOMPARE(titles(hpm->setlistRows), after);
-        QCOMPARE(selectedRows(hpm->setlistRows), Rows{});
+        QCOMPARE(titles(hpm->setlistRows()), after);
+        QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
         QCOMPARE(page->setlistAnchor, -1);
     }
 
@@ -652,13 +652,13 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QCOMPARE(entries, QStringList{"Gig"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
-        QCOMPARE(hpm->setlistRows.size(), 6);
-        QVERIFY(hpm->sourceRows[0].used);
+        QCOMPARE(hpm->setlistRows().size(), 6);
+        QVERIFY(hpm->sourceRows()[0].used);
 
         QTest::mouseClick(page->findChild<QToolButton*>("clearButton"), Qt::LeftButton);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(hpm->setlistRows.size(), 0);
-        QVERIFY(!hpm->sourceRows[0].used);
+        QCOMPARE(hpm->setlistRows().size(), 0);
+        QVERIFY(!hpm->sourceRows()[0].used);
     }
 
     void listMenu_data() {
@@ -698,12 +698,12 @@ private Q_SLOTS:
         QCOMPARE(entries, QStringList({"All Songs", "Ballads", "Gig"}));
         QCOMPARE(page->listSelector()->text(), selectorText);
         QCOMPARE(page->listSelector()->icon().name(), icon);
-        QCOMPARE(titles(hpm->sourceRows), songs);
-        QCOMPARE(selectedRows(hpm->sourceRows), Rows{});
+        QCOMPARE(titles(hpm->sourceRows()), songs);
+        QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
         QCOMPARE(page->sourceAnchor, -1);
         // Showing a list never touches the working setlist.
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(hpm->setlistRows.size(), 0);
+        QCOMPARE(hpm->setlistRows().size(), 0);
     }
 
     void hintLines_data() {
@@ -730,9 +730,9 @@ private Q_SLOTS:
         }
         QVERIFY(line);
         QTest::mouseClick(line, Qt::LeftButton);
-        QCOMPARE(selectedRows(hpm->sourceRows), songsCleared ? Rows{} : Rows{1});
+        QCOMPARE(selectedRows(hpm->sourceRows()), songsCleared ? Rows{} : Rows{1});
         QCOMPARE(page->sourceAnchor, songsCleared ? -1 : 1);
-        QCOMPARE(selectedRows(hpm->setlistRows), songsCleared ? Rows{2} : Rows{});
+        QCOMPARE(selectedRows(hpm->setlistRows()), songsCleared ? Rows{2} : Rows{});
         QCOMPARE(page->setlistAnchor, songsCleared ? 2 : -1);
     }
 
@@ -743,9 +743,9 @@ private Q_SLOTS:
         const int energy = 4;
         const QPoint pos(header->sectionViewportPosition(energy) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
-        QCOMPARE(selectedRows(hpm->sourceRows), Rows{});
+        QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
         QCOMPARE(page->sourceAnchor, -1);
-        QVERIFY(hpm->currentSort != Sort::original);
+        QVERIFY(hpm->currentSort() != Sort::original);
     }
 
     // The model reports the drop; the page moves the row and keeps the selection.
@@ -771,7 +771,7 @@ private Q_SLOTS:
         SongTableModel* model = page->setlistTable()->model();
         std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0)}));
         QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, gap, 0, QModelIndex()));
-        QCOMPARE(titles(hpm->setlistRows), after);
+        QCOMPARE(titles(hpm->setlistRows()), after);
         QCOMPARE(page->setlistAnchor, 4);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
     }

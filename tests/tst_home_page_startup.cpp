@@ -70,7 +70,7 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), QSize(800, 600));
         QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
         QVERIFY(loaded.count() > 0 || loaded.wait());
-        QCOMPARE(page->hpm.sourceRows.size(), 1);
+        QCOMPARE(page->hpm.sourceRows().size(), 1);
 
         page->hpm.sourceSelect(0);
         page->addSelectedToList();
@@ -88,8 +88,7 @@ private Q_SLOTS:
         // The working setlist was kept on the way out, in the test's own data folder.
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QVERIFY2(data.startsWith(home.path()), qPrintable(data));
-        QCOMPARE(QDir(data + QStringLiteral("/Working Setlists")).entryList(QDir::Files).size(),
-                 1);
+        QCOMPARE(QDir(data + QStringLiteral("/Working Setlists")).entryList(QDir::Files).size(), 1);
     }
 
     void windowServiceWithoutHold() {

@@ -42,7 +42,7 @@ int runProgram(int argc, char** argv) {
     auto* closer = new QTimer(&window);
     closer->setInterval(20);
     QObject::connect(closer, &QTimer::timeout, &window, [page, closer, &window] {
-        if (!window.isVisible() || page->hpm.sourceRows.isEmpty()) return;
+        if (!window.isVisible() || page->hpm.sourceRows().isEmpty()) return;
         closer->stop();
         page->hpm.sourceSelect(0);
         page->addSelectedToList();

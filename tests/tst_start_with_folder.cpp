@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(page->gdm.settings.currentSource, QStringLiteral("Band Songs"));
         QCOMPARE(page->gdm.settings.sources,
                  (QList<SourceEntry>{{"Default", ""}, {"Band Songs", folder}}));
-        QCOMPARE(page->hpm.sourceRows.size(), 1);
+        QCOMPARE(page->hpm.sourceRows().size(), 1);
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!window.windowIcon().isNull());
 

@@ -42,15 +42,15 @@ void addSongs(MyHomePage& page, const QStringList& titles) {
     HomePageManager& hpm = page.hpm;
     hpm.sourceUnselectAll();
     for (const QString& title : titles) {
-        for (int i = 0; i < hpm.sourceRows.size(); ++i) {
-            if (hpm.sourceRows[i].item->title == title) hpm.sourceSelect(i);
+        for (int i = 0; i < hpm.sourceRows().size(); ++i) {
+            if (hpm.sourceRows()[i].item->title == title) hpm.sourceSelect(i);
         }
     }
     page.addSelectedToList();
 }
 
 void addNonSong(MyHomePage& page, const QString& title, bool isDivider) {
-    page.hpm.addNonSong(int(page.hpm.setlistRows.size()), title, QString(), isDivider);
+    page.hpm.addNonSong(int(page.hpm.setlistRows().size()), title, QString(), isDivider);
     page.calcSetlistWidths();
     page.redraw();
 }
@@ -103,8 +103,8 @@ int render(const QString& library, const QString& picture) {
         return 1;
     }
     // One song picked in the table, as if about to be added.
-    for (int i = 0; i < page->hpm.sourceRows.size(); ++i) {
-        if (page->hpm.sourceRows[i].item->title == QLatin1String("The Water Is Wide")) {
+    for (int i = 0; i < page->hpm.sourceRows().size(); ++i) {
+        if (page->hpm.sourceRows()[i].item->title == QLatin1String("The Water Is Wide")) {
             page->onSourceClick(i, QPoint(), Qt::NoModifier);
         }
     }

@@ -161,13 +161,13 @@ void MyHomePage::loadSetlist(const QString& name) {
 }
 
 void MyHomePage::onSaveButtonClick() {
-    if (hpm.setlistName.isEmpty()) {
+    if (hpm.setlistName().isEmpty()) {
         onSaveAsButtonClick();
         return;
     }
     // Another window, computer or editor wrote the file after this window last read it.
     if (hpm.saveWouldReplaceUnseen()) {
-        const ChangedFileAnswer answer = askReplaceChangedFile(this, hpm.setlistName);
+        const ChangedFileAnswer answer = askReplaceChangedFile(this, hpm.setlistName());
         takeFocus();
         if (answer == ChangedFileAnswer::cancel) return;
         if (answer == ChangedFileAnswer::saveAs) {
@@ -184,7 +184,7 @@ void MyHomePage::onSaveButtonClick() {
 }
 
 void MyHomePage::onSaveAsButtonClick() {
-    const std::optional<QString> name = getFileName(this, hpm.setlistName);
+    const std::optional<QString> name = getFileName(this, hpm.setlistName());
     takeFocus();
     if (!name) return;
     if (hpm.saveWouldReplace(*name)) {
@@ -225,8 +225,8 @@ void MyHomePage::addNonSong(int index, bool isDivider) {
 }
 
 void MyHomePage::editNonSong(int index) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
-    const SetlistItemPtr item = hpm.setlistRows[index].item;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    const SetlistItemPtr item = hpm.setlistRows()[index].item;
     const std::optional<NonSongContent> content = getNonSongContent(
         this,
         QStringLiteral("Edit ") +

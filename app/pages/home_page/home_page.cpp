@@ -396,10 +396,10 @@ void MyHomePage::redraw() {
     window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
 #ifdef Q_OS_MACOS
     // The dot in the close button.
-    window()->setWindowModified(hpm.setlistChanged);
+    window()->setWindowModified(hpm.hasUnsavedChanges());
 #else
     // The title's bullet is the mark here; Qt's own would want a "[*]" in the title.
-    window()->setAttribute(Qt::WA_WindowModified, hpm.setlistChanged);
+    window()->setAttribute(Qt::WA_WindowModified, hpm.hasUnsavedChanges());
 #endif
     undoActions->update();
     fileChanged_->setVisible(hpm.setlistFileChanged());
@@ -407,14 +407,14 @@ void MyHomePage::redraw() {
         fileChanged_->setText(
             QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
                            "click to reload it")
-                .arg(hpm.setlistName));
+                .arg(hpm.setlistName()));
     } else if (auto* reload = findChild<LiveReload*>()) {
         reload->withdrawChangeNotice();
     }
 
-    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
-    listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
-                                                        : hpm.sourceListName);
+    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind())));
+    listSelector_->setText(hpm.sourceListName().isEmpty() ? QStringLiteral("All Songs")
+                                                          : hpm.sourceListName());
 
     searchField_->refresh();
     sourceTable_->refresh();
@@ -428,18 +428,18 @@ void MyHomePage::redraw() {
 }
 
 QString MyHomePage::summaryText() const {
-    QString text = QString::number(hpm.songCount) + QStringLiteral(" songs; running time: ") +
-                   int2Duration(hpm.runningTime);
+    QString text = QString::number(hpm.songCount()) + QStringLiteral(" songs; running time: ") +
+                   int2Duration(hpm.runningTime());
     if (gdm.settings.timeBetween >= 1) {
-        text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
+        text += QLatin1Char('(') + int2Duration(hpm.songTime()) + QLatin1Char(')');
     }
-    if (hpm.setlistStart && hpm.setlistEnd) {
+    if (hpm.setlistStart() && hpm.setlistEnd()) {
         text += QStringLiteral("; starts ") +
-                clock_times::clockText(qint64(*hpm.setlistStart) * 60) + QStringLiteral(", ends ") +
-                clock_times::clockText(*hpm.setlistEnd);
+                clock_times::clockText(qint64(*hpm.setlistStart()) * 60) +
+                QStringLiteral(", ends ") + clock_times::clockText(*hpm.setlistEnd());
         // The end is planned with a length for the songs that give none; say so, or it reads
         // as if every song's length were known.
-        text += clock_times::undatedNote(hpm.undatedSongs, gdm.settings.undatedSongLength);
+        text += clock_times::undatedNote(hpm.undatedSongs(), gdm.settings.undatedSongLength);
     }
     return text;
 }

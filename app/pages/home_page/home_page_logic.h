@@ -65,6 +65,19 @@ enum class Sort {
 // ("am" beside "Am"), songs without one last.
 bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
 
+// The refresh after a reload (workspace_refresh.cpp) changes the rows in place.
+class HomePageManager;
+enum class SetlistFileState;
+namespace workspace_refresh {
+SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes);
+SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion);
+void reloadWorkingSetlist(HomePageManager& hpm);
+void relinkWorkingSetlist(HomePageManager& hpm);
+}  // namespace workspace_refresh
+
+class SongRelinker;
+class WorkspaceSetUp;
+
 class HomePageManager {
 public:
     HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
@@ -72,26 +85,30 @@ public:
     HomePageManager(const HomePageManager&) = delete;
     HomePageManager& operator=(const HomePageManager&) = delete;
 
-    GlobalDataManager& dataManager;
-    QList<ListViewItem> sourceRows;
-    QList<ListViewItem> setlistRows;
-    QString setlistName;
-    bool setlistChanged = false;
-    QString sourceListName;
-    int sourceListKind = 0;  // 0 all songs, 1 book, 2 setlist
-    int songCount = 0;
-    qint64 runningTime = 0;
-    qint64 songTime = 0;
+    GlobalDataManager& dataManager() const { return dataManager_; }
+    // The rows the song table shows: the shown list's rows that match the query, in its order.
+    const QList<ListViewItem>& sourceRows() const { return sourceRows_; }
+    const QList<ListViewItem>& setlistRows() const { return setlistRows_; }
+    const QString& setlistName() const { return setlistName_; }
+    // The working setlist has changes its file does not hold (or it has no file yet).
+    bool hasUnsavedChanges() const { return setlistChanged_; }
+    const QString& sourceListName() const { return sourceListName_; }
+    int sourceListKind() const { return sourceListKind_; }  // 0 all songs, 1 book, 2 setlist
+    int songCount() const { return songCount_; }
+    qint64 runningTime() const { return runningTime_; }
+    qint64 songTime() const { return songTime_; }
     // Songs of the setlist without a duration: the clock times count them as the length the
     // settings give, the running time as nothing.
-    int undatedSongs = 0;
+    int undatedSongs() const { return undatedSongs_; }
     // When the working setlist starts, in minutes after midnight; none by default.
-    std::optional<int> setlistStart;
+    std::optional<int> setlistStart() const { return setlistStart_; }
     // When it ends, in seconds after the start day's midnight; with a start time only.
-    std::optional<qint64> setlistEnd;
-    Sort currentSort = Sort::original;
+    std::optional<qint64> setlistEnd() const { return setlistEnd_; }
+    Sort currentSort() const { return currentSort_; }
     // Every change of the working setlist below is a step here, except edits that change nothing.
-    SetlistHistory history;
+    const SetlistHistory& history() const { return history_; }
+    // Forgets every step (a kept setlist brought back at start-up begins a fresh history).
+    void clearHistory() { history_.clear(); }
     // Runs after every change of the working setlist, its name or its mark (undo and save too).
     std::function<void()> onSetlistChanged;
 
@@ -102,13 +119,9 @@ public:
     void checkUsed();
     // File names of the songs in the working setlist: what marks a song-table row used.
     QSet<QString> setlistSongNames() const;
-    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
-    // is given the whole list and the shown rows alike, so that a few changed rows of a big
-    // list cost no copy of it. It must do the same to equal lists.
-    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
     void sourceSort(Sort request);  // stable: equal keys keep their order
 
-    // The song table's search. sourceRows holds the rows of the shown list that match the query,
+    // The song table's search. sourceRows() holds the rows of the shown list that match the query,
     // in the list's order; the rows it hides are unselected. The query stays when another list
     // is loaded or the library is read again, and applies to the new rows.
     void setSourceQuery(const QString& query);
@@ -149,7 +162,7 @@ public:
     void setStartTime(std::optional<int> minutes);
     void clearSetlist();
     void loadSetlist(const QString& name);
-    // Writes the working setlist under `name` (or setlistName when empty). Returns 0 when
+    // Writes the working setlist under `name` (or setlistName() when empty). Returns 0 when
     // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
     int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
     bool setlistExists(const QString& name) const;
@@ -163,9 +176,9 @@ public:
     void setSeenVersion(const QString& name, const QByteArray& version);
     // The working setlist's file holds a version on disk this window has not taken in. It stays
     // so until the setlist is loaded again (Reload) or saved.
-    void noteSetlistFileChanged() { changedOnDisk_.insert(setlistName); }
+    void noteSetlistFileChanged() { changedOnDisk_.insert(setlistName_); }
     bool setlistFileChanged() const {
-        return !setlistName.isEmpty() && changedOnDisk_.contains(setlistName);
+        return !setlistName_.isEmpty() && changedOnDisk_.contains(setlistName_);
     }
     // Whether the working setlist's file is the version this window last loaded or saved.
     bool setlistFileIsSeen() const;
@@ -200,6 +213,13 @@ public:
     void openHTMLFile();
 
 private:
+    friend SetlistFileState workspace_refresh::followLibrary(HomePageManager&,
+                                                             const LibraryChanges&);
+    friend SetlistFileState workspace_refresh::compareWithFile(HomePageManager&, const QByteArray&);
+    friend void workspace_refresh::reloadWorkingSetlist(HomePageManager&);
+    friend void workspace_refresh::relinkWorkingSetlist(HomePageManager&);
+    friend class WorkspaceSetUp;
+
     // Ends a change that started from `before`: an edit marks the setlist changed and becomes a
     // step unless the rows and the start time are what they were; a replacement keeps its own
     // name and mark.
@@ -213,6 +233,16 @@ private:
     void moveSourceHistory(const QString& from, const QString& to);
     // The working setlist becomes `state`, figures and marks included; nothing is recorded.
     void takeState(const SetlistState& state);
+    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
+    // is given the whole list and the shown rows alike, so that a few changed rows of a big
+    // list cost no copy of it. It must do the same to equal lists.
+    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
+    // After a reload (workspace_refresh.cpp): the shown list read again in the user's order and
+    // with the selection kept; the changed songs of a big list patched in; the setlist's records
+    // pointed at the new library's.
+    void refillShownList();
+    void patchShownList(const LibraryChanges& changes);
+    void relinkSetlistRows(SongRelinker& relinker);
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Whether sourceRows are still the rows the filter showed; rows put there from outside
@@ -225,7 +255,22 @@ private:
     // Takes the file of this name as it is on disk now as seen.
     void seeFileNow(const QString& name);
 
+    GlobalDataManager& dataManager_;
     UrlLauncher& urlLauncher_;
+    QList<ListViewItem> sourceRows_;
+    QList<ListViewItem> setlistRows_;
+    QString setlistName_;
+    bool setlistChanged_ = false;
+    QString sourceListName_;
+    int sourceListKind_ = 0;
+    int songCount_ = 0;
+    qint64 runningTime_ = 0;
+    qint64 songTime_ = 0;
+    int undatedSongs_ = 0;
+    std::optional<int> setlistStart_;
+    std::optional<qint64> setlistEnd_;
+    Sort currentSort_ = Sort::original;
+    SetlistHistory history_;
     QHash<QString, QByteArray> seenVersions_;
     QSet<QString> changedOnDisk_;
     quint64 setlistSteps_ = 0;
@@ -233,5 +278,5 @@ private:
     QList<QMetaObject::Connection> sourceWatch_;
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
-    QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_
+    QList<qsizetype> shownRows_;  // for each row of sourceRows_, its index in listRows_
 };

@@ -4,8 +4,8 @@
 #include "pages/home_page/setlist_undo.h"
 
 #include "pages/home_page/song_tables.h"
-#include "pages/home_page/table_keys.h"
 #include "pages/home_page/start_time_dialog.h"
+#include "pages/home_page/table_keys.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -30,8 +30,8 @@ PressKind pressKind(Qt::KeyboardModifiers modifiers) {
 }  // namespace
 
 void MyHomePage::onSourceClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.sourceRows.size()) return;
-    const bool selected = hpm.sourceRows[index].selected;
+    if (index < 0 || index >= hpm.sourceRows().size()) return;
+    const bool selected = hpm.sourceRows()[index].selected;
     switch (pressKind(modifiers)) {
         case PressKind::plain:
             // A press on a selected row keeps a multiple selection for the double click or
@@ -85,8 +85,8 @@ void MyHomePage::onSourceClick(int index, const QPoint& position, Qt::KeyboardMo
 
 void MyHomePage::onSetlistClick(int index, const QPoint& position,
                                 Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
-    const bool selected = hpm.setlistRows[index].selected;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    const bool selected = hpm.setlistRows()[index].selected;
     switch (pressKind(modifiers)) {
         case PressKind::plain:
             hpm.sourceUnselectAll();
@@ -138,7 +138,7 @@ void MyHomePage::onSetlistClick(int index, const QPoint& position,
 
 void MyHomePage::onSourceRightClick(int index, const QPoint& position,
                                     Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.sourceRows.size()) return;
+    if (index < 0 || index >= hpm.sourceRows().size()) return;
     // With control held the press would open the menu itself; it opens once.
     if (!(modifiers & Qt::MetaModifier)) onSourceClick(index, position, modifiers);
     showSourceContextMenu(position);
@@ -146,7 +146,7 @@ void MyHomePage::onSourceRightClick(int index, const QPoint& position,
 
 void MyHomePage::onSetlistRightClick(int index, const QPoint& position,
                                      Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
     if (!(modifiers & Qt::MetaModifier)) onSetlistClick(index, position, modifiers);
     showSetlistContextMenu(index, position);
 }
@@ -161,8 +161,8 @@ void MyHomePage::showSourceContextMenu(const QPoint& position) {
 }
 
 void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
-    const SetlistItem& item = *hpm.setlistRows[index].item;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    const SetlistItem& item = *hpm.setlistRows()[index].item;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("setlistContextMenu"));
     buildPopupItem(menu, QStringLiteral("delete"), QStringLiteral("Delete"),
@@ -186,12 +186,12 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
 }
 
 void MyHomePage::addSelectedToList() {
-    const int before = int(hpm.setlistRows.size());
+    const int before = int(hpm.setlistRows().size());
     hpm.addSelectedToList();
     calcSetlistWidths();
     redraw();
-    if (hpm.setlistRows.size() > before) {
-        setlistTable_->showRows(before, int(hpm.setlistRows.size()) - 1);
+    if (hpm.setlistRows().size() > before) {
+        setlistTable_->showRows(before, int(hpm.setlistRows().size()) - 1);
     }
 }
 
@@ -203,7 +203,7 @@ void MyHomePage::removeSelected() {
 }
 
 void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
     if (modifiers & Qt::AltModifier) {
         // Option-double-click removes just this row, whatever else is selected.
         hpm.songUnselectAll();
@@ -214,7 +214,7 @@ void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers
         redraw();
         return;
     }
-    if (!hpm.setlistRows[index].item->isSong()) editNonSong(index);
+    if (!hpm.setlistRows()[index].item->isSong()) editNonSong(index);
 }
 
 void MyHomePage::onColumnClicked(Sort request) {

@@ -59,14 +59,14 @@ void LiveReload::tell(SetlistFileState state) {
     switch (state) {
         case SetlistFileState::changedWhileEdited:
             changeNoticeText_ =
-                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName);
+                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName());
             notice_->showMessage(changeNoticeText_, QStringLiteral("Reload"),
                                  [this] { takeDiskVersion(); });
             break;
         case SetlistFileState::removed:
             notice_->showMessage(
                 QStringLiteral("\u201C%1\u201D was removed from the folder; save to keep it")
-                    .arg(page_.hpm.setlistName));
+                    .arg(page_.hpm.setlistName()));
             break;
         case SetlistFileState::reloaded:
         case SetlistFileState::unchanged:
@@ -90,13 +90,13 @@ void LiveReload::showInPlace(const LibraryChanges* changes) {
     const ScrollPosition setlist = scrollOf(page_.setlistTable());
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
-    clampAnchor(page_.sourceAnchor, page_.hpm.sourceRows.size());
-    clampAnchor(page_.setlistAnchor, page_.hpm.setlistRows.size());
+    clampAnchor(page_.sourceAnchor, page_.hpm.sourceRows().size());
+    clampAnchor(page_.setlistAnchor, page_.hpm.setlistRows().size());
     // Measuring every title of a big library again grows with it: a few changed songs only
     // widen the columns where their texts need it; a column may stay wider than the library
     // needs until the next full load.
     if (changes && !changes->songs.isEmpty()) {
-        const qsizetype rows = page_.hpm.sourceRows.size();
+        const qsizetype rows = page_.hpm.sourceRows().size();
         if (changes->songs.size() * kRemeasureShare > rows) {
             page_.calcSourceWidths();
         } else {

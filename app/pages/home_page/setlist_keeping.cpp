@@ -22,7 +22,7 @@ SetlistKeeping::SetlistKeeping(MyHomePage& page)
       store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
     source_ = page.gdm.settings.currentSource;
     hpm_.onSetlistChanged = [this] {
-        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName));
+        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName()));
     };
     connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
     connect(&store_, &KeptSetlistStore::writeFailed, this,
@@ -73,7 +73,7 @@ void SetlistKeeping::onLoadFinished() {
     // The source was renamed (or removed) on the settings page: the working setlist stays and
     // is kept under the name the source has now.
     source_ = current;
-    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName));
+    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName()));
 }
 
 void SetlistKeeping::bringBack(const QString& left) {
@@ -83,7 +83,7 @@ void SetlistKeeping::bringBack(const QString& left) {
     const SetlistState state =
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
     const bool atStart = left.isEmpty();
-    const bool hadSteps = hpm.history.canUndo() || hpm.history.canRedo();
+    const bool hadSteps = hpm.history().canUndo() || hpm.history().canRedo();
     if (atStart) {
         hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
     } else {
@@ -94,7 +94,7 @@ void SetlistKeeping::bringBack(const QString& left) {
     const SetlistFileState fileState = workspace_refresh::compareWithFile(hpm, kept.fileVersion);
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
-    if (atStart && !hadSteps) hpm.history.clear();
+    if (atStart && !hadSteps) hpm.clearHistory();
     page_.setlistAnchor = -1;
     page_.calcSetlistWidths();
     page_.redraw();

@@ -64,7 +64,7 @@ bool TableKeys::windowKey(QKeyEvent* event) {
     // table when neither has; the focus goes to that table, where the next keys land.
     if (isNavigationKey(event->key())) {
         const TableKind kind =
-            anySelected(page_.hpm.setlistRows) ? TableKind::setlist : TableKind::songs;
+            anySelected(page_.hpm.setlistRows()) ? TableKind::setlist : TableKind::songs;
         if (!navigate(kind, event)) return false;
         table(kind)->view()->setFocus(Qt::OtherFocusReason);
         return true;
@@ -127,7 +127,7 @@ bool TableKeys::moveSetlistRows(int delta) {
     HomePageManager& hpm = page_.hpm;
     int& own = page_.setlistAnchor;
     const bool anchorMoves =
-        own >= 0 && own < hpm.setlistRows.size() && hpm.setlistRows[own].selected;
+        own >= 0 && own < hpm.setlistRows().size() && hpm.setlistRows()[own].selected;
     const int from = cursor(TableKind::setlist);
     if (!hpm.moveSelectedItems(delta)) return true;
     if (anchorMoves) own += delta;
@@ -135,8 +135,8 @@ bool TableKeys::moveSetlistRows(int delta) {
     page_.redraw();
     int first = -1;
     int last = -1;
-    for (int i = 0; i < hpm.setlistRows.size(); ++i) {
-        if (!hpm.setlistRows[i].selected) continue;
+    for (int i = 0; i < hpm.setlistRows().size(); ++i) {
+        if (!hpm.setlistRows()[i].selected) continue;
         if (first < 0) first = i;
         last = i;
     }
@@ -181,8 +181,8 @@ int& TableKeys::anchor(TableKind kind) const {
     return kind == TableKind::songs ? page_.sourceAnchor : page_.setlistAnchor;
 }
 
-QList<ListViewItem>& TableKeys::rows(TableKind kind) const {
-    return kind == TableKind::songs ? page_.hpm.sourceRows : page_.hpm.setlistRows;
+const QList<ListViewItem>& TableKeys::rows(TableKind kind) const {
+    return kind == TableKind::songs ? page_.hpm.sourceRows() : page_.hpm.setlistRows();
 }
 
 SongTable* TableKeys::table(TableKind kind) const {
@@ -202,7 +202,7 @@ void TableKeys::onSearchDown() {
     hpm.songUnselectAll();
     page_.setlistAnchor = -1;
     page_.sourceAnchor = -1;
-    if (!hpm.sourceRows.isEmpty()) {
+    if (!hpm.sourceRows().isEmpty()) {
         hpm.sourceSelect(0);
         page_.sourceAnchor = 0;
         setCursor(TableKind::songs, 0);
@@ -214,9 +214,9 @@ void TableKeys::onSearchDown() {
 
 void TableKeys::onSearchReturn() {
     HomePageManager& hpm = page_.hpm;
-    if (!anySelected(hpm.sourceRows)) {
+    if (!anySelected(hpm.sourceRows())) {
         // With nothing selected, RETURN takes the match only when there is no doubt which.
-        if (hpm.sourceRows.size() != 1) return;
+        if (hpm.sourceRows().size() != 1) return;
         hpm.sourceSelect(0);
     }
     page_.addSelectedToList();

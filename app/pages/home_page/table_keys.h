@@ -32,7 +32,7 @@ private:
     int cursor(TableKind kind) const;
     void setCursor(TableKind kind, int row);
     int& anchor(TableKind kind) const;
-    QList<ListViewItem>& rows(TableKind kind) const;
+    const QList<ListViewItem>& rows(TableKind kind) const;
     SongTable* table(TableKind kind) const;
 
     void onQueryChanged();
