@@ -164,11 +164,11 @@ int main(int argc, char** argv) {
 
     const Timing toBook = measure(
         [&](int) {
-            hpm.loadSource(QString());
+            hpm.loadSource(SongList::allSongs());
             songs->refresh();
         },
         [&](int) {
-            hpm.loadSource(QStringLiteral("Book\\") + book);
+            hpm.loadSource(SongList::book(book));
             songs->refresh();
             songs->calcWidths();
             nextFrame();
@@ -177,11 +177,11 @@ int main(int argc, char** argv) {
 
     const Timing toAll = measure(
         [&](int) {
-            hpm.loadSource(QStringLiteral("Book\\") + book);
+            hpm.loadSource(SongList::book(book));
             songs->refresh();
         },
         [&](int) {
-            hpm.loadSource(QString());
+            hpm.loadSource(SongList::allSongs());
             songs->refresh();
             songs->calcWidths();
             nextFrame();
@@ -214,7 +214,7 @@ int main(int argc, char** argv) {
     // Every keystroke of a few real searches, typed and then taken back letter by letter: the
     // rows filtered again and the table redrawn. The first keystroke of a library also folds
     // every text once; the median is of all keystrokes together.
-    hpm.loadSource(QString());
+    hpm.loadSource(SongList::allSongs());
     songs->refresh();
     nextFrame();
     const QStringList queries{QStringLiteral("midnight train"), QStringLiteral("golden"),

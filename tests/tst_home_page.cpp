@@ -214,13 +214,13 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         const bool songs = tableName == QLatin1String("songs");
-        QList<ListViewItem>& own = songs ? hpm->sourceRows() : hpm->setlistRows();
-        QList<ListViewItem>& other = songs ? hpm->setlistRows() : hpm->sourceRows();
+        const QList<ListViewItem>& own = songs ? hpm->sourceRows() : hpm->setlistRows();
+        const QList<ListViewItem>& other = songs ? hpm->setlistRows() : hpm->sourceRows();
         int& ownAnchor = songs ? page->sourceAnchor : page->setlistAnchor;
         int& otherAnchor = songs ? page->setlistAnchor : page->sourceAnchor;
-        for (int i : selectedBefore) own[i].selected = true;
+        for (int i : selectedBefore) songs ? hpm->sourceSelect(i) : hpm->songSelect(i);
         ownAnchor = anchorBefore;
-        other[0].selected = true;
+        songs ? hpm->songSelect(0) : hpm->sourceSelect(0);
         otherAnchor = 0;
         page->redraw();
 
@@ -684,7 +684,7 @@ private Q_SLOTS:
         QFETCH(QString, icon);
         QFETCH(QStringList, songs);
         start();
-        hpm->loadSource(QStringLiteral("Book\\Ballads"));
+        hpm->loadSource(SongList::book(QStringLiteral("Ballads")));
         pressRow(page->sourceTable(), 1);
 
         QStringList entries;

@@ -52,29 +52,35 @@ private slots:
 };
 
 void TestHomePageLogic::loadSource_data() {
-    QTest::addColumn<QString>("listValue");
+    QTest::addColumn<SongList>("list");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("usedTitles");
     QTest::addColumn<QString>("listName");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<ListKind>("kind");
 
     const QStringList none;
-    QTest::newRow("all songs") << "" << QStringList{"Angie", "Blue", "Creep", "Dust"}
-                               << QStringList{"Blue"} << "" << 0;
-    QTest::newRow("book") << "Book\\Rock" << QStringList{"Angie", "Creep"} << none << "Rock" << 1;
+    QTest::newRow("all songs") << SongList::allSongs()
+                               << QStringList{"Angie", "Blue", "Creep", "Dust"}
+                               << QStringList{"Blue"} << "" << ListKind::allSongs;
+    QTest::newRow("book") << SongList::book("Rock") << QStringList{"Angie", "Creep"} << none
+                          << "Rock" << ListKind::book;
     QTest::newRow("setlist without its dividers, a song twice")
-        << "x" << QStringList{"Angie", "Blue", "Angie", "Creep"} << QStringList{"Blue"} << "x" << 2;
-    QTest::newRow("unknown setlist") << "nothing" << none << none << "nothing" << 2;
-    QTest::newRow("unknown book") << "Book\\Nope" << none << none << "Nope" << 1;
-    QTest::newRow("prefix is case-sensitive") << "book\\Rock" << none << none << "book\\Rock" << 2;
+        << SongList::setlist("x") << QStringList{"Angie", "Blue", "Angie", "Creep"}
+        << QStringList{"Blue"} << "x" << ListKind::setlist;
+    QTest::newRow("unknown setlist")
+        << SongList::setlist("nothing") << none << none << "nothing" << ListKind::setlist;
+    QTest::newRow("unknown book") << SongList::book("Nope") << none << none << "Nope"
+                                  << ListKind::book;
+    QTest::newRow("a setlist named like a book")
+        << SongList::setlist("book\\Rock") << none << none << "book\\Rock" << ListKind::setlist;
 }
 
 void TestHomePageLogic::loadSource() {
-    QFETCH(QString, listValue);
+    QFETCH(SongList, list);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, usedTitles);
     QFETCH(QString, listName);
-    QFETCH(int, kind);
+    QFETCH(ListKind, kind);
 
     Workspace ws;
     ws.loadLibrary();
@@ -82,17 +88,17 @@ void TestHomePageLogic::loadSource() {
     const QList<SetlistItemPtr>& library = ws.data.getAllSongs()->items;
     QCOMPARE(library.size(), 4);
     WorkspaceSetUp::setlistRows(m) = rowsFor({library[1]});  // Blue is in the working setlist
-    m.loadSource(QStringLiteral("Book\\B"));
+    m.loadSource(SongList::book("B"));
     m.sourceSort(Sort::tempo);
     m.sourceSelect(0);
 
-    m.loadSource(listValue);
+    m.loadSource(list);
 
     QCOMPARE(m.getSourceTitles(), titles);
     QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), usedTitles);
     QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList());
-    QCOMPARE(m.sourceListName(), listName);
-    QCOMPARE(m.sourceListKind(), kind);
+    QCOMPARE(m.sourceList().name, listName);
+    QCOMPARE(m.sourceList().kind, kind);
     QCOMPARE(m.currentSort(), Sort::original);
     for (const ListViewItem& row : m.sourceRows()) {
         QVERIFY2(library.contains(row.item), "rows must share the library's records");
@@ -105,7 +111,7 @@ void TestHomePageLogic::loadSourceAllLeavesRowsUnmarked() {
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    m.loadSource(QStringLiteral("Book\\Rock"));
+    m.loadSource(SongList::book("Rock"));
     m.sourceSort(Sort::energy);
     QVERIFY(!titlesWhere(m.sourceRows(), &ListViewItem::used).isEmpty());
 
@@ -114,8 +120,8 @@ void TestHomePageLogic::loadSourceAllLeavesRowsUnmarked() {
     QCOMPARE(m.getSourceTitles(), (QStringList{"Angie", "Blue", "Creep", "Dust"}));
     QCOMPARE(m.getSourceArtists(), (QStringList{"Stones", "", "Radio", ""}));
     QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
-    QCOMPARE(m.sourceListName(), QString());
-    QCOMPARE(m.sourceListKind(), 0);
+    QCOMPARE(m.sourceList().name, QString());
+    QCOMPARE(m.sourceList().kind, ListKind::allSongs);
     QCOMPARE(m.currentSort(), Sort::original);
 }
 
@@ -124,8 +130,8 @@ void TestHomePageLogic::selectorList() {
     ws.loadLibrary();
 
     QStringList entries;
-    for (const SelectorItem& item : ws.manager.getSelectorList()) {
-        entries << (item.isBook ? "book " : "list ") + item.name;
+    for (const SongList& list : ws.manager.getSelectorList()) {
+        entries << (list.kind == ListKind::book ? "book " : "list ") + list.name;
     }
 
     QCOMPARE(entries,

@@ -218,7 +218,7 @@ void TestLibraryFollower::songFilesComeAndGo() {
 void TestLibraryFollower::setlistFilesFollow() {
     Followed w;
     w.loadLibrary();
-    w.manager.loadSource("x");
+    w.manager.loadSource(SongList::setlist("x"));
     w.manager.sourceSort(Sort::title);
 
     w.folder.write("Setlists/New.txt", "creep\n");
@@ -475,40 +475,41 @@ void TestLibraryFollower::followingCanBeSwitchedOff() {
 
 void TestLibraryFollower::reloadGivesWhatAFreshLoadGives_data() {
     QTest::addColumn<QStringList>("before");  // files written over the standard library
-    QTest::addColumn<QString>("list");        // shown in the song table
+    QTest::addColumn<SongList>("list");       // shown in the song table
     QTest::addColumn<QStringList>("change");  // files written (or removed) while followed
 
     QTest::newRow("a second book line")
-        << QStringList{} << "Book\\B"
+        << QStringList{} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};
     QTest::newRow("book lines of another song")
-        << QStringList{} << "Book\\Rock"
+        << QStringList{} << SongList::book("Rock")
         << QStringList{"dust.cho={title: Dust}\n{book: Rock}\n{book: Rock}\n{book: Rock}\n"};
     QTest::newRow("a book line taken away")
-        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"} << "Book\\B"
+        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n"};
     QTest::newRow("the line names another file now")
         << QStringList{"Book of Love.chopro={title: Book of Love}\n",
                        "Book of Love -- Monotones.chopro={title: Book of Love (Monotones)}\n",
                        "Setlists/Gig.txt=dust\nBook of Love\nblue\n"}
-        << "" << QStringList{"Book of Love.chopro="};
+        << SongList::allSongs() << QStringList{"Book of Love.chopro="};
     QTest::newRow("a song gone: no number, not counted")
-        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << "" << QStringList{"blue.cho="};
+        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << SongList::allSongs()
+        << QStringList{"blue.cho="};
     QTest::newRow("a song of the setlist changed: still used")
-        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << ""
+        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << SongList::allSongs()
         << QStringList{"blue.cho={title: Blue Two}\n", "zed.cho={title: Zed}\n"};
     QTest::newRow("a song the setlist names comes: used")
-        << QStringList{"Setlists/Gig.txt=blue\nnewcomer\n"} << ""
+        << QStringList{"Setlists/Gig.txt=blue\nnewcomer\n"} << SongList::allSongs()
         << QStringList{"newcomer.cho={title: Newcomer}\n"};
     QTest::newRow("a used song's second book line")
-        << QStringList{"Setlists/Gig.txt=blue\n"} << "Book\\B"
+        << QStringList{"Setlists/Gig.txt=blue\n"} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};
 }
 
 // A library read again because its folder changed shows exactly what reading it afresh shows.
 void TestLibraryFollower::reloadGivesWhatAFreshLoadGives() {
     QFETCH(QStringList, before);
-    QFETCH(QString, list);
+    QFETCH(SongList, list);
     QFETCH(QStringList, change);
     Followed w;
     writeLibrary(w.folder);

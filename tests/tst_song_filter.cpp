@@ -155,10 +155,10 @@ private slots:
     void queryKeptAcrossLoads() {
         HomePageManager& m = manager();
         m.setSourceQuery(QStringLiteral("stop"));
-        m.loadSource(QStringLiteral("Book\\Rock"));
+        m.loadSource(SongList::book(QStringLiteral("Rock")));
         QCOMPARE(titles(m.sourceRows()), QStringList{dontStop});
         QCOMPARE(m.sourceListSize(), 2);
-        m.loadSource(QStringLiteral("nothing here"));
+        m.loadSource(SongList::setlist(QStringLiteral("nothing here")));
         QCOMPARE(titles(m.sourceRows()), QStringList());
 
         ws_->folder.write(QStringLiteral("cavalry.cho"), "{title: Stop the Cavalry}\n");

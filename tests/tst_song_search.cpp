@@ -256,7 +256,7 @@ private Q_SLOTS:
         this->page->onColumnClicked(Sort::title);
         QCOMPARE(bar->value(), 0);
         press(Qt::Key_End);
-        this->page->onListSelected(QStringLiteral("Book\\All"));
+        this->page->onListSelected(SongList::book(QStringLiteral("All")));
         QCOMPARE(bar->value(), 0);
         press(Qt::Key_End);
         QVERIFY(bar->value() > 0);
@@ -316,7 +316,7 @@ private Q_SLOTS:
         start();
         edit()->setFocus();
         type(QStringLiteral("traditional"));
-        page->onListSelected(QStringLiteral("Book\\Folk"));
+        page->onListSelected(SongList::book(QStringLiteral("Folk")));
         QCOMPARE(titles(hpm->sourceRows()),
                  (QStringList{"The Parting Glass", "The Water Is Wide"}));
         QCOMPARE(search()->countLabel()->text(), QStringLiteral("2 of 2"));
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(header->sortIndicatorSection(), 1);
         QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
         // Loading a list again brings back its own order, which no column stands for.
-        page->onListSelected(QString());
+        page->onListSelected(SongList::allSongs());
         QVERIFY(!header->isSortIndicatorShown());
     }
 
@@ -394,10 +394,10 @@ private Q_SLOTS:
         QCOMPARE(view->columnWidth(1), available - 150);
         page->resize(1000, 600);
         QCoreApplication::processEvents();
-        page->onListSelected(QStringLiteral("Book\\Folk"));
+        page->onListSelected(SongList::book(QStringLiteral("Folk")));
         QCOMPARE(view->columnWidth(0), 150);
 
-        page->onListSelected(QString());
+        page->onListSelected(SongList::allSongs());
         Q_EMIT header->sectionHandleDoubleClicked(1);
         QCOMPARE(view->columnWidth(1), int(std::ceil(page->sourceTable()->artistWidth())));
         QCOMPARE(view->columnWidth(0), 150);

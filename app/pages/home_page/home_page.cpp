@@ -75,10 +75,20 @@ private:
     std::function<void()> onClick_;
 };
 
-QString selectorIcon(int kind) {
-    if (kind == 0) return QStringLiteral("inventory");
-    if (kind == 1) return QStringLiteral("menu_book");
+QString selectorIcon(ListKind kind) {
+    switch (kind) {
+        case ListKind::allSongs:
+            return QStringLiteral("inventory");
+        case ListKind::book:
+            return QStringLiteral("menu_book");
+        case ListKind::setlist:
+            break;
+    }
     return QStringLiteral("list");
+}
+
+QString selectorLabel(const SongList& list) {
+    return list.kind == ListKind::allSongs ? QStringLiteral("All Songs") : list.name;
 }
 
 }  // namespace
@@ -412,9 +422,8 @@ void MyHomePage::redraw() {
         reload->withdrawChangeNotice();
     }
 
-    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind())));
-    listSelector_->setText(hpm.sourceListName().isEmpty() ? QStringLiteral("All Songs")
-                                                          : hpm.sourceListName());
+    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceList().kind)));
+    listSelector_->setText(selectorLabel(hpm.sourceList()));
 
     searchField_->refresh();
     sourceTable_->refresh();
@@ -582,13 +591,10 @@ QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QStr
 }
 
 void MyHomePage::buildSourceSelector(QMenu& menu) {
-    for (const SelectorItem& item : hpm.getSelectorList()) {
-        // Kinds as HomePageManager::sourceListKind counts them, so entry and button agree.
-        const int kind = item.name.isEmpty() ? 0 : item.isBook ? 1 : 2;
-        const QString label = kind == 0 ? QStringLiteral("All Songs") : item.name;
-        const QString value = kind == 1 ? QStringLiteral("Book\\") + item.name : item.name;
-        buildPopupItem(
-            menu, selectorIcon(kind), label, [this, value] { onListSelected(value); }, value);
+    for (const SongList& list : hpm.getSelectorList()) {
+        // The same icon and label as the selector button shows for the list.
+        buildPopupItem(menu, selectorIcon(list.kind), selectorLabel(list),
+                       [this, list] { onListSelected(list); });
     }
 }
 
@@ -600,8 +606,8 @@ void MyHomePage::showListMenu() {
     takeFocus();
 }
 
-void MyHomePage::onListSelected(const QString& value) {
-    hpm.loadSource(value);
+void MyHomePage::onListSelected(const SongList& list) {
+    hpm.loadSource(list);
     sourceAnchor = -1;
     calcSourceWidths();
     redraw();

@@ -85,7 +85,7 @@ public:
     // loadFinished() is emitted.
     void runSourceLoad(const QString& name, std::function<void()> afterInstall);
     void onWindowClose();
-    void onListSelected(const QString& value);
+    void onListSelected(const SongList& list);
     void showListMenu();
     void buildSourceSelector(QMenu& menu);
     // The form of every pop-up menu entry: icon and label; the entry's data() is `value`, or the

@@ -10,10 +10,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
-
-const QString kBookPrefix = QStringLiteral("Book\\");
 
 // Fills `rows` with one fresh row per record, so no selection or mark carries over.
 void fillRows(QList<ListViewItem>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -78,24 +77,7 @@ QStringList textsOf(const QList<ListViewItem>& rows, QString SetlistItem::*field
     return texts;
 }
 
-// Stable, so that rows with equal keys stay where the previous order put them and repeated
-// header clicks never shuffle the table.
-template <class Key>
-void sortRows(QList<ListViewItem>& rows, Key SetlistItem::*key, bool descending) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [key, descending](const ListViewItem& a, const ListViewItem& b) {
-                         const Key& left = (*a.item).*key;
-                         const Key& right = (*b.item).*key;
-                         return descending ? right < left : left < right;
-                     });
-}
-
 }  // namespace
-
-bool keySortsBefore(const SetlistItem& a, const SetlistItem& b) {
-    if (a.key.isEmpty() || b.key.isEmpty()) return !a.key.isEmpty() && b.key.isEmpty();
-    return QString::compare(a.key, b.key, Qt::CaseInsensitive) < 0;
-}
 
 HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher)
     : dataManager_(dataManager), urlLauncher_(urlLauncher) {
@@ -118,39 +100,34 @@ HomePageManager::~HomePageManager() {
 
 void HomePageManager::loadSourceAll() {
     setListRows(dataManager_.getAllSongs()->items, false);
-    sourceListName_.clear();
-    sourceListKind_ = 0;
+    sourceList_ = SongList::allSongs();
     currentSort_ = Sort::original;
 }
 
-void HomePageManager::loadSource(const QString& listValue) {
-    QString listName;
-    int kind = 0;
-    if (listValue.isEmpty()) {
-        setListRows(dataManager_.getAllSongs()->items, false);
-    } else if (listValue.startsWith(kBookPrefix)) {
-        listName = listValue.mid(kBookPrefix.size());
-        kind = 1;
-        setListRows(dataManager_.getBook(listName)->items, false);
-    } else {
-        listName = listValue;
-        kind = 2;
-        setListRows(dataManager_.getSetlist(listName)->items, true);
+void HomePageManager::loadSource(const SongList& list) {
+    switch (list.kind) {
+        case ListKind::allSongs:
+            setListRows(dataManager_.getAllSongs()->items, false);
+            break;
+        case ListKind::book:
+            setListRows(dataManager_.getBook(list.name)->items, false);
+            break;
+        case ListKind::setlist:
+            setListRows(dataManager_.getSetlist(list.name)->items, true);
+            break;
     }
     checkUsed();
-    sourceListName_ = listName;
-    sourceListKind_ = kind;
+    sourceList_ = list;
     currentSort_ = Sort::original;
 }
 
-QList<SelectorItem> HomePageManager::getSelectorList() const {
-    QList<SelectorItem> entries;
-    entries.append(SelectorItem{QString(), false});
+QList<SongList> HomePageManager::getSelectorList() const {
+    QList<SongList> entries{SongList::allSongs()};
     for (const QString& name : dataManager_.dataLayer.getBookNames()) {
-        entries.append(SelectorItem{name, true});
+        entries.append(SongList::book(name));
     }
     for (const QString& name : dataManager_.getSetlistNames()) {
-        entries.append(SelectorItem{name, false});
+        entries.append(SongList::setlist(name));
     }
     return entries;
 }
@@ -192,35 +169,10 @@ void HomePageManager::sourceSort(Sort request) {
     // The whole list is sorted, so that the order holds when the query changes; the shown rows
     // keep their flags through it.
     takeBackSourceRows();
-    switch (request) {
-        case Sort::title:
-            sortRows(listRows_, &SetlistItem::title, false);
-            currentSort_ = Sort::title;
-            break;
-        case Sort::artist:
-            sortRows(listRows_, &SetlistItem::artist, false);
-            currentSort_ = Sort::artist;
-            break;
-        case Sort::key:
-            std::stable_sort(listRows_.begin(), listRows_.end(),
-                             [](const ListViewItem& a, const ListViewItem& b) {
-                                 return keySortsBefore(*a.item, *b.item);
-                             });
-            currentSort_ = Sort::key;
-            break;
-        case Sort::tempo:
-            // Only a second tempo request in a row turns the order round.
-            currentSort_ = currentSort_ == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
-            sortRows(listRows_, &SetlistItem::tempo, currentSort_ == Sort::tempoDec);
-            break;
-        case Sort::energy:
-            currentSort_ = currentSort_ == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
-            sortRows(listRows_, &SetlistItem::energy, currentSort_ == Sort::energyDec);
-            break;
-        default:
-            // States are not requests; the loaded order comes back only by loading the list.
-            return;
-    }
+    const std::optional<Sort> state = song_order::after(currentSort_, request);
+    if (!state) return;
+    currentSort_ = *state;
+    song_order::sortRows(listRows_, currentSort_);
     showMatchingRows();
 }
 

@@ -5,6 +5,7 @@
 
 #include "pages/home_page/setlist_history.h"
 #include "pages/home_page/song_filter.h"
+#include "pages/home_page/song_order.h"
 #include "services/data_layer.h"
 #include "services/global_data.h"
 #include "services/platform.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QMetaType>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,29 +43,20 @@ struct ListViewItem {
     std::optional<qint64> clockEnd;
 };
 
-// One entry of the list selector above the song table.
-struct SelectorItem {
-    QString name;  // "" for all songs
-    bool isBook = false;
-};
+// Which list the song table shows: all songs, a book or a stored setlist, by name.
+enum class ListKind { allSongs, book, setlist };
 
-// Sort requests (tempo, energy) and states (the rest).
-enum class Sort {
-    original,
-    title,
-    artist,
-    key,
-    tempo,
-    tempoInc,
-    tempoDec,
-    energy,
-    energyInc,
-    energyDec
-};
+struct SongList {
+    ListKind kind = ListKind::allSongs;
+    QString name;  // the book's or the setlist's; "" for all songs
 
-// The key order of the song table: songs with a key first, keys compared without regard to case
-// ("am" beside "Am"), songs without one last.
-bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
+    static SongList allSongs() { return {}; }
+    static SongList book(const QString& name) { return {ListKind::book, name}; }
+    static SongList setlist(const QString& name) { return {ListKind::setlist, name}; }
+    bool operator==(const SongList&) const = default;
+};
+Q_DECLARE_METATYPE(ListKind)
+Q_DECLARE_METATYPE(SongList)
 
 // The refresh after a reload (workspace_refresh.cpp) changes the rows in place.
 class HomePageManager;
@@ -92,8 +85,8 @@ public:
     const QString& setlistName() const { return setlistName_; }
     // The working setlist has changes its file does not hold (or it has no file yet).
     bool hasUnsavedChanges() const { return setlistChanged_; }
-    const QString& sourceListName() const { return sourceListName_; }
-    int sourceListKind() const { return sourceListKind_; }  // 0 all songs, 1 book, 2 setlist
+    // The list the song table shows.
+    const SongList& sourceList() const { return sourceList_; }
     int songCount() const { return songCount_; }
     qint64 runningTime() const { return runningTime_; }
     qint64 songTime() const { return songTime_; }
@@ -114,8 +107,9 @@ public:
 
     // Song table
     void loadSourceAll();
-    void loadSource(const QString& listValue);  // "", "Book\<name>" or a setlist name
-    QList<SelectorItem> getSelectorList() const;
+    void loadSource(const SongList& list);
+    // The lists the selector offers: all songs, then the books, then the stored setlists.
+    QList<SongList> getSelectorList() const;
     void checkUsed();
     // File names of the songs in the working setlist: what marks a song-table row used.
     QSet<QString> setlistSongNames() const;
@@ -261,8 +255,7 @@ private:
     QList<ListViewItem> setlistRows_;
     QString setlistName_;
     bool setlistChanged_ = false;
-    QString sourceListName_;
-    int sourceListKind_ = 0;
+    SongList sourceList_;
     int songCount_ = 0;
     qint64 runningTime_ = 0;
     qint64 songTime_ = 0;

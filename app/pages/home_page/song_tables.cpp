@@ -508,31 +508,26 @@ void SongTable::showSortIndicator() {
     QHeaderView* header = view_->horizontalHeader();
     Column column = Column::number;
     Qt::SortOrder order = Qt::AscendingOrder;
-    switch (hpm_->currentSort()) {
-        case Sort::title:
+    switch (song_order::field(hpm_->currentSort())) {
+        case song_order::Field::title:
             column = Column::title;
             break;
-        case Sort::artist:
+        case song_order::Field::artist:
             column = Column::artist;
             break;
-        case Sort::key:
+        case song_order::Field::key:
             column = Column::key;
             break;
-        case Sort::tempoInc:
-        case Sort::tempoDec:
+        case song_order::Field::tempo:
             column = Column::tempo;
-            order =
-                hpm_->currentSort() == Sort::tempoDec ? Qt::DescendingOrder : Qt::AscendingOrder;
             break;
-        case Sort::energyInc:
-        case Sort::energyDec:
+        case song_order::Field::energy:
             column = Column::energy;
-            order =
-                hpm_->currentSort() == Sort::energyDec ? Qt::DescendingOrder : Qt::AscendingOrder;
             break;
-        default:
+        case song_order::Field::none:
             break;
     }
+    if (song_order::isDescending(hpm_->currentSort())) order = Qt::DescendingOrder;
     // The list's own order has no column to mark, nor a key order with the key column hidden.
     const int index = column == Column::number ? -1 : model_->indexOf(column);
     header->setSortIndicatorShown(index >= 0);

@@ -34,38 +34,6 @@ void reselect(QList<ListViewItem>& rows, const QSet<QString>& keys) {
     for (ListViewItem& row : rows) row.selected = keys.contains(rowKey(*row.item));
 }
 
-QString listValueOf(const HomePageManager& hpm) {
-    switch (hpm.sourceListKind()) {
-        case 1:
-            return QStringLiteral("Book\\") + hpm.sourceListName();
-        case 2:
-            return hpm.sourceListName();
-        default:
-            return QString();
-    }
-}
-
-// Whether `a` comes before `b` in the order the song table is sorted by.
-bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
-    switch (sort) {
-        case Sort::artist:
-            return a.artist < b.artist;
-        case Sort::key:
-            return keySortsBefore(a, b);
-        case Sort::tempoInc:
-            return a.tempo < b.tempo;
-        case Sort::tempoDec:
-            return b.tempo < a.tempo;
-        case Sort::energyInc:
-            return a.energy < b.energy;
-        case Sort::energyDec:
-            return b.energy < a.energy;
-        default:
-            // The loaded order of all songs and of a book is by title.
-            return a.title < b.title;
-    }
-}
-
 // Records told apart by identity. A reload changes a few records of a big library: a test of a
 // row against them is a compare or two, where hashing its file name would read the name whole.
 class RecordSet {
@@ -126,7 +94,7 @@ void HomePageManager::refillShownList() {
             oldPosition.insert(sourceRows_[i].item->fileName, i);
         }
     }
-    loadSource(listValueOf(*this));
+    loadSource(sourceList_);
     if (sort != Sort::original) {
         // Each row's old place looked up once, not at every comparison. The query is off here,
         // so the whole list is the shown one.
@@ -142,31 +110,9 @@ void HomePageManager::refillShownList() {
         for (qsizetype i = 0; i < listRows_.size(); ++i) {
             listRows_[i] = std::move(placed[std::size_t(i)].second);
         }
+        currentSort_ = sort;
+        song_order::sortRows(listRows_, sort);
         showMatchingRows();
-        // The requests toggle tempo and energy; start from the state that yields `sort`.
-        switch (sort) {
-            case Sort::title:
-                sourceSort(Sort::title);
-                break;
-            case Sort::artist:
-                sourceSort(Sort::artist);
-                break;
-            case Sort::key:
-                sourceSort(Sort::key);
-                break;
-            case Sort::tempoInc:
-            case Sort::tempoDec:
-                currentSort_ = sort == Sort::tempoDec ? Sort::tempoInc : Sort::original;
-                sourceSort(Sort::tempo);
-                break;
-            case Sort::energyInc:
-            case Sort::energyDec:
-                currentSort_ = sort == Sort::energyDec ? Sort::energyInc : Sort::original;
-                sourceSort(Sort::energy);
-                break;
-            default:
-                break;
-        }
     }
     reselect(sourceRows_, selected);
 }
@@ -176,8 +122,9 @@ void HomePageManager::refillShownList() {
 // keys keep their order); one that no longer fits, and a new song, go where the order wants.
 // The touched rows are marked used anew, against the setlist as it is now.
 void HomePageManager::patchShownList(const LibraryChanges& changes) {
-    const SetlistPtr list =
-        sourceListKind_ == 1 ? dataManager_.getBook(sourceListName_) : dataManager_.getAllSongs();
+    const SetlistPtr list = sourceList_.kind == ListKind::book
+                                ? dataManager_.getBook(sourceList_.name)
+                                : dataManager_.getAllSongs();
     // The table holds records of the previous library: a row of a changed file holds one of
     // these, and no other row does.
     const RecordSet touched({&changes.previousSongs, &changes.heldSongs});
@@ -196,7 +143,7 @@ void HomePageManager::patchShownList(const LibraryChanges& changes) {
     const QSet<QString> inSetlist = setlistSongNames();
     const Sort sort = currentSort_;
     const auto before = [sort](const ListViewItem& a, const ListViewItem& b) {
-        return sortsBefore(sort, *a.item, *b.item);
+        return song_order::sortsBefore(sort, *a.item, *b.item);
     };
     patchSourceList([&](QList<ListViewItem>& rows) {
         QHash<QString, qsizetype> kept;
@@ -288,8 +235,8 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     // Which songs the setlist holds changes only when its rows do: otherwise only the rows a patch
     // touches can change their mark, and a big table is not marked again.
     const bool sameSongsUsed = hpm.setlistSongNames() == usedBefore;
-    const bool shownListChanged =
-        hpm.sourceListKind() == 2 && changes.setlists.contains(hpm.sourceListName());
+    const bool shownListChanged = hpm.sourceList().kind == ListKind::setlist &&
+                                  changes.setlists.contains(hpm.sourceList().name);
     // A search hides rows of the list: the whole list is brought up to date, then searched again
     // with the same query.
     const QString query = hpm.sourceQuery();
@@ -300,7 +247,7 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
         hpm.refillShownList();
         marked = false;
     } else if (!changes.songs.isEmpty()) {
-        if (hpm.sourceListKind() == 2) {
+        if (hpm.sourceList().kind == ListKind::setlist) {
             hpm.refillShownList();
             marked = false;
         } else {
