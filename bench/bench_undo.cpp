@@ -123,8 +123,8 @@ int main(int argc, char** argv) {
     out << "songs: " << songs << ", one step of " << hpm.setlistRows().size() << " rows; " << kRuns
         << " runs" << Qt::endl;
 
-    QAction* undo = page.undoActions->undoAction();
-    QAction* redo = page.undoActions->redoAction();
+    QAction* undo = page.undoActions()->undoAction();
+    QAction* redo = page.undoActions()->redoAction();
     // As the user sees it: the step taken back, the table redrawn and painted.
     const Timing undone = measure(
         [&] {
@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
 
     // Keeping: what the user-interface thread spends on handing a change to the writer, and how
     // long the writer takes on its own thread.
-    KeptSetlistStore& store = page.keeping->store();
+    KeptSetlistStore& store = page.keeping()->store();
     hpm.redo();
     const Timing handOver = measure(
         [&] { store.keep(QStringLiteral("Bench"), hpm.setlistState()); }, [&] { store.flush(); });

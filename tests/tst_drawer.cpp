@@ -6,6 +6,7 @@
 #include "pages/home_page/drawer.h"
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/home_page_logic.h"
+#include "pages/home_page/workspace_set_up.h"
 #include "pages/settings_page/settings_page.h"
 #include "services/global_data.h"
 #include "support/gui_support.h"
@@ -63,7 +64,7 @@ private:
 
     NavigationDrawer* openDrawer() {
         page->toggleDrawer();
-        return page->drawer;
+        return page->drawer();
     }
 
     // Taps a drawer entry and waits for the load it starts, if any.
@@ -157,11 +158,11 @@ private Q_SLOTS:
         gdm->showColors = true;
 
         openDrawer();
-        QTest::mouseClick(page->drawer->entry("Hide Colors"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Hide Colors"), Qt::LeftButton);
         QVERIFY(!gdm->showColors);
-        QVERIFY(!page->drawer->isOpen());
+        QVERIFY(!page->drawer()->isOpen());
         QCOMPARE(labelsOf(*openDrawer()).at(1), QStringLiteral("Show Colors"));
-        QTest::mouseClick(page->drawer->entry("Show Colors"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Show Colors"), Qt::LeftButton);
         QVERIFY(gdm->showColors);
         QVERIFY(gdm->settings.startWithColors);
         QCOMPARE(platform->preferences.values.value("startWithColors"), storedBefore);
@@ -175,14 +176,14 @@ private Q_SLOTS:
         QVERIFY(!strip->isVisible());
 
         openDrawer();
-        QTest::mouseClick(page->drawer->entry("Show Set Shape"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Show Set Shape"), Qt::LeftButton);
         QVERIFY(gdm->settings.showSetShape);
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->height(), 64);
         QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(true));
 
         QCOMPARE(labelsOf(*openDrawer()).at(2), QStringLiteral("Hide Set Shape"));
-        QTest::mouseClick(page->drawer->entry("Hide Set Shape"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Hide Set Shape"), Qt::LeftButton);
         QVERIFY(!strip->isVisible());
         QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(false));
     }
@@ -207,13 +208,13 @@ private Q_SLOTS:
         startDefaultPage();
         page->loadSetlist("Gig");
         addSongToSetlist(1);
-        page->sourceAnchor = 1;
+        WorkspaceSetUp::setSourceAnchor(*hpm, 1);
         QVERIFY(hpm->hasUnsavedChanges());
 
         tapAndWait(entry);
         QCOMPARE(gdm->settings.currentSource, current);
         QCOMPARE(::titles(hpm->sourceRows()), titles);
-        QCOMPARE(page->sourceAnchor, -1);
+        QCOMPARE(hpm->sourceAnchor(), -1);
         if (setlistKept) {
             QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
             QCOMPARE(hpm->setlistRows().size(), 2);
@@ -265,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 7:00"));
 
         openDrawer();
-        QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
-        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
         QVERIFY(settings);
         QCOMPARE(page->pageStack()->currentWidget(), settings);
         settings->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"))->setValue(3);
@@ -284,15 +285,15 @@ private Q_SLOTS:
         QVERIFY(hpm->sourceRows().at(0).used);
         QVERIFY(hpm->sourceRows().at(1).used);
         QVERIFY(!hpm->setlistRows().at(0).selected);
-        QCOMPARE(page->setlistAnchor, -1);
+        QCOMPARE(hpm->setlistAnchor(), -1);
     }
 
     void sourcesAddedInSettingsAppearSortedInTheDrawer() {
         startPage({{"a", folder->filePath("two")}, {"D", folder->filePath("one")}}, "D");
         QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"a", "D (active)"}));
 
-        QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
-        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
         QVERIFY(settings);
         UiScript script;
         script.expect("sourceDialog", [](QWidget* dialog) {
@@ -348,9 +349,9 @@ private Q_SLOTS:
             page->refreshSource();
         } else if (then == u"settings") {
             openDrawer();
-            QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
+            QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
             QTest::mouseClick(
-                page->settingsPage->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                page->settingsPage()->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                 Qt::LeftButton);
         } else {
             page->switchSource("Default");

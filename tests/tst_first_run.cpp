@@ -173,8 +173,8 @@ private Q_SLOTS:
     void settingsButtonOpensTheSettings() {
         start(folder->filePath(QStringLiteral("gone")));
         QTest::mouseClick(panel()->findChild<QPushButton*>("openSettingsButton"), Qt::LeftButton);
-        QVERIFY(page->settingsPage);
-        QCOMPARE(page->pageStack()->currentWidget(), page->settingsPage);
+        QVERIFY(page->settingsPage());
+        QCOMPARE(page->pageStack()->currentWidget(), page->settingsPage());
     }
 
     // The samples are copied into the documents folder (a temporary one here), become the

@@ -6,6 +6,7 @@
 #include "pages/home_page/home_page.h"
 #include "pages/home_page/home_page_logic.h"
 #include "pages/home_page/song_tables.h"
+#include "pages/home_page/workspace_set_up.h"
 #include "services/clock_times.h"
 #include "services/global_data.h"
 #include "support/gui_support.h"
@@ -216,21 +217,21 @@ private Q_SLOTS:
         const bool songs = tableName == QLatin1String("songs");
         const QList<ListViewItem>& own = songs ? hpm->sourceRows() : hpm->setlistRows();
         const QList<ListViewItem>& other = songs ? hpm->setlistRows() : hpm->sourceRows();
-        int& ownAnchor = songs ? page->sourceAnchor : page->setlistAnchor;
-        int& otherAnchor = songs ? page->setlistAnchor : page->sourceAnchor;
+        const auto ownAnchor = [&] { return songs ? hpm->sourceAnchor() : hpm->setlistAnchor(); };
+        const auto otherAnchor = [&] { return songs ? hpm->setlistAnchor() : hpm->sourceAnchor(); };
         for (int i : selectedBefore) songs ? hpm->sourceSelect(i) : hpm->songSelect(i);
-        ownAnchor = anchorBefore;
         songs ? hpm->songSelect(0) : hpm->sourceSelect(0);
-        otherAnchor = 0;
+        WorkspaceSetUp::setSourceAnchor(*hpm, songs ? anchorBefore : 0);
+        WorkspaceSetUp::setSetlistAnchor(*hpm, songs ? 0 : anchorBefore);
         page->redraw();
 
         UiScript script;
         pressRow(table(tableName), row, Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(selectedRows(own), selectedAfter);
-        QCOMPARE(ownAnchor, anchorAfter);
+        QCOMPARE(ownAnchor(), anchorAfter);
         QCOMPARE(selectedRows(other), otherKept ? Rows{0} : Rows{});
-        QCOMPARE(otherAnchor, otherKept ? 0 : -1);
+        QCOMPARE(otherAnchor(), otherKept ? 0 : -1);
         const QString menu =
             songs ? QStringLiteral("sourceContextMenu") : QStringLiteral("setlistContextMenu");
         QCOMPARE(script.seen, menuOpened ? QStringList{menu} : QStringList{});
@@ -261,7 +262,7 @@ private Q_SLOTS:
         pressRow(page->setlistTable(), row, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());
         QCOMPARE(titles(hpm->setlistRows()), remaining);
-        QCOMPARE(page->setlistAnchor, -1);
+        QCOMPARE(hpm->setlistAnchor(), -1);
     }
 
     void contextMenuEntries_data() {
@@ -379,9 +380,9 @@ private Q_SLOTS:
         page->loadSetlist(QStringLiteral("Gig"));
         hpm->songSelect(2);
         hpm->songSelect(4);
-        page->setlistAnchor = 2;
+        WorkspaceSetUp::setSetlistAnchor(*hpm, 2);
         hpm->sourceSelect(5);
-        page->sourceAnchor = 5;
+        WorkspaceSetUp::setSourceAnchor(*hpm, 5);
         page->redraw();
 
         QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
@@ -392,8 +393,8 @@ private Q_SLOTS:
         if (selectionsCleared) {
             QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
             QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
-            QCOMPARE(page->sourceAnchor, -1);
-            QCOMPARE(page->setlistAnchor, -1);
+            QCOMPARE(hpm->sourceAnchor(), -1);
+            QCOMPARE(hpm->setlistAnchor(), -1);
         }
     }
 
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QCOMPARE(shownInitial, initialTitle);
         QCOMPARE(titles(hpm->setlistRows()), after);
         QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
-        QCOMPARE(page->setlistAnchor, -1);
+        QCOMPARE(hpm->setlistAnchor(), -1);
     }
 
     // Save as on the loaded setlist "Gig" after a change.
@@ -700,7 +701,7 @@ private Q_SLOTS:
         QCOMPARE(page->listSelector()->icon().name(), icon);
         QCOMPARE(titles(hpm->sourceRows()), songs);
         QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
-        QCOMPARE(page->sourceAnchor, -1);
+        QCOMPARE(hpm->sourceAnchor(), -1);
         // Showing a list never touches the working setlist.
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         QCOMPARE(hpm->setlistRows().size(), 0);
@@ -721,9 +722,9 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         hpm->sourceSelect(1);
-        page->sourceAnchor = 1;
+        WorkspaceSetUp::setSourceAnchor(*hpm, 1);
         hpm->songSelect(2);
-        page->setlistAnchor = 2;
+        WorkspaceSetUp::setSetlistAnchor(*hpm, 2);
         QLabel* line = nullptr;
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (label->text() == hint) line = label;
@@ -731,9 +732,9 @@ private Q_SLOTS:
         QVERIFY(line);
         QTest::mouseClick(line, Qt::LeftButton);
         QCOMPARE(selectedRows(hpm->sourceRows()), songsCleared ? Rows{} : Rows{1});
-        QCOMPARE(page->sourceAnchor, songsCleared ? -1 : 1);
+        QCOMPARE(hpm->sourceAnchor(), songsCleared ? -1 : 1);
         QCOMPARE(selectedRows(hpm->setlistRows()), songsCleared ? Rows{2} : Rows{});
-        QCOMPARE(page->setlistAnchor, songsCleared ? 2 : -1);
+        QCOMPARE(hpm->setlistAnchor(), songsCleared ? 2 : -1);
     }
 
     void headerClickSortsAndClears() {
@@ -744,7 +745,7 @@ private Q_SLOTS:
         const QPoint pos(header->sectionViewportPosition(energy) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
         QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
-        QCOMPARE(page->sourceAnchor, -1);
+        QCOMPARE(hpm->sourceAnchor(), -1);
         QVERIFY(hpm->currentSort() != Sort::original);
     }
 
@@ -772,7 +773,7 @@ private Q_SLOTS:
         std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0)}));
         QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, gap, 0, QModelIndex()));
         QCOMPARE(titles(hpm->setlistRows()), after);
-        QCOMPARE(page->setlistAnchor, 4);
+        QCOMPARE(hpm->setlistAnchor(), 4);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
     }
 

@@ -70,9 +70,9 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), QSize(800, 600));
         QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
         QVERIFY(loaded.count() > 0 || loaded.wait());
-        QCOMPARE(page->hpm.sourceRows().size(), 1);
+        QCOMPARE(page->workspace().sourceRows().size(), 1);
 
-        page->hpm.sourceSelect(0);
+        page->workspace().sourceSelect(0);
         page->addSelectedToList();
         window.move(30, 40);
         window.resize(900, 640);

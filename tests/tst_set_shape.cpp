@@ -189,7 +189,7 @@ private Q_SLOTS:
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
                           barsByRow().value(last).center().toPoint());
         QCOMPARE(hpm->setlistRows()[last].selected, true);
-        QCOMPARE(page->setlistAnchor, last);
+        QCOMPARE(hpm->setlistAnchor(), last);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(lastIndex)));
 
         // Shift extends from the anchor, as in the table.

@@ -194,7 +194,7 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep() {
     m.loadSetlist(QStringLiteral("x"));
     m.clearHistory();
     int notified = 0;
-    m.onSetlistChanged = [&notified] { ++notified; };
+    QObject::connect(&m, &HomePageManager::setlistChanged, [&notified] { ++notified; });
 
     change(m);
 
@@ -209,7 +209,7 @@ void TestSetlistHistory::markFollowsTheSavedState() {
     HomePageManager& m = ws.manager;
     m.loadSourceAll();
     int notified = 0;
-    m.onSetlistChanged = [&notified] { ++notified; };
+    QObject::connect(&m, &HomePageManager::setlistChanged, [&notified] { ++notified; });
 
     m.loadSetlist(QStringLiteral("Gig"));
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig"));

@@ -147,7 +147,7 @@ private Q_SLOTS:
         QVERIFY(!selectedRows(hpm->sourceRows()).isEmpty());
         press(Qt::Key_Escape);
         QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>());
-        QCOMPARE(page->sourceAnchor, -1);
+        QCOMPARE(hpm->sourceAnchor(), -1);
     }
 
     // Down goes to the first match; arrows and Shift ranges go on from there, and RETURN in the
@@ -160,7 +160,7 @@ private Q_SLOTS:
         press(Qt::Key_Down);
         QCOMPARE(focused(), songView());
         QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{0});
-        QCOMPARE(page->sourceAnchor, 0);
+        QCOMPARE(hpm->sourceAnchor(), 0);
 
         press(Qt::Key_Down);
         press(Qt::Key_Down);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         press(Qt::Key_Down, Qt::ShiftModifier);
         press(Qt::Key_Down, Qt::ShiftModifier);
         QCOMPARE(selectedRows(hpm->sourceRows()), (QList<int>{2, 3, 4}));
-        QCOMPARE(page->sourceAnchor, 2);
+        QCOMPARE(hpm->sourceAnchor(), 2);
         press(Qt::Key_Up, Qt::ShiftModifier);
         QCOMPARE(selectedRows(hpm->sourceRows()), (QList<int>{2, 3}));
         press(Qt::Key_Up, Qt::ShiftModifier);
@@ -183,7 +183,7 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{11});
         press(Qt::Key_Home, Qt::ShiftModifier);
         QCOMPARE(selectedRows(hpm->sourceRows()).size(), 12);
-        QCOMPARE(page->sourceAnchor, 11);
+        QCOMPARE(hpm->sourceAnchor(), 11);
     }
 
     // With nothing selected, RETURN in the field adds the one match, and only when there is one.
@@ -277,7 +277,7 @@ private Q_SLOTS:
         setlistView()->setFocus();
         press(Qt::Key_Home);
         QCOMPARE(selectedRows(hpm->setlistRows()), QList<int>{0});
-        QCOMPARE(page->setlistAnchor, 0);
+        QCOMPARE(hpm->setlistAnchor(), 0);
         press(Qt::Key_Down, Qt::ShiftModifier);
         press(Qt::Key_Down, Qt::ControlModifier);
         QCOMPARE(selectedRows(hpm->setlistRows()), (QList<int>{1, 2}));

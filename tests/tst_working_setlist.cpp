@@ -147,8 +147,8 @@ private Q_SLOTS:
         start();
         addSongs({0});
         page->openSettings();
-        QVERIFY(page->settingsPage);
-        QTest::keyClick(page->settingsPage, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(page->settingsPage());
+        QTest::keyClick(page->settingsPage(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(hpm->setlistRows().size(), 1);
     }
 
@@ -159,9 +159,9 @@ private Q_SLOTS:
         QCOMPARE(setlistMenu(0).mid(0, 4),
                  (QStringList{"Undo Add Songs", "Redo (off)", "-", "Delete"}));
 
-        page->undoActions->undoAction()->trigger();
+        page->undoActions()->undoAction()->trigger();
         QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo Add Songs"}));
-        page->undoActions->redoAction()->trigger();
+        page->undoActions()->redoAction()->trigger();
         QTest::mouseClick(page->findChild<QAbstractButton*>("clearButton"), Qt::LeftButton);
 
         // From the empty list, a Clear is one entry away.
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY2(shown.endsWith(QStringLiteral("\u2026 \u2022")), qPrintable(shown));
         QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
         // Without the mark the name alone is cut.
-        page->undoActions->undoAction()->trigger();
+        page->undoActions()->undoAction()->trigger();
         QVERIFY(title->shownText(title->contentsRect().width()).endsWith(u'\u2026'));
     }
 
@@ -211,7 +211,7 @@ private Q_SLOTS:
         page->onDragAndDrop(0, 3);
         QCOMPARE(page->windowTitle(), QStringLiteral("Corvelle \u2014 Gig \u2022"));
         QVERIFY(page->isWindowModified());
-        page->undoActions->undoAction()->trigger();
+        page->undoActions()->undoAction()->trigger();
         QVERIFY(!page->isWindowModified());
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QVERIFY(hpm->sourceRows()[2].used);
         QCOMPARE(page->setlistTable()->model()->rowCount(), rows.size());
         // The history starts with the setlist as it was left.
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
 
         // A song whose file went away while the program was closed comes back as its line.
         closeAndForget();
@@ -248,7 +248,7 @@ private Q_SLOTS:
         start();
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         QVERIFY(hpm->setlistRows().isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
     }
 
     // Each source has its own working setlist and its own history: no Undo or Redo puts the
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         QVERIFY(hpm->setlistRows().isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Undo);
         QVERIFY(hpm->setlistRows().isEmpty());
         addSongs({0});
@@ -272,11 +272,11 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
         QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
         // Band's own steps: the Load, and before it Band's new setlist.
-        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Load"));
-        QVERIFY(!page->undoActions->redoAction()->isEnabled());
+        QCOMPARE(page->undoActions()->undoAction()->text(), QStringLiteral("Undo Load"));
+        QVERIFY(!page->undoActions()->redoAction()->isEnabled());
         key(QKeySequence::Undo);
         QVERIFY(hpm->setlistRows().isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
         QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
 
@@ -284,10 +284,10 @@ private Q_SLOTS:
         page->switchSource("Solo");
         QVERIFY(loaded.wait(5000));
         QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
-        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Add Song"));
+        QCOMPARE(page->undoActions()->undoAction()->text(), QStringLiteral("Undo Add Song"));
         key(QKeySequence::Undo);
         QVERIFY(hpm->setlistRows().isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
         QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
         QCOMPARE(hpm->setlistRows().first().item.get(), hpm->sourceRows().first().item.get());

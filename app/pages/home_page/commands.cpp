@@ -131,7 +131,6 @@ QWidget* MyHomePage::buildButtons() {
 void MyHomePage::clearWorkingSetlist() {
     hpm.clearSetlist();
     calcSetlistWidths();
-    setlistAnchor = -1;
 }
 
 void MyHomePage::onClearButtonClick() {
@@ -156,7 +155,6 @@ void MyHomePage::onLoadButtonClick() {
 void MyHomePage::loadSetlist(const QString& name) {
     hpm.loadSetlist(name);
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }
 
@@ -220,7 +218,6 @@ void MyHomePage::addNonSong(int index, bool isDivider) {
     hpm.addNonSong(index, content->title, content->details, isDivider);
     hpm.songUnselectAll();
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }
 
@@ -234,13 +231,11 @@ void MyHomePage::editNonSong(int index) {
         item->title, item->comment);
     if (!content) {
         hpm.songUnselectAll();
-        setlistAnchor = -1;
         redraw();
         return;
     }
     hpm.updateEntry(index, content->title, content->details);
     hpm.songUnselectAll();
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }

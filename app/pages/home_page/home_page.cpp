@@ -95,7 +95,7 @@ QString selectorLabel(const SongList& list) {
 
 MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
                        const PlatformServices& platform, QWidget* parent)
-    : QWidget(parent), hpm(hpm), gdm(gdm), platform(platform) {
+    : QWidget(parent), hpm(hpm), gdm(gdm), platform_(platform) {
     setObjectName(QStringLiteral("homePage"));
     // The window takes the keys when neither table nor the search field has them; Tab goes
     // round those three only.
@@ -151,20 +151,20 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     setTabOrder(searchField_->edit(), sourceTable_->view());
     setTabOrder(sourceTable_->view(), setlistTable_->view());
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
-    undoActions = new SetlistUndoActions(*this);
-    keeping = new SetlistKeeping(*this);
-    new LiveReload(*this);
+    undoActions_ = new SetlistUndoActions(*this);
+    keeping_ = new SetlistKeeping(*this);
+    liveReload_ = new LiveReload(*this);
 
-    if (platform.window) {
-        platform.window->setCloseRequestHandler([this] { onWindowClose(); });
-        platform.window->setPreventClose(true);
+    if (platform_.window) {
+        platform_.window->setCloseRequestHandler([this] { onWindowClose(); });
+        platform_.window->setPreventClose(true);
     }
 
     redraw();
 }
 
 MyHomePage::~MyHomePage() {
-    if (platform.window) platform.window->setCloseRequestHandler({});
+    if (platform_.window) platform_.window->setCloseRequestHandler({});
 }
 
 QWidget* MyHomePage::buildTopBar() {
@@ -215,7 +215,7 @@ QWidget* MyHomePage::buildTopBar() {
     // missed, and the next Save would ask without the user knowing why.
     fileChanged_ = new ClickableLabel(
         [this] {
-            if (auto* reload = findChild<LiveReload*>()) reload->takeDiskVersion();
+            if (liveReload_) liveReload_->takeDiskVersion();
         },
         framed);
     fileChanged_->setObjectName(QStringLiteral("setlistFileChanged"));
@@ -275,7 +275,7 @@ QWidget* MyHomePage::buildLeftSide() {
     column->addWidget(sourceHint);
 
     // An empty library says why in the table's empty area, with the way out.
-    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform);
+    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform_);
     connect(emptyPanel, &EmptySourcePanel::sourceFolderChanged, this, [this] { refreshSource(); });
     connect(emptyPanel, &EmptySourcePanel::switchSourceRequested, this,
             [this](const QString& name) { switchSource(name); });
@@ -411,15 +411,15 @@ void MyHomePage::redraw() {
     // The title's bullet is the mark here; Qt's own would want a "[*]" in the title.
     window()->setAttribute(Qt::WA_WindowModified, hpm.hasUnsavedChanges());
 #endif
-    undoActions->update();
+    undoActions_->update();
     fileChanged_->setVisible(hpm.setlistFileChanged());
     if (hpm.setlistFileChanged()) {
         fileChanged_->setText(
             QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
                            "click to reload it")
                 .arg(hpm.setlistName()));
-    } else if (auto* reload = findChild<LiveReload*>()) {
-        reload->withdrawChangeNotice();
+    } else if (liveReload_) {
+        liveReload_->withdrawChangeNotice();
     }
 
     listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceList().kind)));
@@ -431,7 +431,7 @@ void MyHomePage::redraw() {
     setShape_->refresh();
     summaryLabel_->setText(summaryText());
     // A load that finishes while the drawer is open may change the active source.
-    if (drawer && drawer->isOpen()) buildDrawer();
+    if (drawer_ && drawer_->isOpen()) buildDrawer();
 
     takeFocus();
 }
@@ -481,7 +481,6 @@ void MyHomePage::doPostInit() {
 void MyHomePage::startupSourceLoad() {
     runSourceLoad(gdm.settings.currentSource, [this] {
         hpm.loadSourceAll();
-        sourceAnchor = -1;
         calcSourceWidths();
     });
 }
@@ -533,6 +532,21 @@ void MyHomePage::showSkippedFiles() {
     statusHide_->start();
 }
 
+QString MyHomePage::showStatusNote(const QString& text) {
+    // A note about the load may be up already; both stay readable.
+    const QString shown = statusText_->isVisible() && !statusText_->text().isEmpty()
+                              ? statusText_->text() + QStringLiteral(" \u00b7 ") + text
+                              : text;
+    statusText_->setText(shown);
+    statusText_->setToolTip(shown);
+    statusText_->show();
+    return shown;
+}
+
+void MyHomePage::withdrawStatusNote(const QString& shown) {
+    if (statusText_->text() == shown) statusText_->hide();
+}
+
 void MyHomePage::showSkippedDetails() {
     FormDialog dialog(this, QStringLiteral("skippedFilesDialog"), QStringLiteral("Files not read"),
                       560);
@@ -552,12 +566,12 @@ void MyHomePage::showSkippedDetails() {
 }
 
 void MyHomePage::onWindowClose() {
-    keeping->finish();
+    keeping_->finish();
     gdm.storeScreenToSettings();
     gdm.saveSettings();
-    if (!platform.window) return;
-    platform.window->setPreventClose(false);
-    platform.window->close();
+    if (!platform_.window) return;
+    platform_.window->setPreventClose(false);
+    platform_.window->close();
 }
 
 void MyHomePage::calcSourceWidths() {
@@ -570,13 +584,11 @@ void MyHomePage::calcSetlistWidths() {
 
 void MyHomePage::onSourceHintClicked() {
     hpm.sourceUnselectAll();
-    sourceAnchor = -1;
     redraw();
 }
 
 void MyHomePage::onSetlistHintClicked() {
     hpm.songUnselectAll();
-    setlistAnchor = -1;
     redraw();
 }
 
@@ -608,7 +620,6 @@ void MyHomePage::showListMenu() {
 
 void MyHomePage::onListSelected(const SongList& list) {
     hpm.loadSource(list);
-    sourceAnchor = -1;
     calcSourceWidths();
     redraw();
     sourceTable_->view()->scrollToTop();

@@ -55,21 +55,6 @@ bool validIndex(const QList<ListViewItem>& rows, int index) {
     return index >= 0 && index < rows.size();
 }
 
-bool select(QList<ListViewItem>& rows, int index, bool selected) {
-    if (validIndex(rows, index)) rows[index].selected = selected;
-    return selected;
-}
-
-void selectBetween(QList<ListViewItem>& rows, int a, int b) {
-    const int first = std::max(0, std::min(a, b));
-    const int last = std::min(int(rows.size()) - 1, std::max(a, b));
-    for (int i = first; i <= last; ++i) rows[i].selected = true;
-}
-
-void unselectAll(QList<ListViewItem>& rows) {
-    for (ListViewItem& row : rows) row.selected = false;
-}
-
 QStringList textsOf(const QList<ListViewItem>& rows, QString SetlistItem::*field) {
     QStringList texts;
     texts.reserve(rows.size());
@@ -99,12 +84,14 @@ HomePageManager::~HomePageManager() {
 // ---- Song table -------------------------------------------------------------------------------
 
 void HomePageManager::loadSourceAll() {
+    sourceAnchor_ = -1;
     setListRows(dataManager_.getAllSongs()->items, false);
     sourceList_ = SongList::allSongs();
     currentSort_ = Sort::original;
 }
 
 void HomePageManager::loadSource(const SongList& list) {
+    sourceAnchor_ = -1;
     switch (list.kind) {
         case ListKind::allSongs:
             setListRows(dataManager_.getAllSongs()->items, false);
@@ -166,6 +153,7 @@ void HomePageManager::patchSourceList(const std::function<void(QList<ListViewIte
 }
 
 void HomePageManager::sourceSort(Sort request) {
+    sourceAnchor_ = -1;
     // The whole list is sorted, so that the order holds when the query changes; the shown rows
     // keep their flags through it.
     takeBackSourceRows();
@@ -179,6 +167,8 @@ void HomePageManager::sourceSort(Sort request) {
 // ---- Search -----------------------------------------------------------------------------------
 
 void HomePageManager::setSourceQuery(const QString& query) {
+    // Row numbers mean other songs now; a range would start from a row the user never chose.
+    sourceAnchor_ = -1;
     takeBackSourceRows();
     sourceFilter_.setQuery(query);
     showMatchingRows();
@@ -238,36 +228,59 @@ void HomePageManager::showMatchingRows() {
 
 // ---- Selection --------------------------------------------------------------------------------
 
+bool HomePageManager::pressSourceRow(int index, RowPress press) {
+    return row_selection::press(songSide(), setlistSide(), index, press);
+}
+
+bool HomePageManager::pressSetlistRow(int index, RowPress press) {
+    return row_selection::press(setlistSide(), songSide(), index, press);
+}
+
+void HomePageManager::moveSourceCursor(int target, bool extend) {
+    row_selection::moveTo(songSide(), setlistSide(), target, extend);
+}
+
+void HomePageManager::moveSetlistCursor(int target, bool extend) {
+    row_selection::moveTo(setlistSide(), songSide(), target, extend);
+}
+
+void HomePageManager::clampAnchors() {
+    if (sourceAnchor_ >= sourceRows_.size()) sourceAnchor_ = -1;
+    if (setlistAnchor_ >= setlistRows_.size()) setlistAnchor_ = -1;
+}
+
 bool HomePageManager::sourceSelect(int index) {
-    return select(sourceRows_, index, true);
+    return row_selection::select(sourceRows_, index, true);
 }
 
 bool HomePageManager::sourceUnselect(int index) {
-    return select(sourceRows_, index, false);
+    return row_selection::select(sourceRows_, index, false);
 }
 
 void HomePageManager::sourceSelectBetween(int a, int b) {
-    selectBetween(sourceRows_, a, b);
+    row_selection::selectBetween(sourceRows_, a, b);
 }
 
 void HomePageManager::sourceUnselectAll() {
-    unselectAll(sourceRows_);
+    row_selection::unselectAll(sourceRows_);
+    sourceAnchor_ = -1;
 }
 
 bool HomePageManager::songSelect(int index) {
-    return select(setlistRows_, index, true);
+    return row_selection::select(setlistRows_, index, true);
 }
 
 bool HomePageManager::songUnselect(int index) {
-    return select(setlistRows_, index, false);
+    return row_selection::select(setlistRows_, index, false);
 }
 
 void HomePageManager::songSelectBetween(int a, int b) {
-    selectBetween(setlistRows_, a, b);
+    row_selection::selectBetween(setlistRows_, a, b);
 }
 
 void HomePageManager::songUnselectAll() {
-    unselectAll(setlistRows_);
+    row_selection::unselectAll(setlistRows_);
+    setlistAnchor_ = -1;
 }
 
 QStringList HomePageManager::getSourceTitles() const {
@@ -365,6 +378,10 @@ bool HomePageManager::moveSelectedItems(int delta) {
         return false;
     }
     SetlistState before = setlistState();
+    if (setlistAnchor_ >= 0 && setlistAnchor_ < setlistRows_.size() &&
+        setlistRows_[setlistAnchor_].selected) {
+        setlistAnchor_ += delta;
+    }
     // Each selected row trades places with its neighbour, nearest the moving end first, so a
     // block of selected rows moves as one and unselected rows hop over it.
     if (delta < 0) {
@@ -395,6 +412,7 @@ void HomePageManager::addSelectedToList() {
 }
 
 void HomePageManager::removeSelectedFromList() {
+    setlistAnchor_ = -1;
     SetlistState before = setlistState();
     setlistRows_.removeIf([](const ListViewItem& row) { return row.selected; });
     checkUsed();
@@ -442,6 +460,7 @@ void HomePageManager::setStartTime(std::optional<int> minutes) {
 }
 
 void HomePageManager::clearSetlist() {
+    setlistAnchor_ = -1;
     SetlistState before = setlistState();
     setlistRows_ = QList<ListViewItem>();
     setlistName_.clear();
@@ -455,6 +474,7 @@ void HomePageManager::clearSetlist() {
 }
 
 void HomePageManager::loadSetlist(const QString& name) {
+    setlistAnchor_ = -1;
     const SetlistPtr stored = dataManager_.getSetlist(name);
     if (stored->name.isEmpty()) return;
     SetlistState before = setlistState();
@@ -500,7 +520,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     seeFileNow(usedName);
     // The working rows, not the library's copies: undoing back to them clears the mark.
     history_.saved(setlistState());
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
     return 0;
 }
 
@@ -551,6 +571,8 @@ QString HomePageManager::getSetlistTitle() const {
 // ---- Showing a state (the undo steps are in workspace_history.cpp) --------------------------
 
 void HomePageManager::takeState(const SetlistState& state) {
+    // The rows are new ones: an anchor would point at some other row.
+    setlistAnchor_ = -1;
     fillRows(setlistRows_, state.items, false);
     setlistName_ = state.name;
     setlistChanged_ = state.changed;

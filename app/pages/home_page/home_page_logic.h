@@ -3,6 +3,7 @@
 // The workspace behind the main window: the song table's rows, the working setlist, selection,
 // sorting, numbering and running times, and loading, saving and printing the setlist.
 
+#include "pages/home_page/row_selection.h"
 #include "pages/home_page/setlist_history.h"
 #include "pages/home_page/song_filter.h"
 #include "pages/home_page/song_order.h"
@@ -15,6 +16,7 @@
 #include <QList>
 #include <QMetaObject>
 #include <QMetaType>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -71,10 +73,11 @@ void relinkWorkingSetlist(HomePageManager& hpm);
 class SongRelinker;
 class WorkspaceSetUp;
 
-class HomePageManager {
+class HomePageManager : public QObject {
+    Q_OBJECT
 public:
     HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
-    ~HomePageManager();
+    ~HomePageManager() override;
     HomePageManager(const HomePageManager&) = delete;
     HomePageManager& operator=(const HomePageManager&) = delete;
 
@@ -102,8 +105,6 @@ public:
     const SetlistHistory& history() const { return history_; }
     // Forgets every step (a kept setlist brought back at start-up begins a fresh history).
     void clearHistory() { history_.clear(); }
-    // Runs after every change of the working setlist, its name or its mark (undo and save too).
-    std::function<void()> onSetlistChanged;
 
     // Song table
     void loadSourceAll();
@@ -124,7 +125,19 @@ public:
     // Rows of the shown list, matching the query or not.
     int sourceListSize() const;
 
-    // Selection
+    // Selection. The anchors are where a Shift range starts in each table (-1 for none): a
+    // press sets them, and every command that gives a table other rows or order (a list loaded,
+    // sorted or searched, a setlist loaded, cleared, undone or its rows deleted) or unselects
+    // it takes its anchor away.
+    int sourceAnchor() const { return sourceAnchor_; }
+    int setlistAnchor() const { return setlistAnchor_; }
+    // A press on a row of the song table or the setlist; false when it changes nothing.
+    bool pressSourceRow(int index, RowPress press);
+    bool pressSetlistRow(int index, RowPress press);
+    // The arrow keys: the selection goes to `target`, or with `extend` (Shift) reaches there from
+    // the anchor.
+    void moveSourceCursor(int target, bool extend);
+    void moveSetlistCursor(int target, bool extend);
     bool sourceSelect(int index);
     bool sourceUnselect(int index);
     void sourceSelectBetween(int a, int b);
@@ -144,8 +157,9 @@ public:
     // Working setlist
     void updateSetlistContent();
     void moveItem(int from, int to);  // `to` is the drop gap, counted before the row is taken out
-    // Moves the selected setlist rows one place up (delta -1) or down (+1), together; false and
-    // nothing moved when none is selected or one of them is already at that end.
+    // Moves the selected setlist rows one place up (delta -1) or down (+1), together, the anchor
+    // with them when it is one of them; false and nothing moved when none is selected or one of
+    // them is already at that end.
     bool moveSelectedItems(int delta);
     void addSelectedToList();
     void removeSelectedFromList();
@@ -206,6 +220,10 @@ public:
     int createHTML(QString* errorText = nullptr);
     void openHTMLFile();
 
+Q_SIGNALS:
+    // After every change of the working setlist, its name or its mark (undo and save too).
+    void setlistChanged();
+
 private:
     friend SetlistFileState workspace_refresh::followLibrary(HomePageManager&,
                                                              const LibraryChanges&);
@@ -246,6 +264,11 @@ private:
     void takeBackSourceRows();
     void showMatchingRows();
 
+    RowSelection songSide() { return {sourceRows_, sourceAnchor_}; }
+    RowSelection setlistSide() { return {setlistRows_, setlistAnchor_}; }
+    // After a reload a Shift range may not start past the last row.
+    void clampAnchors();
+
     // Takes the file of this name as it is on disk now as seen.
     void seeFileNow(const QString& name);
 
@@ -264,6 +287,8 @@ private:
     std::optional<qint64> setlistEnd_;
     Sort currentSort_ = Sort::original;
     SetlistHistory history_;
+    int sourceAnchor_ = -1;
+    int setlistAnchor_ = -1;
     QHash<QString, QByteArray> seenVersions_;
     QSet<QString> changedOnDisk_;
     quint64 setlistSteps_ = 0;

@@ -27,113 +27,36 @@ PressKind pressKind(Qt::KeyboardModifiers modifiers) {
     return PressKind::mixed;
 }
 
+RowPress rowPress(PressKind kind) {
+    switch (kind) {
+        case PressKind::command:
+            return RowPress::toggle;
+        case PressKind::shift:
+            return RowPress::extend;
+        case PressKind::control:
+            return RowPress::menu;
+        default:
+            return RowPress::pick;
+    }
+}
+
 }  // namespace
 
 void MyHomePage::onSourceClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers) {
     if (index < 0 || index >= hpm.sourceRows().size()) return;
-    const bool selected = hpm.sourceRows()[index].selected;
-    switch (pressKind(modifiers)) {
-        case PressKind::plain:
-            // A press on a selected row keeps a multiple selection for the double click or
-            // RETURN that may follow.
-            hpm.songUnselectAll();
-            if (!selected) {
-                hpm.sourceUnselectAll();
-                hpm.sourceSelect(index);
-                sourceAnchor = index;
-            }
-            setlistAnchor = -1;
-            break;
-        case PressKind::command:
-            hpm.songUnselectAll();
-            if (selected) {
-                hpm.sourceUnselect(index);
-                sourceAnchor = -1;
-            } else {
-                hpm.sourceSelect(index);
-                sourceAnchor = index;
-            }
-            setlistAnchor = -1;
-            break;
-        case PressKind::shift:
-            if (sourceAnchor == -1) {
-                if (selected) return;
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.sourceSelect(index);
-                sourceAnchor = index;
-            } else {
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.sourceSelectBetween(sourceAnchor, index);
-            }
-            setlistAnchor = -1;
-            break;
-        case PressKind::control:
-            if (!selected) {
-                hpm.sourceUnselectAll();
-                hpm.sourceSelect(index);
-            }
-            redraw();
-            showSourceContextMenu(position);
-            return;
-        case PressKind::mixed:
-            return;
-    }
+    const PressKind kind = pressKind(modifiers);
+    if (kind == PressKind::mixed || !hpm.pressSourceRow(index, rowPress(kind))) return;
     redraw();
+    if (kind == PressKind::control) showSourceContextMenu(position);
 }
 
 void MyHomePage::onSetlistClick(int index, const QPoint& position,
                                 Qt::KeyboardModifiers modifiers) {
     if (index < 0 || index >= hpm.setlistRows().size()) return;
-    const bool selected = hpm.setlistRows()[index].selected;
-    switch (pressKind(modifiers)) {
-        case PressKind::plain:
-            hpm.sourceUnselectAll();
-            if (!selected) {
-                hpm.songUnselectAll();
-                hpm.songSelect(index);
-                setlistAnchor = index;
-            }
-            sourceAnchor = -1;
-            break;
-        case PressKind::command:
-            hpm.sourceUnselectAll();
-            if (selected) {
-                hpm.songUnselect(index);
-                setlistAnchor = -1;
-            } else {
-                hpm.songSelect(index);
-                setlistAnchor = index;
-            }
-            sourceAnchor = -1;
-            break;
-        case PressKind::shift:
-            if (setlistAnchor == -1) {
-                if (selected) return;
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.songSelect(index);
-                setlistAnchor = index;
-            } else {
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.songSelectBetween(setlistAnchor, index);
-            }
-            sourceAnchor = -1;
-            break;
-        case PressKind::control:
-            if (!selected) {
-                hpm.songUnselectAll();
-                hpm.songSelect(index);
-            }
-            redraw();
-            showSetlistContextMenu(index, position);
-            return;
-        case PressKind::mixed:
-            return;
-    }
+    const PressKind kind = pressKind(modifiers);
+    if (kind == PressKind::mixed || !hpm.pressSetlistRow(index, rowPress(kind))) return;
     redraw();
+    if (kind == PressKind::control) showSetlistContextMenu(index, position);
 }
 
 void MyHomePage::onSourceRightClick(int index, const QPoint& position,
@@ -167,7 +90,7 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
     menu.setObjectName(QStringLiteral("setlistContextMenu"));
     buildPopupItem(menu, QStringLiteral("delete"), QStringLiteral("Delete"),
                    [this] { removeSelected(); });
-    undoActions->addTo(menu);
+    undoActions_->addTo(menu);
     menu.addSeparator();
     if (item.isDivider || item.isInstruction) {
         buildPopupItem(menu, QStringLiteral("edit"), QStringLiteral("Edit..."),
@@ -198,7 +121,6 @@ void MyHomePage::addSelectedToList() {
 void MyHomePage::removeSelected() {
     hpm.removeSelectedFromList();
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }
 
@@ -210,7 +132,6 @@ void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers
         hpm.songSelect(index);
         hpm.removeSelectedFromList();
         calcSetlistWidths();
-        setlistAnchor = -1;
         redraw();
         return;
     }
@@ -219,7 +140,6 @@ void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers
 
 void MyHomePage::onColumnClicked(Sort request) {
     hpm.sourceUnselectAll();
-    sourceAnchor = -1;
     hpm.sourceSort(request);
     redraw();
     sourceTable_->view()->scrollToTop();
@@ -253,8 +173,6 @@ void MyHomePage::onKeyPressed(QKeyEvent* event) {
         case Qt::Key_Escape:
             hpm.songUnselectAll();
             hpm.sourceUnselectAll();
-            sourceAnchor = -1;
-            setlistAnchor = -1;
             redraw();
             break;
         default:

@@ -80,7 +80,7 @@ void HomePageManager::commitEdit(const QString& label, SetlistState before) {
     setlistChanged_ = after.changed = true;
     history_.record(label, std::move(before), std::move(after));
     ++setlistSteps_;
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
 }
 
 void HomePageManager::commitReplacement(const QString& label, SetlistState before) {
@@ -88,11 +88,11 @@ void HomePageManager::commitReplacement(const QString& label, SetlistState befor
     if (after == before) return;
     history_.record(label, std::move(before), std::move(after), true);
     ++setlistSteps_;
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
 }
 
 void HomePageManager::showState(const SetlistState& state) {
     takeState(state);
     ++setlistSteps_;
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
 }

@@ -197,6 +197,9 @@ void HomePageManager::relinkSetlistRows(SongRelinker& relinker) {
 namespace workspace_refresh {
 
 SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes) {
+    // The list and the setlist stay what they were: so do the anchors, where their rows remain.
+    const int sourceAnchor = hpm.sourceAnchor_;
+    const int setlistAnchor = hpm.setlistAnchor_;
     SetlistFileState state = SetlistFileState::unchanged;
     const QSet<QString> usedBefore = hpm.setlistSongNames();
     LazyRelinker relinker(hpm);
@@ -257,6 +260,9 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     if (refill && !query.isEmpty()) hpm.setSourceQuery(query);
     if (!marked) hpm.checkUsed();
     hpm.updateSetlistContent();
+    hpm.sourceAnchor_ = sourceAnchor;
+    hpm.setlistAnchor_ = setlistAnchor;
+    hpm.clampAnchors();
     return state;
 }
 
@@ -271,7 +277,7 @@ SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVer
     if (onDisk.isEmpty()) {
         if (!hpm.hasUnsavedChanges()) {
             hpm.setlistChanged_ = true;
-            if (hpm.onSetlistChanged) hpm.onSetlistChanged();
+            Q_EMIT hpm.setlistChanged();
         }
         return SetlistFileState::removed;
     }
@@ -292,10 +298,13 @@ void reloadWorkingSetlist(HomePageManager& hpm) {
     for (qsizetype i = 0; i < hpm.setlistRows().size(); ++i) {
         if (hpm.setlistRows()[i].selected) selected.append(i);
     }
+    const int anchor = hpm.setlistAnchor_;
     hpm.loadSetlist(hpm.setlistName());
     for (const qsizetype i : std::as_const(selected)) {
         if (i < hpm.setlistRows_.size()) hpm.setlistRows_[i].selected = true;
     }
+    hpm.setlistAnchor_ = anchor;
+    hpm.clampAnchors();
 }
 
 void relinkWorkingSetlist(HomePageManager& hpm) {

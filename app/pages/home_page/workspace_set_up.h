@@ -32,4 +32,10 @@ public:
     static void setUnsavedChanges(HomePageManager& workspace, bool changed) {
         workspace.setlistChanged_ = changed;
     }
+    static void setSourceAnchor(HomePageManager& workspace, int row) {
+        workspace.sourceAnchor_ = row;
+    }
+    static void setSetlistAnchor(HomePageManager& workspace, int row) {
+        workspace.setlistAnchor_ = row;
+    }
 };
