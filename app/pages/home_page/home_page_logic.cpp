@@ -175,7 +175,7 @@ void HomePageManager::setSourceQuery(const QString& query) {
 }
 
 int HomePageManager::sourceListSize() const {
-    return int(sourceRowsShown() ? listRows_.size() : sourceRows_.size());
+    return int(listRows_.size());
 }
 
 void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -184,21 +184,7 @@ void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songs
     showMatchingRows();
 }
 
-bool HomePageManager::sourceRowsShown() const {
-    if (sourceRows_.size() != shownRows_.size()) return false;
-    for (qsizetype i = 0; i < sourceRows_.size(); ++i) {
-        if (sourceRows_[i].item != listRows_[shownRows_[i]].item) return false;
-    }
-    return true;
-}
-
 void HomePageManager::takeBackSourceRows() {
-    if (!sourceRowsShown()) {
-        listRows_ = sourceRows_;
-        shownRows_.resize(sourceRows_.size());
-        for (qsizetype i = 0; i < shownRows_.size(); ++i) shownRows_[i] = i;
-        return;
-    }
     for (qsizetype i = 0; i < sourceRows_.size(); ++i) {
         ListViewItem& row = listRows_[shownRows_[i]];
         row.selected = sourceRows_[i].selected;
@@ -284,11 +270,11 @@ void HomePageManager::songUnselectAll() {
 }
 
 QStringList HomePageManager::getSourceTitles() const {
-    return textsOf(sourceRowsShown() ? listRows_ : sourceRows_, &SetlistItem::title);
+    return textsOf(listRows_, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSourceArtists() const {
-    return textsOf(sourceRowsShown() ? listRows_ : sourceRows_, &SetlistItem::artist);
+    return textsOf(listRows_, &SetlistItem::artist);
 }
 
 QStringList HomePageManager::getSetlistTitles() const {

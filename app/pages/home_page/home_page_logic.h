@@ -257,9 +257,6 @@ private:
     void relinkSetlistRows(SongRelinker& relinker);
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
-    // Whether sourceRows are still the rows the filter showed; rows put there from outside
-    // (tests, a caller restoring a table) are taken as the whole list by takeBackSourceRows.
-    bool sourceRowsShown() const;
     // Copies the flags of the shown rows back into the whole list.
     void takeBackSourceRows();
     void showMatchingRows();
