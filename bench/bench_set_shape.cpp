@@ -12,6 +12,7 @@
 #include "style/style.h"
 #include "workspace/workspace.h"
 #include "main_screen/set_shape_strip.h"
+#include "workspace/workspace_set_up.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -47,8 +48,8 @@ int main(int argc, char** argv) {
     const QStringList colors{"", "", "r", "g", "b", "y", "c", "p"};
     for (int i = 0; i < songs; ++i) {
         if (i % 25 == 0) {
-            hpm.setlistRows.append(
-                ListViewItem(SetlistItem::nonSong(QStringLiteral("Set %1").arg(i / 25 + 1), {}, true)));
+            WorkspaceSetUp::setlistRows(hpm).append(ListViewItem(
+                SetlistItem::nonSong(QStringLiteral("Set %1").arg(i / 25 + 1), {}, true)));
         }
         // One song in eight lacks an energy, one in six a tempo, as in real libraries.
         auto song = SetlistItem::song(
@@ -56,8 +57,8 @@ int main(int argc, char** argv) {
             colors[random.bounded(colors.size())], random.bounded(120, 420),
             random.bounded(8) == 0 ? 0 : random.bounded(1, 11),
             random.bounded(6) == 0 ? 0 : random.bounded(60, 180));
-        hpm.setlistRows.append(ListViewItem(song));
-        if (i % 40 == 0) hpm.setlistRows.last().selected = true;
+        WorkspaceSetUp::setlistRows(hpm).append(ListViewItem(song));
+        if (i % 40 == 0) WorkspaceSetUp::setlistRows(hpm).last().selected = true;
     }
     hpm.setStartTime(20 * 60);
 
@@ -85,7 +86,8 @@ int main(int argc, char** argv) {
     hits.start();
     int found = 0;
     for (int x = 0; x < width; ++x) found += strip.rowAt(QPointF(x, 40)) >= 0;
-    out << "hover look-up across the strip: " << QString::number(hits.nsecsElapsed() / 1e6 / width, 'f', 4)
-        << " ms each (" << found << " hits)" << Qt::endl;
+    out << "hover look-up across the strip: "
+        << QString::number(hits.nsecsElapsed() / 1e6 / width, 'f', 4) << " ms each (" << found
+        << " hits)" << Qt::endl;
     return 0;
 }

@@ -36,7 +36,7 @@ Timing runOnce(const QString& folder) {
     bench::waitFor(&page, &MyHomePage::loadFinished);
     page.repaint();
     timing.populated = bench::msSince(clock);
-    timing.songs = int(window.hpm->sourceRows.size());
+    timing.songs = int(window.hpm->sourceRows().size());
     return timing;
 }
 

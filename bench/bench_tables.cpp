@@ -12,6 +12,7 @@
 #include "style/style.h"
 #include "workspace/workspace.h"
 #include "tables/song_tables.h"
+#include "workspace/workspace_set_up.h"
 #include "session/session.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ int main(int argc, char** argv) {
     songs->refresh();
     app.processEvents();
 
-    out << "songs: " << hpm.sourceRows.size() << ", book \"" << book
+    out << "songs: " << hpm.sourceRows().size() << ", book \"" << book
         << "\": " << gdm.getBook(book)->items.size() << "; median of " << kRuns << " runs"
         << Qt::endl;
 
@@ -123,11 +124,11 @@ int main(int argc, char** argv) {
     const bench::Timing toBook = bench::measure(
         kRuns,
         [&](int) {
-            hpm.loadSource(QString());
+            hpm.loadSource(SongList::allSongs());
             songs->refresh();
         },
         [&](int) {
-            hpm.loadSource(QStringLiteral("Book\\") + book);
+            hpm.loadSource(SongList::book(book));
             songs->refresh();
             songs->calcWidths();
             bench::nextFrame();
@@ -137,28 +138,28 @@ int main(int argc, char** argv) {
     const bench::Timing toAll = bench::measure(
         kRuns,
         [&](int) {
-            hpm.loadSource(QStringLiteral("Book\\") + book);
+            hpm.loadSource(SongList::book(book));
             songs->refresh();
         },
         [&](int) {
-            hpm.loadSource(QString());
+            hpm.loadSource(SongList::allSongs());
             songs->refresh();
             songs->calcWidths();
             bench::nextFrame();
         });
     out << format("switch back to all songs", toAll) << Qt::endl;
 
-    const int step = std::max<qsizetype>(1, hpm.sourceRows.size() / 100);
+    const int step = std::max<qsizetype>(1, hpm.sourceRows().size() / 100);
     const bench::Timing add = bench::measure(
         kRuns,
         [&](int) {
-            hpm.setlistRows.clear();
+            WorkspaceSetUp::setlistRows(hpm).clear();
             hpm.sourceUnselectAll();
             hpm.checkUsed();
             setlist->refresh();
         },
         [&](int) {
-            for (int i = 0, n = 0; i < hpm.sourceRows.size() && n < 100; i += step, ++n) {
+            for (int i = 0, n = 0; i < hpm.sourceRows().size() && n < 100; i += step, ++n) {
                 hpm.sourceSelect(i);
             }
             hpm.addSelectedToList();  // marks the used songs itself
@@ -176,7 +177,7 @@ int main(int argc, char** argv) {
     // Every keystroke of a few real searches, typed and then taken back letter by letter: the
     // rows filtered again and the table redrawn. The first keystroke of a library also folds
     // every text once; the median is of all keystrokes together.
-    hpm.loadSource(QString());
+    hpm.loadSource(SongList::allSongs());
     songs->refresh();
     bench::nextFrame();
     const QStringList queries{QStringLiteral("midnight train"), QStringLiteral("golden"),

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     bench::waitFor(&page, &MyHomePage::loadFinished);
     app.processEvents();
 
-    const qsizetype songs = hpm.sourceRows.size();
+    const qsizetype songs = hpm.sourceRows().size();
     if (songs < rows) {
         out << "The library has only " << songs << " songs" << Qt::endl;
         return 1;
@@ -78,11 +78,11 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; ++i) hpm.sourceSelect(int(i * stride));
     page.addSelectedToList();
     app.processEvents();
-    out << "songs: " << songs << ", one step of " << hpm.setlistRows.size() << " rows; " << kRuns
+    out << "songs: " << songs << ", one step of " << hpm.setlistRows().size() << " rows; " << kRuns
         << " runs" << Qt::endl;
 
-    QAction* undo = page.undoActions->undoAction();
-    QAction* redo = page.undoActions->redoAction();
+    QAction* undo = page.undoActions()->undoAction();
+    QAction* redo = page.undoActions()->redoAction();
     // As the user sees it: the step taken back, the table redrawn and painted.
     const bench::Timing undone = bench::measure(
         kRuns,
@@ -113,7 +113,7 @@ int main(int argc, char** argv) {
 
     // Keeping: what the user-interface thread spends on handing a change to the writer, and how
     // long the writer takes on its own thread.
-    KeptSetlistStore& store = page.keeping->store();
+    KeptSetlistStore& store = page.keeping()->store();
     hpm.redo();
     const bench::Timing handOver = bench::measure(
         kRuns, [&](int) { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },

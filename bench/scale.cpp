@@ -151,14 +151,15 @@ int main(int argc, char** argv) {
     const double loadMs = bench::msSince(load);
     bench::runFor(2000);
     std::printf("songs %lld, load shown after %.0f ms\n",
-                static_cast<long long>(hpm.sourceRows.size()), loadMs);
+                static_cast<long long>(hpm.sourceRows().size()), loadMs);
     std::printf("longest UI stall %.1f ms\n", meter.longestMs());
     std::printf("longest UI work %.1f ms\n", meter.busiestMs());
     std::printf("watches %d\n", gdm.follower().watcher().watchCount());
 
     // One song changed in place: the stamps show it, the worker reads it, the window takes it in.
     LibraryFollower& follower = gdm.follower();
-    const QString changed = dir + u'/' + hpm.sourceRows[hpm.sourceRows.size() / 2].item->fileName;
+    const QString changed =
+        dir + u'/' + hpm.sourceRows()[hpm.sourceRows().size() / 2].item->fileName;
     double reloadUi = 0;
     double reloadWork = 0;
     for (int run = 1; run <= 3; ++run) {

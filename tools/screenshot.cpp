@@ -39,18 +39,19 @@ bool copyFolder(const QString& from, const QString& to) {
 
 // Selects the song-table rows with these titles and adds them, the way RETURN does.
 void addSongs(MyHomePage& page, const QStringList& titles) {
-    HomePageManager& hpm = page.hpm;
+    HomePageManager& hpm = page.workspace();
     hpm.sourceUnselectAll();
     for (const QString& title : titles) {
-        for (int i = 0; i < hpm.sourceRows.size(); ++i) {
-            if (hpm.sourceRows[i].item->title == title) hpm.sourceSelect(i);
+        for (int i = 0; i < hpm.sourceRows().size(); ++i) {
+            if (hpm.sourceRows()[i].item->title == title) hpm.sourceSelect(i);
         }
     }
     page.addSelectedToList();
 }
 
 void addNonSong(MyHomePage& page, const QString& title, bool isDivider) {
-    page.hpm.addNonSong(int(page.hpm.setlistRows.size()), title, QString(), isDivider);
+    page.workspace().addNonSong(int(page.workspace().setlistRows().size()), title, QString(),
+                                isDivider);
     page.calcSetlistWidths();
     page.redraw();
 }
@@ -97,14 +98,14 @@ int render(const QString& library, const QString& picture) {
     addNonSong(*page, QStringLiteral("Set 2"), true);
     addSongs(*page, {QStringLiteral("Scarborough Fair"), QStringLiteral("Greensleeves"),
                      QStringLiteral("The Parting Glass")});
-    page->hpm.setStartTime(20 * 60 + 30);
-    if (page->hpm.saveSetlist(kSetlistName) != 0) {
+    page->workspace().setStartTime(20 * 60 + 30);
+    if (page->workspace().saveSetlist(kSetlistName) != 0) {
         err << "Cannot save the setlist in " << copy << Qt::endl;
         return 1;
     }
     // One song picked in the table, as if about to be added.
-    for (int i = 0; i < page->hpm.sourceRows.size(); ++i) {
-        if (page->hpm.sourceRows[i].item->title == QLatin1String("The Water Is Wide")) {
+    for (int i = 0; i < page->workspace().sourceRows().size(); ++i) {
+        if (page->workspace().sourceRows()[i].item->title == QLatin1String("The Water Is Wide")) {
             page->onSourceClick(i, QPoint(), Qt::NoModifier);
         }
     }

@@ -234,37 +234,37 @@ void TestClockTimes::workingSetlistStart() {
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    QVERIFY(!m.setlistChanged);
-    QVERIFY(!m.setlistEnd);
-    QVERIFY(!m.setlistRows[0].clockStart);
+    QVERIFY(!m.hasUnsavedChanges());
+    QVERIFY(!m.setlistEnd());
+    QVERIFY(!m.setlistRows()[0].clockStart);
 
     m.setStartTime(at(21, 0));
-    QVERIFY(m.setlistChanged);
-    QCOMPARE(*m.setlistEnd, 21 * 3600 + m.runningTime);
+    QVERIFY(m.hasUnsavedChanges());
+    QCOMPARE(*m.setlistEnd(), 21 * 3600 + m.runningTime());
     // Angie 4:30 + 30 s, so the divider's section starts five minutes in.
-    QCOMPARE(*m.setlistRows[1].clockStart, 21 * 3600 + 300);
+    QCOMPARE(*m.setlistRows()[1].clockStart, 21 * 3600 + 300);
 
     // Edits and settings changes move the times along with the running time.
     m.removeSelectedFromList();
     m.moveItem(0, 2);
-    QCOMPARE(*m.setlistRows[0].clockStart, 21 * 3600);
-    QCOMPARE(*m.setlistEnd, 21 * 3600 + m.runningTime);
+    QCOMPARE(*m.setlistRows()[0].clockStart, 21 * 3600);
+    QCOMPARE(*m.setlistEnd(), 21 * 3600 + m.runningTime());
     ws.data.settings.timeBetween = 0;
     m.updateSetlistContent();
-    QCOMPARE(*m.setlistEnd, 21 * 3600 + m.runningTime);
+    QCOMPARE(*m.setlistEnd(), 21 * 3600 + m.runningTime());
 
     // The same start again is no change; clearing forgets it.
     m.saveSetlist(QStringLiteral("x"));
     m.setStartTime(at(21, 0));
-    QVERIFY(!m.setlistChanged);
+    QVERIFY(!m.hasUnsavedChanges());
     m.setStartTime(std::nullopt);
-    QVERIFY(m.setlistChanged);
-    QVERIFY(!m.setlistEnd);
-    QVERIFY(!m.setlistRows[0].clockStart);
+    QVERIFY(m.hasUnsavedChanges());
+    QVERIFY(!m.setlistEnd());
+    QVERIFY(!m.setlistRows()[0].clockStart);
     m.setStartTime(at(20, 0));
     m.clearSetlist();
-    QVERIFY(!m.setlistStart);
-    QVERIFY(!m.setlistEnd);
+    QVERIFY(!m.setlistStart());
+    QVERIFY(!m.setlistEnd());
 }
 
 void TestClockTimes::undatedSongsPlanned_data() {
@@ -295,21 +295,21 @@ void TestClockTimes::undatedSongsPlanned() {
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("Gig"));
     m.setStartTime(at(20, 0));
-    QCOMPARE(m.undatedSongs, 1);
-    QCOMPARE(m.runningTime, 60);
-    QCOMPARE(clock_times::clockText(*m.setlistEnd, false), end);
-    QCOMPARE(clock_times::undatedNote(m.undatedSongs, undated), note);
+    QCOMPARE(m.undatedSongs(), 1);
+    QCOMPARE(m.runningTime(), 60);
+    QCOMPARE(clock_times::clockText(*m.setlistEnd(), false), end);
+    QCOMPARE(clock_times::undatedNote(m.undatedSongs(), undated), note);
 
     QCOMPARE(m.createHTML(), 0);
     const QString page = QString::fromUtf8(ws.folder.read(QStringLiteral("Setlists/output.html")));
     const QString summary = QStringLiteral("running time: 0:01:00 (0:00:00); starts 20:00, ends ");
-    QVERIFY2(page.contains(summary + clock_times::clockText(*m.setlistEnd) + note),
+    QVERIFY2(page.contains(summary + clock_times::clockText(*m.setlistEnd()) + note),
              qPrintable(page));
 
     // A setlist whose songs all give a duration reads as before.
     m.loadSetlist(QStringLiteral("x"));
-    QCOMPARE(m.undatedSongs, 0);
-    QCOMPARE(clock_times::undatedNote(m.undatedSongs, undated), QString());
+    QCOMPARE(m.undatedSongs(), 0);
+    QCOMPARE(clock_times::undatedNote(m.undatedSongs(), undated), QString());
 }
 
 void TestClockTimes::startTimeSavedAndLoaded() {
@@ -326,16 +326,16 @@ void TestClockTimes::startTimeSavedAndLoaded() {
     ws.reload();
     m.clearSetlist();
     m.loadSetlist(QStringLiteral("Late"));
-    QCOMPARE(m.setlistStart, at(8, 5));
-    QVERIFY(!m.setlistChanged);
-    QCOMPARE(*m.setlistRows[0].clockStart, 8 * 3600 + 5 * 60);
+    QCOMPARE(m.setlistStart(), at(8, 5));
+    QVERIFY(!m.hasUnsavedChanges());
+    QCOMPARE(*m.setlistRows()[0].clockStart, 8 * 3600 + 5 * 60);
 
     // Without a start time the file is as it always was.
     m.setStartTime(std::nullopt);
     QCOMPARE(m.saveSetlist(), 0);
     QCOMPARE(ws.folder.read(QStringLiteral("Setlists/Late.txt")), QByteArray("dust\n"));
     m.loadSetlist(QStringLiteral("x"));
-    QVERIFY(!m.setlistStart);
+    QVERIFY(!m.setlistStart());
 }
 
 // A save never drops text above the first entry that Corvelle cannot read: it goes back exactly
@@ -403,7 +403,7 @@ void TestClockTimes::printedClockTimes() {
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    const QString plain = create_html::createHTML(QStringLiteral("x"), m.setlistRows, 0, true);
+    const QString plain = create_html::createHTML(QStringLiteral("x"), m.setlistRows(), 0, true);
 
     ws.data.settings.printClockTimes = option;
     if (startSet) m.setStartTime(at(20, 30));

@@ -3,8 +3,8 @@
 #include "platform/service_locator.h"
 #include "support/test_support.h"
 
-#include <QSignalSpy>
 #include <QSemaphore>
+#include <QSignalSpy>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SourceEntry)
@@ -331,7 +331,7 @@ void TestGlobalData::setupServicesRegistersBoth() {
     // The workspace asked for first builds the data manager it works on.
     HomePageManager& home = locator.get<HomePageManager>();
     GlobalDataManager& data = locator.get<GlobalDataManager>();
-    QCOMPARE(&home.dataManager, &data);
+    QCOMPARE(&home.dataManager(), &data);
     QCOMPARE(&locator.get<HomePageManager>(), &home);
     QCOMPARE(data.platform().preferences, &platform_->preferences);
     QCOMPARE(data.platform().window, &platform_->window);

@@ -1,6 +1,7 @@
 // The song table of the workspace: filling it from the library, the list selector, marks for
 // songs in the setlist, selection and sorting.
 
+#include "workspace/workspace_set_up.h"
 #include "support/workspace_fixture.h"
 
 #include <QtTest>
@@ -51,49 +52,55 @@ private slots:
 };
 
 void TestHomePageLogic::loadSource_data() {
-    QTest::addColumn<QString>("listValue");
+    QTest::addColumn<SongList>("list");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("usedTitles");
     QTest::addColumn<QString>("listName");
-    QTest::addColumn<int>("kind");
+    QTest::addColumn<ListKind>("kind");
 
     const QStringList none;
-    QTest::newRow("all songs") << "" << QStringList{"Angie", "Blue", "Creep", "Dust"}
-                               << QStringList{"Blue"} << "" << 0;
-    QTest::newRow("book") << "Book\\Rock" << QStringList{"Angie", "Creep"} << none << "Rock" << 1;
+    QTest::newRow("all songs") << SongList::allSongs()
+                               << QStringList{"Angie", "Blue", "Creep", "Dust"}
+                               << QStringList{"Blue"} << "" << ListKind::allSongs;
+    QTest::newRow("book") << SongList::book("Rock") << QStringList{"Angie", "Creep"} << none
+                          << "Rock" << ListKind::book;
     QTest::newRow("setlist without its dividers, a song twice")
-        << "x" << QStringList{"Angie", "Blue", "Angie", "Creep"} << QStringList{"Blue"} << "x" << 2;
-    QTest::newRow("unknown setlist") << "nothing" << none << none << "nothing" << 2;
-    QTest::newRow("unknown book") << "Book\\Nope" << none << none << "Nope" << 1;
-    QTest::newRow("prefix is case-sensitive") << "book\\Rock" << none << none << "book\\Rock" << 2;
+        << SongList::setlist("x") << QStringList{"Angie", "Blue", "Angie", "Creep"}
+        << QStringList{"Blue"} << "x" << ListKind::setlist;
+    QTest::newRow("unknown setlist")
+        << SongList::setlist("nothing") << none << none << "nothing" << ListKind::setlist;
+    QTest::newRow("unknown book") << SongList::book("Nope") << none << none << "Nope"
+                                  << ListKind::book;
+    QTest::newRow("a setlist named like a book")
+        << SongList::setlist("book\\Rock") << none << none << "book\\Rock" << ListKind::setlist;
 }
 
 void TestHomePageLogic::loadSource() {
-    QFETCH(QString, listValue);
+    QFETCH(SongList, list);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, usedTitles);
     QFETCH(QString, listName);
-    QFETCH(int, kind);
+    QFETCH(ListKind, kind);
 
     Workspace ws;
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     const QList<SetlistItemPtr>& library = ws.data.getAllSongs()->items;
     QCOMPARE(library.size(), 4);
-    m.setlistRows = rowsFor({library[1]});  // Blue is in the working setlist
-    m.loadSource(QStringLiteral("Book\\B"));
+    WorkspaceSetUp::setlistRows(m) = rowsFor({library[1]});  // Blue is in the working setlist
+    m.loadSource(SongList::book("B"));
     m.sourceSort(Sort::tempo);
     m.sourceSelect(0);
 
-    m.loadSource(listValue);
+    m.loadSource(list);
 
     QCOMPARE(m.getSourceTitles(), titles);
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), usedTitles);
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList());
-    QCOMPARE(m.sourceListName, listName);
-    QCOMPARE(m.sourceListKind, kind);
-    QCOMPARE(m.currentSort, Sort::original);
-    for (const ListViewItem& row : m.sourceRows) {
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), usedTitles);
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList());
+    QCOMPARE(m.sourceList().name, listName);
+    QCOMPARE(m.sourceList().kind, kind);
+    QCOMPARE(m.currentSort(), Sort::original);
+    for (const ListViewItem& row : m.sourceRows()) {
         QVERIFY2(library.contains(row.item), "rows must share the library's records");
         QVERIFY(!row.number.has_value());
     }
@@ -104,18 +111,18 @@ void TestHomePageLogic::loadSourceAllLeavesRowsUnmarked() {
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    m.loadSource(QStringLiteral("Book\\Rock"));
+    m.loadSource(SongList::book("Rock"));
     m.sourceSort(Sort::energy);
-    QVERIFY(!titlesWhere(m.sourceRows, &ListViewItem::used).isEmpty());
+    QVERIFY(!titlesWhere(m.sourceRows(), &ListViewItem::used).isEmpty());
 
     m.loadSourceAll();
 
     QCOMPARE(m.getSourceTitles(), (QStringList{"Angie", "Blue", "Creep", "Dust"}));
     QCOMPARE(m.getSourceArtists(), (QStringList{"Stones", "", "Radio", ""}));
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList());
-    QCOMPARE(m.sourceListName, QString());
-    QCOMPARE(m.sourceListKind, 0);
-    QCOMPARE(m.currentSort, Sort::original);
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
+    QCOMPARE(m.sourceList().name, QString());
+    QCOMPARE(m.sourceList().kind, ListKind::allSongs);
+    QCOMPARE(m.currentSort(), Sort::original);
 }
 
 void TestHomePageLogic::selectorList() {
@@ -123,8 +130,8 @@ void TestHomePageLogic::selectorList() {
     ws.loadLibrary();
 
     QStringList entries;
-    for (const SelectorItem& item : ws.manager.getSelectorList()) {
-        entries << (item.isBook ? "book " : "list ") + item.name;
+    for (const SongList& list : ws.manager.getSelectorList()) {
+        entries << (list.kind == ListKind::book ? "book " : "list ") + list.name;
     }
 
     QCOMPARE(entries,
@@ -138,28 +145,29 @@ void TestHomePageLogic::usedMarksFollowTheSetlist() {
     m.loadSourceAll();
 
     m.loadSetlist(QStringLiteral("x"));  // Angie twice, Blue, Creep
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used),
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used),
              (QStringList{"Angie", "Blue", "Creep"}));
 
     m.songSelect(0);  // the first Angie
     m.removeSelectedFromList();
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used),
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used),
              (QStringList{"Angie", "Blue", "Creep"}));
 
-    QCOMPARE(m.setlistRows[3].item->title, QStringLiteral("Angie"));
+    QCOMPARE(m.setlistRows()[3].item->title, QStringLiteral("Angie"));
     m.songSelect(3);
     m.removeSelectedFromList();
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), (QStringList{"Blue", "Creep"}));
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), (QStringList{"Blue", "Creep"}));
 
     // A record left over from an earlier load still marks the song by its file name.
-    m.setlistRows.append(ListViewItem(song(QStringLiteral("dust.cho"), QStringLiteral("Old"))));
+    WorkspaceSetUp::setlistRows(m).append(
+        ListViewItem(song(QStringLiteral("dust.cho"), QStringLiteral("Old"))));
     m.checkUsed();
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used),
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used),
              (QStringList{"Blue", "Creep", "Dust"}));
 
     m.clearSetlist();
     m.checkUsed();
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList());
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
 }
 
 void TestHomePageLogic::sourceSort_data() {
@@ -208,27 +216,28 @@ void TestHomePageLogic::sourceSort() {
 
     Workspace ws;
     HomePageManager& m = ws.manager;
-    m.sourceRows = rowsFor({
+    QList<ListViewItem> rows = rowsFor({
         song("a", "apple", "Zed", 120, 3, "Am"),
         song("b", "Zulu", "", 90, 0),
         song("c", "mango", "Amy", 120, 5, "c"),
         song("d", "Berry", "amy", 0, 3, "am"),
         song("e", "apple", "Bob", 90, 3, "A"),
     });
-    m.sourceRows[2].selected = true;
-    m.sourceRows[2].used = true;
+    rows[2].selected = true;
+    rows[2].used = true;
+    WorkspaceSetUp::setSongRows(m, rows);
 
     QList<Sort> seen;
     for (Sort request : requests) {
         m.sourceSort(request);
-        seen << m.currentSort;
+        seen << m.currentSort();
     }
 
     QCOMPARE(seen, states);
-    QCOMPARE(fileNames(m.sourceRows), order);
+    QCOMPARE(fileNames(m.sourceRows()), order);
     const int c = order.indexOf("c");
-    QCOMPARE(selectedIndexes(m.sourceRows), QList<int>{c});
-    QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList{"mango"});
+    QCOMPARE(selectedIndexes(m.sourceRows()), QList<int>{c});
+    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList{"mango"});
 }
 
 void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
@@ -240,12 +249,12 @@ void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
         items << song(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("same"),
                       QString(), i % 3, i % 2);
     }
-    m.sourceRows = rowsFor(items);
+    WorkspaceSetUp::setSongRows(m, rowsFor(items));
 
     const auto tiesInOrder = [&m](auto key) {
-        for (int i = 1; i < m.sourceRows.size(); ++i) {
-            const SetlistItem& a = *m.sourceRows[i - 1].item;
-            const SetlistItem& b = *m.sourceRows[i].item;
+        for (int i = 1; i < m.sourceRows().size(); ++i) {
+            const SetlistItem& a = *m.sourceRows()[i - 1].item;
+            const SetlistItem& b = *m.sourceRows()[i].item;
             if (key(a) == key(b) && a.fileName > b.fileName) return false;
         }
         return true;
@@ -253,12 +262,12 @@ void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
     const auto tempo = [](const SetlistItem& item) { return item.tempo; };
 
     m.sourceSort(Sort::title);
-    QCOMPARE(fileNames(m.sourceRows), fileNames(rowsFor(items)));
+    QCOMPARE(fileNames(m.sourceRows()), fileNames(rowsFor(items)));
     m.sourceSort(Sort::tempo);
     QVERIFY(tiesInOrder(tempo));
     m.sourceSort(Sort::tempo);
     QVERIFY(tiesInOrder(tempo));
-    QCOMPARE(m.sourceRows.first().item->tempo, qint64(2));
+    QCOMPARE(m.sourceRows().first().item->tempo, qint64(2));
 }
 
 void TestHomePageLogic::selectBetween_data() {
@@ -290,10 +299,10 @@ void TestHomePageLogic::selectBetween() {
     HomePageManager& m = ws.manager;
     QList<SetlistItemPtr> items;
     for (int i = 0; i < 12; ++i) items << song(QString::number(i), QString::number(i));
-    m.sourceRows = rowsFor(items);
-    m.setlistRows = rowsFor(items);
-    QList<ListViewItem>& rows = setlist ? m.setlistRows : m.sourceRows;
-    const QList<ListViewItem>& other = setlist ? m.sourceRows : m.setlistRows;
+    WorkspaceSetUp::setSongRows(m, rowsFor(items));
+    WorkspaceSetUp::setlistRows(m) = rowsFor(items);
+    const QList<ListViewItem>& rows = setlist ? m.setlistRows() : m.sourceRows();
+    const QList<ListViewItem>& other = setlist ? m.sourceRows() : m.setlistRows();
     for (int i : before) setlist ? m.songSelect(i) : m.sourceSelect(i);
 
     setlist ? m.songSelectBetween(a, b) : m.sourceSelectBetween(a, b);

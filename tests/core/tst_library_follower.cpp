@@ -59,14 +59,14 @@ void applyFiles(const TempFolder& folder, const QStringList& files) {
 QStringList shown(const HomePageManager& m) {
     QStringList lines;
     // A song-table row in the setlist is marked used.
-    for (const ListViewItem& row : m.sourceRows) {
+    for (const ListViewItem& row : m.sourceRows()) {
         lines << (row.used ? QStringLiteral("used ") : QString()) + row.item->fileName;
     }
-    for (const ListViewItem& row : m.setlistRows) {
+    for (const ListViewItem& row : m.setlistRows()) {
         lines << (row.number ? QString::number(*row.number) : QStringLiteral("-")) + u' ' +
                      describe(row.item);
     }
-    lines << QStringLiteral("songs: %1").arg(m.songCount);
+    lines << QStringLiteral("songs: %1").arg(m.songCount());
     return lines;
 }
 
@@ -119,8 +119,8 @@ void TestLibraryFollower::changedTitleKeepsWorkspace() {
     w.manager.moveItem(0, 2);  // unsaved change
     w.manager.sourceSort(Sort::tempo);
     w.manager.sourceSort(Sort::tempo);  // descending
-    const QStringList sortedBefore = fileNames(w.manager.sourceRows);
-    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows, "creep.txt"));
+    const QStringList sortedBefore = fileNames(w.manager.sourceRows());
+    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows(), "creep.txt"));
     w.manager.songSelect(0);
 
     w.folder.write("blue.cho", "{title: Blue Moon}\n{duration: 300}\n{book: B}\n");
@@ -128,19 +128,19 @@ void TestLibraryFollower::changedTitleKeepsWorkspace() {
 
     QCOMPARE(w.reloads.last().songs, QSet<QString>{"blue.cho"});
     QCOMPARE(w.states.last(), SetlistFileState::unchanged);
-    QCOMPARE(w.manager.setlistName, QStringLiteral("x"));
-    QVERIFY(w.manager.setlistChanged);
+    QCOMPARE(w.manager.setlistName(), QStringLiteral("x"));
+    QVERIFY(w.manager.hasUnsavedChanges());
     QCOMPARE(w.setlistTitles(),
              (QStringList{"Set 1", "Angie", "Blue Moon", "Tune", "Angie", "Encore", "Creep"}));
-    QCOMPARE(w.manager.songTime, 270 + 300 + 270 + 180);
-    QCOMPARE(w.manager.currentSort, Sort::tempoDec);
-    QCOMPARE(fileNames(w.manager.sourceRows), sortedBefore);
-    const int blue = indexOfFile(w.manager.sourceRows, "blue.cho");
-    QCOMPARE(w.manager.sourceRows[blue].item->title, QStringLiteral("Blue Moon"));
-    QVERIFY(w.manager.sourceRows[blue].used);
-    QVERIFY(w.manager.sourceRows[indexOfFile(w.manager.sourceRows, "creep.txt")].selected);
-    QVERIFY(w.manager.setlistRows[0].selected);
-    QVERIFY(!w.manager.setlistRows[1].selected);
+    QCOMPARE(w.manager.songTime(), 270 + 300 + 270 + 180);
+    QCOMPARE(w.manager.currentSort(), Sort::tempoDec);
+    QCOMPARE(fileNames(w.manager.sourceRows()), sortedBefore);
+    const int blue = indexOfFile(w.manager.sourceRows(), "blue.cho");
+    QCOMPARE(w.manager.sourceRows()[blue].item->title, QStringLiteral("Blue Moon"));
+    QVERIFY(w.manager.sourceRows()[blue].used);
+    QVERIFY(w.manager.sourceRows()[indexOfFile(w.manager.sourceRows(), "creep.txt")].selected);
+    QVERIFY(w.manager.setlistRows()[0].selected);
+    QVERIFY(!w.manager.setlistRows()[1].selected);
 }
 
 // A search hides rows of the sorted list; the reload brings the whole list up to date, the
@@ -151,18 +151,18 @@ void TestLibraryFollower::searchAndSortSurviveReload() {
     w.manager.loadSourceAll();
     w.manager.sourceSort(Sort::artist);
     w.manager.setSourceQuery("dust");
-    QCOMPARE(fileNames(w.manager.sourceRows), QStringList{"dust.cho"});
+    QCOMPARE(fileNames(w.manager.sourceRows()), QStringList{"dust.cho"});
 
     w.folder.write("creep.txt", "{title: Creepy}\n{artist: Radio}\n{tempo: 92}\n");
     w.folder.write("dusty.cho", "{title: Dusty Road}\n");
     QVERIFY(w.waitForReload());
     QCOMPARE(w.manager.sourceQuery(), QStringLiteral("dust"));
-    QCOMPARE(w.manager.currentSort, Sort::artist);
-    QCOMPARE(fileNames(w.manager.sourceRows), (QStringList{"dust.cho", "dusty.cho"}));
+    QCOMPARE(w.manager.currentSort(), Sort::artist);
+    QCOMPARE(fileNames(w.manager.sourceRows()), (QStringList{"dust.cho", "dusty.cho"}));
     QCOMPARE(w.manager.sourceListSize(), 5);
 
     w.manager.setSourceQuery(QString());
-    QCOMPARE(fileNames(w.manager.sourceRows),
+    QCOMPARE(fileNames(w.manager.sourceRows()),
              (QStringList{"blue.cho", "dust.cho", "dusty.cho", "creep.txt", "angie.pro"}));
     QCOMPARE(w.manager.getSourceTitles(),
              (QStringList{"Blue", "Dust", "Dusty Road", "Creepy", "Angie"}));
@@ -190,7 +190,7 @@ void TestLibraryFollower::songFilesComeAndGo() {
     w.loadLibrary();
     w.manager.loadSourceAll();
     w.manager.loadSetlist("Gig");
-    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows, "blue.cho"));
+    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows(), "blue.cho"));
     w.manager.addSelectedToList();
 
     if (operation == "add") w.folder.write("echo.cho", "{title: Echo}\n");
@@ -205,20 +205,20 @@ void TestLibraryFollower::songFilesComeAndGo() {
     library.sort();
     QTEST(library, "library");
     QStringList workingSet;
-    for (const ListViewItem& row : w.manager.setlistRows) workingSet << describe(row.item);
+    for (const ListViewItem& row : w.manager.setlistRows()) workingSet << describe(row.item);
     QTEST(workingSet, "workingSet");
-    QVERIFY(w.manager.setlistChanged);
+    QVERIFY(w.manager.hasUnsavedChanges());
     // The song table shows the new library, and a song that went away shows as missing.
-    QCOMPARE(w.manager.sourceRows.size(), library.size());
-    const SetlistItem& last = *w.manager.setlistRows.last().item;
+    QCOMPARE(w.manager.sourceRows().size(), library.size());
+    const SetlistItem& last = *w.manager.setlistRows().last().item;
     QCOMPARE(w.data.dataLayer.isMissingSong(last), operation != "add");
-    QCOMPARE(w.manager.songCount, operation == "add" ? 2 : 1);
+    QCOMPARE(w.manager.songCount(), operation == "add" ? 2 : 1);
 }
 
 void TestLibraryFollower::setlistFilesFollow() {
     Followed w;
     w.loadLibrary();
-    w.manager.loadSource("x");
+    w.manager.loadSource(SongList::setlist("x"));
     w.manager.sourceSort(Sort::title);
 
     w.folder.write("Setlists/New.txt", "creep\n");
@@ -229,8 +229,9 @@ void TestLibraryFollower::setlistFilesFollow() {
     w.folder.write("Setlists/x.txt", "dust\ncreep\nangie\n");
     QVERIFY(w.waitForReload());
     QCOMPARE(w.reloads.last().setlists, QSet<QString>{"x"});
-    QCOMPARE(fileNames(w.manager.sourceRows), (QStringList{"angie.pro", "creep.txt", "dust.cho"}));
-    QCOMPARE(w.manager.currentSort, Sort::title);
+    QCOMPARE(fileNames(w.manager.sourceRows()),
+             (QStringList{"angie.pro", "creep.txt", "dust.cho"}));
+    QCOMPARE(w.manager.currentSort(), Sort::title);
 
     QVERIFY(QFile::remove(w.folder.filePath("Setlists/New.txt")));
     QVERIFY(w.waitForReload());
@@ -269,15 +270,15 @@ void TestLibraryFollower::workingSetlistFile() {
     QVERIFY(w.waitForReload());
     QTEST(w.states.last(), "state");
     QTEST(w.setlistTitles(), "rows");
-    QTEST(w.manager.setlistChanged, "changedMark");
-    QCOMPARE(w.manager.setlistName, QStringLiteral("Gig"));
+    QTEST(w.manager.hasUnsavedChanges(), "changedMark");
+    QCOMPARE(w.manager.setlistName(), QStringLiteral("Gig"));
 
     if (edited) {
         // "Reload" takes the disk version.
         workspace_refresh::reloadWorkingSetlist(w.manager);
         QCOMPARE(w.setlistTitles(), (QStringList{"Creep", "Angie"}));
-        QVERIFY(!w.manager.setlistChanged);
-        QCOMPARE(w.manager.songTime, 180 + 270);
+        QVERIFY(!w.manager.hasUnsavedChanges());
+        QCOMPARE(w.manager.songTime(), 180 + 270);
     }
 }
 
@@ -307,19 +308,19 @@ void TestLibraryFollower::undoFollowsReload() {
     QVERIFY(w.waitForReload());
     const QStringList moved{"Set 1", "Angie", blueNow, "Tune", "Angie", "Encore", "Creep"};
     QCOMPARE(w.setlistTitles(), moved);
-    const SetlistItemPtr blue = w.manager.setlistRows[2].item;
+    const SetlistItemPtr blue = w.manager.setlistRows()[2].item;
 
     QVERIFY(w.manager.undo());
     QCOMPARE(w.setlistTitles(),
              (QStringList{"Angie", "Set 1", blueNow, "Tune", "Angie", "Encore", "Creep"}));
-    QCOMPARE(w.manager.setlistRows[2].item, blue);
-    QCOMPARE(w.manager.songTime, removed ? 270 + 270 + 180 : 270 + 300 + 270 + 180);
+    QCOMPARE(w.manager.setlistRows()[2].item, blue);
+    QCOMPARE(w.manager.songTime(), removed ? 270 + 270 + 180 : 270 + 300 + 270 + 180);
     QVERIFY(w.manager.undo());  // before "x" was loaded
-    QVERIFY(w.manager.setlistRows.isEmpty());
+    QVERIFY(w.manager.setlistRows().isEmpty());
     QVERIFY(w.manager.redo());
     QVERIFY(w.manager.redo());
     QCOMPARE(w.setlistTitles(), moved);
-    QCOMPARE(w.manager.setlistRows[2].item, blue);
+    QCOMPARE(w.manager.setlistRows()[2].item, blue);
     QCOMPARE(w.data.dataLayer.isMissingSong(*blue), removed);
 }
 
@@ -356,8 +357,8 @@ void TestLibraryFollower::ownWritesGiveNone() {
     QCOMPARE(w.manager.createHTML(), 0);
     QVERIFY(skipped.wait(kWaitMs));
     QVERIFY(w.reloads.isEmpty());
-    QCOMPARE(w.manager.setlistName, QStringLiteral("Copy"));
-    QVERIFY(!w.manager.setlistChanged);
+    QCOMPARE(w.manager.setlistName(), QStringLiteral("Copy"));
+    QVERIFY(!w.manager.hasUnsavedChanges());
 
     // Someone else's change after that is still seen, and only it.
     w.folder.write("Setlists/x.txt", "dust\n");
@@ -423,7 +424,7 @@ void TestLibraryFollower::setlistsFolderMadeBySave() {
     w.reload();
     QSignalSpy skipped(&w.data.follower(), &LibraryFollower::reloadSkipped);
     w.manager.loadSourceAll();
-    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows, "dust.cho"));
+    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows(), "dust.cho"));
     w.manager.addSelectedToList();
     QCOMPARE(w.manager.saveSetlist("First"), 0);
     QVERIFY(skipped.wait(kWaitMs));
@@ -445,10 +446,10 @@ void TestLibraryFollower::missingSongLineSurvivesSaveAndReturns() {
 
     QVERIFY(QFile::rename(w.folder.filePath("blue.cho"), w.folder.filePath("blue.away")));
     QVERIFY(w.waitForReload());
-    const SetlistItem& missing = *w.manager.setlistRows[1].item;
+    const SetlistItem& missing = *w.manager.setlistRows()[1].item;
     QVERIFY(missing.bareLine);
     QVERIFY(w.data.dataLayer.isMissingSong(missing));
-    QVERIFY(!w.data.dataLayer.isMissingSong(*w.manager.setlistRows[2].item));
+    QVERIFY(!w.data.dataLayer.isMissingSong(*w.manager.setlistRows()[2].item));
 
     w.manager.moveItem(2, 0);
     QCOMPARE(w.manager.saveSetlist(), 0);
@@ -456,9 +457,9 @@ void TestLibraryFollower::missingSongLineSurvivesSaveAndReturns() {
 
     QVERIFY(QFile::rename(w.folder.filePath("blue.away"), w.folder.filePath("blue.cho")));
     QVERIFY(w.waitForReload());
-    QCOMPARE(describe(w.manager.setlistRows[2].item), QStringLiteral("S:blue.cho"));
-    QVERIFY(!w.manager.setlistChanged);
-    QCOMPARE(w.manager.songCount, 2);
+    QCOMPARE(describe(w.manager.setlistRows()[2].item), QStringLiteral("S:blue.cho"));
+    QVERIFY(!w.manager.hasUnsavedChanges());
+    QCOMPARE(w.manager.songCount(), 2);
     QVERIFY(w.data.dataLayer.goneSongLines.isEmpty());
 }
 
@@ -474,40 +475,41 @@ void TestLibraryFollower::followingCanBeSwitchedOff() {
 
 void TestLibraryFollower::reloadGivesWhatAFreshLoadGives_data() {
     QTest::addColumn<QStringList>("before");  // files written over the standard library
-    QTest::addColumn<QString>("list");        // shown in the song table
+    QTest::addColumn<SongList>("list");       // shown in the song table
     QTest::addColumn<QStringList>("change");  // files written (or removed) while followed
 
     QTest::newRow("a second book line")
-        << QStringList{} << "Book\\B"
+        << QStringList{} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};
     QTest::newRow("book lines of another song")
-        << QStringList{} << "Book\\Rock"
+        << QStringList{} << SongList::book("Rock")
         << QStringList{"dust.cho={title: Dust}\n{book: Rock}\n{book: Rock}\n{book: Rock}\n"};
     QTest::newRow("a book line taken away")
-        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"} << "Book\\B"
+        << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n"};
     QTest::newRow("the line names another file now")
         << QStringList{"Book of Love.chopro={title: Book of Love}\n",
                        "Book of Love -- Monotones.chopro={title: Book of Love (Monotones)}\n",
                        "Setlists/Gig.txt=dust\nBook of Love\nblue\n"}
-        << "" << QStringList{"Book of Love.chopro="};
+        << SongList::allSongs() << QStringList{"Book of Love.chopro="};
     QTest::newRow("a song gone: no number, not counted")
-        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << "" << QStringList{"blue.cho="};
+        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << SongList::allSongs()
+        << QStringList{"blue.cho="};
     QTest::newRow("a song of the setlist changed: still used")
-        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << ""
+        << QStringList{"Setlists/Gig.txt=blue\ndust\n"} << SongList::allSongs()
         << QStringList{"blue.cho={title: Blue Two}\n", "zed.cho={title: Zed}\n"};
     QTest::newRow("a song the setlist names comes: used")
-        << QStringList{"Setlists/Gig.txt=blue\nnewcomer\n"} << ""
+        << QStringList{"Setlists/Gig.txt=blue\nnewcomer\n"} << SongList::allSongs()
         << QStringList{"newcomer.cho={title: Newcomer}\n"};
     QTest::newRow("a used song's second book line")
-        << QStringList{"Setlists/Gig.txt=blue\n"} << "Book\\B"
+        << QStringList{"Setlists/Gig.txt=blue\n"} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};
 }
 
 // A library read again because its folder changed shows exactly what reading it afresh shows.
 void TestLibraryFollower::reloadGivesWhatAFreshLoadGives() {
     QFETCH(QStringList, before);
-    QFETCH(QString, list);
+    QFETCH(SongList, list);
     QFETCH(QStringList, change);
     Followed w;
     writeLibrary(w.folder);
@@ -541,8 +543,8 @@ void TestLibraryFollower::setlistSelectionStaysWithItsRow() {
     QVERIFY(w.waitForReload());
     QCOMPARE(w.states.last(), SetlistFileState::reloaded);
     QList<int> selected;
-    for (int i = 0; i < w.manager.setlistRows.size(); ++i) {
-        if (w.manager.setlistRows[i].selected) selected << i;
+    for (int i = 0; i < w.manager.setlistRows().size(); ++i) {
+        if (w.manager.setlistRows()[i].selected) selected << i;
     }
     QCOMPARE(selected, QList<int>{2});
     w.manager.removeSelectedFromList();
@@ -627,7 +629,7 @@ void TestLibraryFollower::recreatedFolderFollowedAgain() {
     QTRY_COMPARE_WITH_TIMEOUT(w.data.getAllSongs()->items.size(), 1, kWaitMs);
     QCOMPARE(w.data.getAllSongs()->items[0]->title, QStringLiteral("Echo"));
     QTRY_COMPARE_WITH_TIMEOUT(w.setlistTitles(), (QStringList{"Echo", "dust"}), kWaitMs);
-    QVERIFY(w.data.dataLayer.isMissingSong(*w.manager.setlistRows[1].item));
+    QVERIFY(w.data.dataLayer.isMissingSong(*w.manager.setlistRows()[1].item));
     QCOMPARE(w.data.follower().watcher().watchCount(), 2);
 
     // Followed like any folder: a later change in it is seen too.

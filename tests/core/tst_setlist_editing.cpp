@@ -1,6 +1,7 @@
 // The working setlist: numbering and figures, edits, the unsaved-changes mark, loading, saving
 // and printing.
 
+#include "workspace/workspace_set_up.h"
 #include "support/workspace_fixture.h"
 
 #include <QDir>
@@ -81,45 +82,46 @@ void TestSetlistEditing::sectionFigures() {
     ws.data.settings.timeBetween = 30;
     ws.data.settings.resetNumbersPerSection = resetNumbers;
     HomePageManager& m = ws.manager;
-    m.setlistRows = rowsFor({song("A", 200, 3), divider("D1"), song("B", 180, 0), instruction("I"),
-                             song("E", 240, 5), divider("D2"), song("G", 100, 4)});
+    WorkspaceSetUp::setlistRows(m) =
+        rowsFor({song("A", 200, 3), divider("D1"), song("B", 180, 0), instruction("I"),
+                 song("E", 240, 5), divider("D2"), song("G", 100, 4)});
 
     m.updateSetlistContent();
     m.updateSetlistContent();  // figures are recomputed, never added up
 
-    QCOMPARE(numbers(m.setlistRows), expectedNumbers);
-    QCOMPARE(m.songCount, 4);
-    QCOMPARE(m.songTime, qint64(720));
-    QCOMPARE(m.runningTime, qint64(840));
-    const ListViewItem& d1 = m.setlistRows[1];
+    QCOMPARE(numbers(m.setlistRows()), expectedNumbers);
+    QCOMPARE(m.songCount(), 4);
+    QCOMPARE(m.songTime(), qint64(720));
+    QCOMPARE(m.runningTime(), qint64(840));
+    const ListViewItem& d1 = m.setlistRows()[1];
     QCOMPARE(d1.sectionSongs, 2);
     QCOMPARE(d1.sectionTime, qint64(480));
     QCOMPARE(d1.sectionEnergy, 5.0);
-    const ListViewItem& d2 = m.setlistRows[5];
+    const ListViewItem& d2 = m.setlistRows()[5];
     QCOMPARE(d2.sectionSongs, 1);
     QCOMPARE(d2.sectionTime, qint64(130));
     QCOMPARE(d2.sectionEnergy, 4.0);
-    QVERIFY(!m.setlistChanged);
+    QVERIFY(!m.hasUnsavedChanges());
 }
 
 void TestSetlistEditing::sectionFiguresFollowMoves() {
     Workspace ws;
     ws.data.settings.timeBetween = 10;
     HomePageManager& m = ws.manager;
-    m.setlistRows = rowsFor({divider("D1"), song("A", 100, 2), divider("D2")});
+    WorkspaceSetUp::setlistRows(m) = rowsFor({divider("D1"), song("A", 100, 2), divider("D2")});
     m.updateSetlistContent();
-    QCOMPARE(m.setlistRows[0].sectionSongs, 1);
+    QCOMPARE(m.setlistRows()[0].sectionSongs, 1);
 
     m.moveItem(1, 3);
 
     QCOMPARE(m.getSetlistTitles(), (QStringList{"D1", "D2", "A"}));
-    const ListViewItem& empty = m.setlistRows[0];
+    const ListViewItem& empty = m.setlistRows()[0];
     QCOMPARE(empty.sectionSongs, 0);
     QCOMPARE(empty.sectionTime, qint64(0));
     QCOMPARE(empty.sectionEnergy, 0.0);
-    QCOMPARE(m.setlistRows[1].sectionSongs, 1);
-    QCOMPARE(m.setlistRows[1].sectionTime, qint64(110));
-    QCOMPARE(m.setlistRows[1].sectionEnergy, 2.0);
+    QCOMPARE(m.setlistRows()[1].sectionSongs, 1);
+    QCOMPARE(m.setlistRows()[1].sectionTime, qint64(110));
+    QCOMPARE(m.setlistRows()[1].sectionEnergy, 2.0);
 }
 
 void TestSetlistEditing::moveItem_data() {
@@ -149,13 +151,13 @@ void TestSetlistEditing::moveItem() {
 
     Workspace ws;
     HomePageManager& m = ws.manager;
-    m.setlistRows = fiveSongs();
+    WorkspaceSetUp::setlistRows(m) = fiveSongs();
 
     m.moveItem(from, to);
 
     QCOMPARE(m.getSetlistTitles(), order);
-    QCOMPARE(m.setlistChanged, changed);
-    if (changed) QCOMPARE(numbers(m.setlistRows), (QList<int>{1, 2, 3, 4, 5}));
+    QCOMPARE(m.hasUnsavedChanges(), changed);
+    if (changed) QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 2, 3, 4, 5}));
 }
 
 void TestSetlistEditing::addSelectedToList() {
@@ -166,24 +168,24 @@ void TestSetlistEditing::addSelectedToList() {
     m.sourceSort(Sort::tempo);  // Blue, Dust, Angie, Creep
 
     m.addSelectedToList();
-    QVERIFY(m.setlistRows.isEmpty());
-    QVERIFY2(!m.setlistChanged, "adding nothing is no change");
+    QVERIFY(m.setlistRows().isEmpty());
+    QVERIFY2(!m.hasUnsavedChanges(), "adding nothing is no change");
 
     m.sourceSelect(3);
     m.sourceSelect(0);
     m.addSelectedToList();
     QCOMPARE(m.getSetlistTitles(), (QStringList{"Blue", "Creep"}));
-    QCOMPARE(m.setlistRows[0].item, m.sourceRows[0].item);
-    QCOMPARE(numbers(m.setlistRows), (QList<int>{1, 2}));
-    QCOMPARE(m.songCount, 2);
-    QCOMPARE(m.songTime, qint64(380));
+    QCOMPARE(m.setlistRows()[0].item, m.sourceRows()[0].item);
+    QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 2}));
+    QCOMPARE(m.songCount(), 2);
+    QCOMPARE(m.songTime(), qint64(380));
 
     m.sourceSelect(0);
     m.addSelectedToList();
     QCOMPARE(m.getSetlistTitles(), (QStringList{"Blue", "Creep", "Blue"}));
-    QCOMPARE(numbers(m.setlistRows), (QList<int>{1, 2, 3}));
+    QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 2, 3}));
     QStringList used;
-    for (const ListViewItem& row : m.sourceRows) {
+    for (const ListViewItem& row : m.sourceRows()) {
         QVERIFY(!row.selected);
         if (row.used) used << row.item->title;
     }
@@ -206,8 +208,8 @@ void TestSetlistEditing::removeSelectedFromList() {
 
     Workspace ws;
     HomePageManager& m = ws.manager;
-    m.setlistRows = fiveSongs();
-    m.setlistName = QStringLiteral("Gig");
+    WorkspaceSetUp::setlistRows(m) = fiveSongs();
+    WorkspaceSetUp::setSetlistName(m, QStringLiteral("Gig"));
     for (int i : selected) m.songSelect(i);
 
     m.removeSelectedFromList();
@@ -215,11 +217,11 @@ void TestSetlistEditing::removeSelectedFromList() {
     QCOMPARE(m.getSetlistTitles(), remaining);
     QList<int> expectedNumbers;
     for (int i = 1; i <= remaining.size(); ++i) expectedNumbers << i;
-    QCOMPARE(numbers(m.setlistRows), expectedNumbers);
-    QCOMPARE(m.songCount, int(remaining.size()));
+    QCOMPARE(numbers(m.setlistRows()), expectedNumbers);
+    QCOMPARE(m.songCount(), int(remaining.size()));
     // Removing nothing is no change and sets no mark.
-    QCOMPARE(m.getSetlistTitle(), selected.isEmpty() ? QStringLiteral("Gig")
-                                                     : QStringLiteral("Gig \u2022"));
+    QCOMPARE(m.getSetlistTitle(),
+             selected.isEmpty() ? QStringLiteral("Gig") : QStringLiteral("Gig \u2022"));
 }
 
 void TestSetlistEditing::addNonSong_data() {
@@ -253,20 +255,20 @@ void TestSetlistEditing::addNonSong() {
     Workspace ws;
     ws.data.settings.resetNumbersPerSection = true;
     HomePageManager& m = ws.manager;
-    m.setlistRows = rowsFor({song("r0"), song("r1"), song("r2")});
-    m.setlistChanged = markedBefore;
+    WorkspaceSetUp::setlistRows(m) = rowsFor({song("r0"), song("r1"), song("r2")});
+    WorkspaceSetUp::setUnsavedChanges(m, markedBefore);
     const QString details = QStringLiteral("first line\n  second ");
 
     m.addNonSong(index, title, details, isDivider);
 
     QCOMPARE(m.getSetlistTitles(), titles);
     if (title.isEmpty()) {
-        QCOMPARE(m.setlistChanged, markedBefore);
+        QCOMPARE(m.hasUnsavedChanges(), markedBefore);
         return;
     }
-    QVERIFY(m.setlistChanged);
-    QCOMPARE(::numbers(m.setlistRows), numbers);
-    const SetlistItem& added = *m.setlistRows[index].item;
+    QVERIFY(m.hasUnsavedChanges());
+    QCOMPARE(::numbers(m.setlistRows()), numbers);
+    const SetlistItem& added = *m.setlistRows()[index].item;
     QCOMPARE(added.isDivider, isDivider);
     QCOMPARE(added.isInstruction, !isDivider);
     QCOMPARE(added.comment, details);
@@ -294,17 +296,17 @@ void TestSetlistEditing::updateEntry() {
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    const SetlistItem before = *m.setlistRows[index].item;
+    const SetlistItem before = *m.setlistRows()[index].item;
 
     m.updateEntry(index, title, QStringLiteral("new note\n"));
 
-    QCOMPARE(m.setlistChanged, changed);
-    const SetlistItem& after = *m.setlistRows[index].item;
+    QCOMPARE(m.hasUnsavedChanges(), changed);
+    const SetlistItem& after = *m.setlistRows()[index].item;
     QCOMPARE(after.title, changed ? title : before.title);
     QCOMPARE(after.comment, changed ? QStringLiteral("new note\n") : before.comment);
     // The edit belongs to the working setlist: the stored one changes only when it is saved.
     m.loadSetlist(QStringLiteral("x"));
-    QCOMPARE(m.setlistRows[index].item->title, before.title);
+    QCOMPARE(m.setlistRows()[index].item->title, before.title);
 }
 
 void TestSetlistEditing::setlistTitle_data() {
@@ -324,8 +326,8 @@ void TestSetlistEditing::setlistTitle() {
     QFETCH(QString, title);
 
     Workspace ws;
-    ws.manager.setlistName = name;
-    ws.manager.setlistChanged = changed;
+    WorkspaceSetUp::setSetlistName(ws.manager, name);
+    WorkspaceSetUp::setUnsavedChanges(ws.manager, changed);
 
     QCOMPARE(ws.manager.getSetlistTitle(), title);
 }
@@ -340,13 +342,13 @@ void TestSetlistEditing::loadAndSave() {
     m.loadSetlist(QStringLiteral("x"));
     const QStringList stored{"Angie", "Set 1", "Blue", "Tune", "Angie", "Encore", "Creep"};
     QCOMPARE(m.getSetlistTitles(), stored);
-    QCOMPARE(numbers(m.setlistRows), (QList<int>{1, 0, 1, 0, 2, 0, 1}));
-    QCOMPARE(m.setlistRows[0].item, ws.data.getSetlist(QStringLiteral("x"))->items[0]);
+    QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 0, 1, 0, 2, 0, 1}));
+    QCOMPARE(m.setlistRows()[0].item, ws.data.getSetlist(QStringLiteral("x"))->items[0]);
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("x"));
 
     m.loadSetlist(QStringLiteral("unknown"));
     QCOMPARE(m.getSetlistTitles(), stored);
-    QCOMPARE(m.setlistName, QStringLiteral("x"));
+    QCOMPARE(m.setlistName(), QStringLiteral("x"));
 
     m.addNonSong(7, QStringLiteral("Bow"), QString(), false);
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("x \u2022"));
@@ -361,11 +363,11 @@ void TestSetlistEditing::loadAndSave() {
     QVERIFY(!m.setlistExists(QStringLiteral("late")));
     QCOMPARE(m.getSetlistNames(), (QStringList{"Gig", "Late", "x"}));
     const SetlistPtr saved = ws.data.getSetlist(QStringLiteral("Late"));
-    QCOMPARE(saved->items.size(), m.setlistRows.size());
+    QCOMPARE(saved->items.size(), m.setlistRows().size());
     // The library keeps its own copy of a note, so later unsaved edits do not reach it.
-    QCOMPARE(saved->items[7]->title, m.setlistRows[7].item->title);
+    QCOMPARE(saved->items[7]->title, m.setlistRows()[7].item->title);
     QVERIFY(saved->items[7]->isInstruction);
-    QCOMPARE(saved->items[0], m.setlistRows[0].item);
+    QCOMPARE(saved->items[0], m.setlistRows()[0].item);
 
     // Without a name the setlist is saved under its own.
     m.moveItem(7, 0);
@@ -379,11 +381,11 @@ void TestSetlistEditing::loadAndSave() {
     ws.reload();
     m.clearSetlist();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("<New Setlist>"));
-    QCOMPARE(m.runningTime, qint64(0));
+    QCOMPARE(m.runningTime(), qint64(0));
     m.loadSetlist(QStringLiteral("Late"));
     QCOMPARE(m.getSetlistTitles(), titles);
-    QCOMPARE(m.setlistRows[1].item->comment, QString());
-    QCOMPARE(m.setlistRows[2].item->comment, QStringLiteral("lights down\n"));
+    QCOMPARE(m.setlistRows()[1].item->comment, QString());
+    QCOMPARE(m.setlistRows()[2].item->comment, QStringLiteral("lights down\n"));
 }
 
 enum class Folder { library, none, gone, blocked };
@@ -441,8 +443,8 @@ void TestSetlistEditing::saveFailureChangesNothing() {
     QCOMPARE(m.saveSetlist(name, &error), -1);
 
     QVERIFY2(!error.isEmpty(), "the reason must be given");
-    QCOMPARE(m.setlistName, startName);
-    QVERIFY(m.setlistChanged);
+    QCOMPARE(m.setlistName(), startName);
+    QVERIFY(m.hasUnsavedChanges());
     QCOMPARE(m.getSetlistNames(), (QStringList{"Gig", "x"}));
     QCOMPARE(ws.data.getSetlist(QStringLiteral("Gig"))->items.size(), 1);
     QCOMPARE(setlistFiles(ws.folder), (QStringList{"Gig.txt", "x.txt"}));

@@ -23,8 +23,8 @@ struct Seen {
     QString start;
 
     static Seen of(const HomePageManager& m) {
-        return Seen{describeRows(m.setlistRows), m.getSetlistTitle(),
-                    m.setlistStart ? clock_times::fileForm(*m.setlistStart) : QString()};
+        return Seen{describeRows(m.setlistRows()), m.getSetlistTitle(),
+                    m.setlistStart() ? clock_times::fileForm(*m.setlistStart()) : QString()};
     }
     bool operator==(const Seen& other) const = default;
 
@@ -41,8 +41,8 @@ char* toString(const Seen& seen) {
 }
 
 int rowOf(const HomePageManager& m, const QString& title) {
-    for (int i = 0; i < m.sourceRows.size(); ++i) {
-        if (m.sourceRows[i].item->title == title) return i;
+    for (int i = 0; i < m.sourceRows().size(); ++i) {
+        if (m.sourceRows()[i].item->title == title) return i;
     }
     return -1;
 }
@@ -113,7 +113,7 @@ void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
         << "" << Change([](HomePageManager& m) { m.setStartTime(0); }) << "Set Start Time";
     QTest::newRow("load over changes") << "x" << Change([](HomePageManager& m) {
         m.moveItem(0, 7);
-        m.history.clear();
+        m.clearHistory();
         m.loadSetlist(QStringLiteral("Gig"));
     }) << "Load";
     QTest::newRow("replace") << "x" << Change([](HomePageManager& m) {
@@ -135,20 +135,20 @@ void TestSetlistHistory::eachChangeUndoneAndRedone() {
     HomePageManager& m = ws.manager;
     m.loadSourceAll();
     if (!start.isEmpty()) m.loadSetlist(start);
-    m.history.clear();
+    m.clearHistory();
 
     const Seen before = Seen::of(m);
     change(m);
     const Seen changed = Seen::of(m);
-    QCOMPARE(m.history.undoCount(), 1);
+    QCOMPARE(m.history().undoCount(), 1);
     const SetlistState after = m.setlistState();
-    QCOMPARE(m.history.undoLabel(), label);
-    QVERIFY(!m.history.canRedo());
+    QCOMPARE(m.history().undoLabel(), label);
+    QVERIFY(!m.history().canRedo());
 
     QVERIFY(m.undo());
     const Seen undone = Seen::of(m);
-    QCOMPARE(m.history.redoLabel(), label);
-    QVERIFY(!m.history.canUndo());
+    QCOMPARE(m.history().redoLabel(), label);
+    QVERIFY(!m.history().canUndo());
     QVERIFY(undone != changed);
     if (QByteArray(QTest::currentDataTag()) != "load over changes") QCOMPARE(undone, before);
 
@@ -192,14 +192,14 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep() {
     HomePageManager& m = ws.manager;
     m.loadSourceAll();
     m.loadSetlist(QStringLiteral("x"));
-    m.history.clear();
+    m.clearHistory();
     int notified = 0;
-    m.onSetlistChanged = [&notified] { ++notified; };
+    QObject::connect(&m, &HomePageManager::setlistChanged, [&notified] { ++notified; });
 
     change(m);
 
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("x"));
-    QVERIFY(!m.history.canUndo());
+    QVERIFY(!m.history().canUndo());
     QCOMPARE(notified, 0);
 }
 
@@ -209,7 +209,7 @@ void TestSetlistHistory::markFollowsTheSavedState() {
     HomePageManager& m = ws.manager;
     m.loadSourceAll();
     int notified = 0;
-    m.onSetlistChanged = [&notified] { ++notified; };
+    QObject::connect(&m, &HomePageManager::setlistChanged, [&notified] { ++notified; });
 
     m.loadSetlist(QStringLiteral("Gig"));
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig"));
@@ -240,8 +240,8 @@ void TestSetlistHistory::markFollowsTheSavedState() {
     m.undo();
     m.undo();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("<New Setlist>"));
-    QVERIFY(m.setlistRows.isEmpty());
-    QVERIFY(!m.history.canUndo());
+    QVERIFY(m.setlistRows().isEmpty());
+    QVERIFY(!m.history().canUndo());
     QVERIFY(notified >= 9);
 }
 
@@ -256,17 +256,17 @@ void TestSetlistHistory::startTimeTravelsWithTheSetlist() {
     m.setStartTime(21 * 60 + 15);
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig \u2022"));
     m.clearSetlist();
-    QVERIFY(!m.setlistStart);
+    QVERIFY(!m.setlistStart());
 
     // Undo brings each start back with its rows, and the saved start clears the mark.
     QVERIFY(m.undo());
-    QCOMPARE(m.setlistStart, std::optional<int>(21 * 60 + 15));
-    QVERIFY(m.setlistEnd.has_value());
+    QCOMPARE(m.setlistStart(), std::optional<int>(21 * 60 + 15));
+    QVERIFY(m.setlistEnd().has_value());
     QVERIFY(m.undo());
-    QCOMPARE(m.setlistStart, std::optional<int>(20 * 60));
+    QCOMPARE(m.setlistStart(), std::optional<int>(20 * 60));
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig"));
     QVERIFY(m.undo());
-    QVERIFY(!m.setlistStart);
+    QVERIFY(!m.setlistStart());
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig \u2022"));
 }
 
@@ -291,7 +291,7 @@ void TestSetlistHistory::saveAsNamesTheStatesBeforeIt() {
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Late \u2022"));
     m.undo();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Late \u2022"));
-    QVERIFY(m.setlistRows.isEmpty());
+    QVERIFY(m.setlistRows().isEmpty());
     // Before the Clear it was Gig, and Gig's file has not changed.
     m.undo();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig"));
@@ -310,13 +310,13 @@ void TestSetlistHistory::newChangeDropsRedo() {
     m.loadSetlist(QStringLiteral("x"));
     m.moveItem(0, 7);
     m.undo();
-    QVERIFY(m.history.canRedo());
+    QVERIFY(m.history().canRedo());
 
     m.addNonSong(0, QStringLiteral("Intro"), QString(), true);
 
-    QVERIFY(!m.history.canRedo());
-    QCOMPARE(m.history.redoLabel(), QString());
-    QCOMPARE(m.history.undoLabel(), QStringLiteral("Add Divider"));
+    QVERIFY(!m.history().canRedo());
+    QCOMPARE(m.history().redoLabel(), QString());
+    QCOMPARE(m.history().undoLabel(), QStringLiteral("Add Divider"));
 }
 
 void TestSetlistHistory::keepsAtLeastAHundredSteps() {
@@ -324,20 +324,20 @@ void TestSetlistHistory::keepsAtLeastAHundredSteps() {
     ws.loadLibrary();
     HomePageManager& m = ws.manager;
     m.loadSourceAll();
-    const int steps = m.history.depth() + 20;
-    QVERIFY(m.history.depth() >= 100);
+    const int steps = m.history().depth() + 20;
+    QVERIFY(m.history().depth() >= 100);
     for (int i = 0; i < steps; ++i) {
         m.addNonSong(0, QString::number(i), QString(), false);
     }
-    QCOMPARE(m.history.undoCount(), m.history.depth());
+    QCOMPARE(m.history().undoCount(), m.history().depth());
 
     while (m.undo()) {
     }
 
     // The oldest steps are gone: the 20 first entries stay.
-    QCOMPARE(m.setlistRows.size(), 20);
-    QCOMPARE(m.setlistRows.first().item->title, QStringLiteral("19"));
-    QCOMPARE(m.history.redoCount(), m.history.depth());
+    QCOMPARE(m.setlistRows().size(), 20);
+    QCOMPARE(m.setlistRows().first().item->title, QStringLiteral("19"));
+    QCOMPARE(m.history().redoCount(), m.history().depth());
 }
 
 void TestSetlistHistory::undoKeepsUsedMarksAndFigures() {
@@ -350,16 +350,16 @@ void TestSetlistHistory::undoKeepsUsedMarksAndFigures() {
     m.songSelect(7 - 1);  // Creep
     m.songSelect(0);
     m.removeSelectedFromList();
-    QVERIFY(!m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(!m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
 
     m.undo();
 
-    QVERIFY(m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
-    QCOMPARE(m.songCount, 4);
-    QCOMPARE(m.songTime, qint64(270 + 200 + 270 + 180));
-    QCOMPARE(m.runningTime, m.songTime + 4 * 30);
-    QCOMPARE(m.setlistRows[0].number, std::optional<int>(1));
-    for (const ListViewItem& row : m.setlistRows) QVERIFY(!row.selected);
+    QVERIFY(m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
+    QCOMPARE(m.songCount(), 4);
+    QCOMPARE(m.songTime(), qint64(270 + 200 + 270 + 180));
+    QCOMPARE(m.runningTime(), m.songTime() + 4 * 30);
+    QCOMPARE(m.setlistRows()[0].number, std::optional<int>(1));
+    for (const ListViewItem& row : m.setlistRows()) QVERIFY(!row.selected);
 }
 
 void TestSetlistHistory::recordsRelinkedOnce() {
@@ -412,17 +412,17 @@ void TestSetlistHistory::historyFollowsAReload() {
 
     QVERIFY(m.undo());
     const QList<SetlistItemPtr> songs = ws.data.getAllSongs()->items;  // Angie, Creep, Dust
-    QCOMPARE(m.setlistRows[0].item, songs[0]);
-    QCOMPARE(m.setlistRows[4].item, songs[0]);
-    const SetlistItem& blue = *m.setlistRows[2].item;
+    QCOMPARE(m.setlistRows()[0].item, songs[0]);
+    QCOMPARE(m.setlistRows()[4].item, songs[0]);
+    const SetlistItem& blue = *m.setlistRows()[2].item;
     QVERIFY(blue.isInstruction);
     QVERIFY(blue.bareLine);
     QCOMPARE(blue.title, QStringLiteral("blue"));
     QVERIFY(m.undo());
-    QCOMPARE(m.setlistRows[6].item, songs[1]);
-    QVERIFY(m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
+    QCOMPARE(m.setlistRows()[6].item, songs[1]);
+    QVERIFY(m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
     QVERIFY(m.redo());
-    QVERIFY(!m.sourceRows[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(!m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
 }
 
 void TestSetlistHistory::historyGoesWithItsLibrary_data() {
@@ -489,11 +489,11 @@ void TestSetlistHistory::historyGoesWithItsLibrary() {
     m.loadSourceAll();
     m.sourceSelect(rowOf(m, QStringLiteral("Creep")));
     m.addSelectedToList();
-    QVERIFY(m.history.canUndo());
+    QVERIFY(m.history().canUndo());
 
     if (shown) {
         edit(d, other.path());
-        QCOMPARE(m.history.canUndo(), !keptUnder.isEmpty());
+        QCOMPARE(m.history().canUndo(), !keptUnder.isEmpty());
         return;
     }
     enter(QStringLiteral("A"), QStringLiteral("B"));
@@ -504,10 +504,10 @@ void TestSetlistHistory::historyGoesWithItsLibrary() {
         enter(left, name);
         left = name;
         if (name == keptUnder) {
-            QCOMPARE(m.history.undoLabel(), QStringLiteral("Add Song"));
+            QCOMPARE(m.history().undoLabel(), QStringLiteral("Add Song"));
         } else {
             QVERIFY(!m.undo());
-            QVERIFY(m.setlistRows.isEmpty());
+            QVERIFY(m.setlistRows().isEmpty());
         }
     }
 }

@@ -2,6 +2,7 @@
 // they were thrown away, titles that broke the file's lines, files Save as replaced without
 // asking, sums that overflowed.
 
+#include "workspace/workspace_set_up.h"
 #include "setlists/setlist_files.h"
 #include "support/workspace_fixture.h"
 
@@ -41,22 +42,22 @@ void TestSetlistIntegrity::discardedEditsStayDiscarded() {
     HomePageManager& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
     const int divider = 1;  // "--- Set 1 ---" with the comment "lights down"
-    QCOMPARE(m.setlistRows[divider].item->title, QStringLiteral("Set 1"));
+    QCOMPARE(m.setlistRows()[divider].item->title, QStringLiteral("Set 1"));
     m.updateEntry(divider, QStringLiteral("Changed"), QStringLiteral("changed note\n"));
-    QCOMPARE(m.setlistRows[divider].item->title, QStringLiteral("Changed"));
+    QCOMPARE(m.setlistRows()[divider].item->title, QStringLiteral("Changed"));
 
     // Thrown away: the stored setlist and the next load show what was saved.
     m.clearSetlist();
     m.loadSetlist(QStringLiteral("x"));
-    QCOMPARE(m.setlistRows[divider].item->title, QStringLiteral("Set 1"));
-    QCOMPARE(m.setlistRows[divider].item->comment, QStringLiteral("lights down\n"));
-    QVERIFY(!m.setlistChanged);
+    QCOMPARE(m.setlistRows()[divider].item->title, QStringLiteral("Set 1"));
+    QCOMPARE(m.setlistRows()[divider].item->comment, QStringLiteral("lights down\n"));
+    QVERIFY(!m.hasUnsavedChanges());
     // So a Save right after that load writes what is on disk, not the discarded edit.
     const QByteArray before = ws.folder.read(QStringLiteral("Setlists/x.txt"));
     QCOMPARE(m.saveSetlist(), 0);
     QCOMPARE(ws.folder.read(QStringLiteral("Setlists/x.txt")), before);
     // Songs are still the library's own records.
-    QCOMPARE(m.setlistRows[0].item, ws.data.getAllSongs()->items[0]);
+    QCOMPARE(m.setlistRows()[0].item, ws.data.getAllSongs()->items[0]);
 }
 
 void TestSetlistIntegrity::savedSetlistKeepsWhatWasWritten() {
@@ -68,7 +69,7 @@ void TestSetlistIntegrity::savedSetlistKeepsWhatWasWritten() {
     m.updateEntry(0, QStringLiteral("Not saved"), QString());
     m.clearSetlist();
     m.loadSetlist(QStringLiteral("New"));
-    QCOMPARE(m.setlistRows[0].item->title, QStringLiteral("Opening"));
+    QCOMPARE(m.setlistRows()[0].item->title, QStringLiteral("Opening"));
 }
 
 void TestSetlistIntegrity::lineBreaksInTitlesBecomeBlanks_data() {
@@ -96,8 +97,8 @@ void TestSetlistIntegrity::lineBreaksInTitlesBecomeBlanks() {
         m.addNonSong(0, typed, QStringLiteral("note\n"), isDivider);
         m.addNonSong(1, QStringLiteral("placeholder"), QString(), isDivider);
         m.updateEntry(1, typed, QString());
-        QCOMPARE(m.setlistRows[0].item->title, title);
-        QCOMPARE(m.setlistRows[1].item->title, title);
+        QCOMPARE(m.setlistRows()[0].item->title, title);
+        QCOMPARE(m.setlistRows()[1].item->title, title);
 
         // The file reads back to the same entries.
         QCOMPARE(m.saveSetlist(QStringLiteral("Breaks")), 0);
@@ -160,11 +161,11 @@ void TestSetlistIntegrity::sumsSaturate() {
     for (qsizetype i = 0; i < durations.size(); ++i) {
         items << song(QStringLiteral("s%1").arg(i), durations[i]);
     }
-    ws.manager.setlistRows = rowsFor(items);
+    WorkspaceSetUp::setlistRows(ws.manager) = rowsFor(items);
     ws.manager.updateSetlistContent();
-    QTEST(ws.manager.runningTime, "runningTime");
-    QTEST(ws.manager.songTime, "songTime");
-    QTEST(ws.manager.setlistRows[0].sectionTime, "runningTime");
+    QTEST(ws.manager.runningTime(), "runningTime");
+    QTEST(ws.manager.songTime(), "songTime");
+    QTEST(ws.manager.setlistRows()[0].sectionTime, "runningTime");
 }
 
 QTEST_GUILESS_MAIN(TestSetlistIntegrity)

@@ -1,6 +1,7 @@
 // The search of the song table: which rows a query lets through, and how selection, adding,
 // sorting and used marks behave while it hides rows.
 
+#include "workspace/workspace_set_up.h"
 #include "support/workspace_fixture.h"
 
 #include <QtTest>
@@ -95,7 +96,7 @@ private slots:
         QFETCH(QStringList, expected);
 
         manager().setSourceQuery(query);
-        QCOMPARE(titles(manager().sourceRows), expected);
+        QCOMPARE(titles(manager().sourceRows()), expected);
         QCOMPARE(manager().sourceQuery(), query);
         QCOMPARE(manager().sourceListSize(), 5);
         QCOMPARE(manager().isSourceFiltered(), !query.trimmed().isEmpty());
@@ -108,15 +109,15 @@ private slots:
         HomePageManager& m = manager();
         m.sourceSelectBetween(0, 4);
         m.setSourceQuery(QStringLiteral("ne"));
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), (QStringList{jolene, pour}));
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), (QStringList{jolene, pour}));
 
         m.addSelectedToList();
-        QCOMPARE(titles(m.setlistRows), (QStringList{jolene, pour}));
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), (QStringList{jolene, pour}));
+        QCOMPARE(titles(m.setlistRows()), (QStringList{jolene, pour}));
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), (QStringList{jolene, pour}));
 
         m.setSourceQuery(QString());
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList());
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), (QStringList{jolene, pour}));
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList());
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), (QStringList{jolene, pour}));
     }
 
     // Selection and ranges work on the rows in view; rows that stay in view keep theirs.
@@ -124,16 +125,16 @@ private slots:
         HomePageManager& m = manager();
         // "dont", "parton", "dion", "traditional"
         m.setSourceQuery(QStringLiteral("on"));
-        QCOMPARE(titles(m.sourceRows), (QStringList{dontStop, jolene, pour, water}));
+        QCOMPARE(titles(m.sourceRows()), (QStringList{dontStop, jolene, pour, water}));
         m.sourceSelectBetween(3, 1);
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected),
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected),
                  (QStringList{jolene, pour, water}));
 
         m.setSourceQuery(QStringLiteral("parton"));
-        QCOMPARE(titles(m.sourceRows), QStringList{jolene});
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList{jolene});
+        QCOMPARE(titles(m.sourceRows()), QStringList{jolene});
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList{jolene});
         m.setSourceQuery(QString());
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::selected), QStringList{jolene});
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList{jolene});
     }
 
     // Matching rows keep the sort; the whole list is sorted, so the order holds when the query
@@ -143,10 +144,10 @@ private slots:
         m.setSourceQuery(QStringLiteral("ne"));
         m.sourceSort(Sort::artist);
         // By artist: Céline Dion, Dolly Parton, QUEEN, Traditional, Øystein Sunde.
-        QCOMPARE(titles(m.sourceRows), (QStringList{pour, jolene}));
-        QCOMPARE(m.currentSort, Sort::artist);
+        QCOMPARE(titles(m.sourceRows()), (QStringList{pour, jolene}));
+        QCOMPARE(m.currentSort(), Sort::artist);
         m.setSourceQuery(QString());
-        QCOMPARE(titles(m.sourceRows), (QStringList{pour, jolene, dontStop, water, strasse}));
+        QCOMPARE(titles(m.sourceRows()), (QStringList{pour, jolene, dontStop, water, strasse}));
     }
 
     // The query stays when another list is shown or the library is read again, and applies to
@@ -154,17 +155,18 @@ private slots:
     void queryKeptAcrossLoads() {
         HomePageManager& m = manager();
         m.setSourceQuery(QStringLiteral("stop"));
-        m.loadSource(QStringLiteral("Book\\Rock"));
-        QCOMPARE(titles(m.sourceRows), QStringList{dontStop});
+        m.loadSource(SongList::book(QStringLiteral("Rock")));
+        QCOMPARE(titles(m.sourceRows()), QStringList{dontStop});
         QCOMPARE(m.sourceListSize(), 2);
-        m.loadSource(QStringLiteral("nothing here"));
-        QCOMPARE(titles(m.sourceRows), QStringList());
+        m.loadSource(SongList::setlist(QStringLiteral("nothing here")));
+        QCOMPARE(titles(m.sourceRows()), QStringList());
 
         ws_->folder.write(QStringLiteral("cavalry.cho"), "{title: Stop the Cavalry}\n");
         ws_->reload();
         m.loadSourceAll();
         QCOMPARE(m.sourceQuery(), QStringLiteral("stop"));
-        QCOMPARE(titles(m.sourceRows), (QStringList{dontStop, QStringLiteral("Stop the Cavalry")}));
+        QCOMPARE(titles(m.sourceRows()),
+                 (QStringList{dontStop, QStringLiteral("Stop the Cavalry")}));
         QCOMPARE(m.sourceListSize(), 6);
     }
 
@@ -172,10 +174,10 @@ private slots:
     void editedRecordMatchedAnew() {
         HomePageManager& m = manager();
         m.setSourceQuery(QStringLiteral("jolene"));
-        QCOMPARE(titles(m.sourceRows), QStringList{jolene});
-        m.sourceRows.first().item->title = QStringLiteral("Coat of Many Colors");
+        QCOMPARE(titles(m.sourceRows()), QStringList{jolene});
+        m.sourceRows().first().item->title = QStringLiteral("Coat of Many Colors");
         m.setSourceQuery(QStringLiteral("colors"));
-        QCOMPARE(titles(m.sourceRows), QStringList{QStringLiteral("Coat of Many Colors")});
+        QCOMPARE(titles(m.sourceRows()), QStringList{QStringLiteral("Coat of Many Colors")});
     }
 
     // Songs taken out of the setlist while the query hides them lose their marks.
@@ -188,7 +190,7 @@ private slots:
         m.songSelect(0);
         m.removeSelectedFromList();
         m.setSourceQuery(QString());
-        QCOMPARE(titlesWhere(m.sourceRows, &ListViewItem::used), QStringList());
+        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
     }
 
     void moveSelectedItems_data() {
@@ -218,16 +220,16 @@ private slots:
             items << SetlistItem::song(QString(QLatin1Char(c)), QString(QLatin1Char(c)), {}, {}, 0,
                                        0, 0);
         }
-        m.setlistRows = rowsFor(items);
+        WorkspaceSetUp::setlistRows(m) = rowsFor(items);
         m.updateSetlistContent();
         for (int i : selected) m.songSelect(i);
 
         QCOMPARE(m.moveSelectedItems(delta), moved);
-        QCOMPARE(titles(m.setlistRows).join(QString()), order);
-        QCOMPARE(m.setlistChanged, moved);
+        QCOMPARE(titles(m.setlistRows()).join(QString()), order);
+        QCOMPARE(m.hasUnsavedChanges(), moved);
         // The moved rows stay selected, and the songs are numbered in their new order.
-        QCOMPARE(titlesWhere(m.setlistRows, &ListViewItem::selected).size(), selected.size());
-        QCOMPARE(m.setlistRows.first().number, std::optional<int>(1));
+        QCOMPARE(titlesWhere(m.setlistRows(), &ListViewItem::selected).size(), selected.size());
+        QCOMPARE(m.setlistRows().first().number, std::optional<int>(1));
     }
 };
 

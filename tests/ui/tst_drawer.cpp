@@ -6,6 +6,7 @@
 #include "main_screen/drawer.h"
 #include "main_screen/main_screen.h"
 #include "workspace/workspace.h"
+#include "workspace/workspace_set_up.h"
 #include "settings_page/settings_page.h"
 #include "session/session.h"
 #include "support/gui_support.h"
@@ -63,7 +64,7 @@ private:
 
     NavigationDrawer* openDrawer() {
         page->toggleDrawer();
-        return page->drawer;
+        return page->drawer();
     }
 
     // Taps a drawer entry and waits for the load it starts, if any.
@@ -157,11 +158,11 @@ private Q_SLOTS:
         gdm->showColors = true;
 
         openDrawer();
-        QTest::mouseClick(page->drawer->entry("Hide Colors"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Hide Colors"), Qt::LeftButton);
         QVERIFY(!gdm->showColors);
-        QVERIFY(!page->drawer->isOpen());
+        QVERIFY(!page->drawer()->isOpen());
         QCOMPARE(labelsOf(*openDrawer()).at(1), QStringLiteral("Show Colors"));
-        QTest::mouseClick(page->drawer->entry("Show Colors"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Show Colors"), Qt::LeftButton);
         QVERIFY(gdm->showColors);
         QVERIFY(gdm->settings.startWithColors);
         QCOMPARE(platform->preferences.values.value("startWithColors"), storedBefore);
@@ -175,14 +176,14 @@ private Q_SLOTS:
         QVERIFY(!strip->isVisible());
 
         openDrawer();
-        QTest::mouseClick(page->drawer->entry("Show Set Shape"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Show Set Shape"), Qt::LeftButton);
         QVERIFY(gdm->settings.showSetShape);
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->height(), 64);
         QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(true));
 
         QCOMPARE(labelsOf(*openDrawer()).at(2), QStringLiteral("Hide Set Shape"));
-        QTest::mouseClick(page->drawer->entry("Hide Set Shape"), Qt::LeftButton);
+        QTest::mouseClick(page->drawer()->entry("Hide Set Shape"), Qt::LeftButton);
         QVERIFY(!strip->isVisible());
         QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(false));
     }
@@ -207,24 +208,24 @@ private Q_SLOTS:
         startDefaultPage();
         page->loadSetlist("Gig");
         addSongToSetlist(1);
-        page->sourceAnchor = 1;
-        QVERIFY(hpm->setlistChanged);
+        WorkspaceSetUp::setSourceAnchor(*hpm, 1);
+        QVERIFY(hpm->hasUnsavedChanges());
 
         tapAndWait(entry);
         QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows), titles);
-        QCOMPARE(page->sourceAnchor, -1);
+        QCOMPARE(::titles(hpm->sourceRows()), titles);
+        QCOMPARE(hpm->sourceAnchor(), -1);
         if (setlistKept) {
             QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
-            QCOMPARE(hpm->setlistRows.size(), 2);
-            QVERIFY(hpm->sourceRows[0].used);
+            QCOMPARE(hpm->setlistRows().size(), 2);
+            QVERIFY(hpm->sourceRows()[0].used);
             return;
         }
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QCOMPARE(hpm->setlistName, QString());
-        QVERIFY(!hpm->setlistChanged);
+        QVERIFY(hpm->setlistRows().isEmpty());
+        QCOMPARE(hpm->setlistName(), QString());
+        QVERIFY(!hpm->hasUnsavedChanges());
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.used);
+        for (const ListViewItem& row : hpm->sourceRows()) QVERIFY(!row.used);
     }
 
     void refreshKeepsTheSetlistAndItsMark() {
@@ -237,15 +238,15 @@ private Q_SLOTS:
         folder->write("one/Aardvark.cho", song("Aardvark", "1:00"));
 
         tapAndWait("Refresh Data");
-        QCOMPARE(titles(hpm->sourceRows), (QStringList{"Aardvark", "Alpha", "Beta"}));
-        QCOMPARE(hpm->setlistRows.size(), 2);
-        QVERIFY(hpm->setlistChanged);
+        QCOMPARE(titles(hpm->sourceRows()), (QStringList{"Aardvark", "Alpha", "Beta"}));
+        QCOMPARE(hpm->setlistRows().size(), 2);
+        QVERIFY(hpm->hasUnsavedChanges());
         QCOMPARE(page->titleLabel()->text(), title);
         // The setlist's songs are marked again in the reloaded table; nothing stays selected.
-        QVERIFY(!hpm->sourceRows.at(0).used);
-        QVERIFY(hpm->sourceRows.at(1).used);
-        QVERIFY(hpm->sourceRows.at(2).used);
-        for (const ListViewItem& row : hpm->sourceRows) QVERIFY(!row.selected);
+        QVERIFY(!hpm->sourceRows().at(0).used);
+        QVERIFY(hpm->sourceRows().at(1).used);
+        QVERIFY(hpm->sourceRows().at(2).used);
+        for (const ListViewItem& row : hpm->sourceRows()) QVERIFY(!row.selected);
     }
 
     void returnFromSettingsUpdatesTheRunningTime_data() {
@@ -265,8 +266,8 @@ private Q_SLOTS:
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 7:00"));
 
         openDrawer();
-        QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
-        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
         QVERIFY(settings);
         QCOMPARE(page->pageStack()->currentWidget(), settings);
         settings->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"))->setValue(3);
@@ -279,20 +280,20 @@ private Q_SLOTS:
         if (refreshAtOnce) page->refreshSource();
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
-        QCOMPARE(hpm->setlistRows.size(), 2);
+        QCOMPARE(hpm->setlistRows().size(), 2);
         // The reloaded song table still shows which songs are in the setlist.
-        QVERIFY(hpm->sourceRows.at(0).used);
-        QVERIFY(hpm->sourceRows.at(1).used);
-        QVERIFY(!hpm->setlistRows.at(0).selected);
-        QCOMPARE(page->setlistAnchor, -1);
+        QVERIFY(hpm->sourceRows().at(0).used);
+        QVERIFY(hpm->sourceRows().at(1).used);
+        QVERIFY(!hpm->setlistRows().at(0).selected);
+        QCOMPARE(hpm->setlistAnchor(), -1);
     }
 
     void sourcesAddedInSettingsAppearSortedInTheDrawer() {
         startPage({{"a", folder->filePath("two")}, {"D", folder->filePath("one")}}, "D");
         QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"a", "D (active)"}));
 
-        QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
-        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
         QVERIFY(settings);
         UiScript script;
         script.expect("sourceDialog", [](QWidget* dialog) {
@@ -348,9 +349,9 @@ private Q_SLOTS:
             page->refreshSource();
         } else if (then == u"settings") {
             openDrawer();
-            QTest::mouseClick(page->drawer->entry("Settings"), Qt::LeftButton);
+            QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
             QTest::mouseClick(
-                page->settingsPage->findChild<QAbstractButton*>(QStringLiteral("backButton")),
+                page->settingsPage()->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                 Qt::LeftButton);
         } else {
             page->switchSource("Default");
@@ -361,9 +362,9 @@ private Q_SLOTS:
         // The switch went through whole: its source is in, with that source's own working
         // setlist (none kept for Gigs; Default keeps the Gig it had).
         QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows), titles);
+        QCOMPARE(::titles(hpm->sourceRows()), titles);
         QCOMPARE(page->titleLabel()->text(), setlistTitle);
-        QCOMPARE(hpm->setlistRows.isEmpty(), setlistTitle == u"<New Setlist>");
+        QCOMPARE(hpm->setlistRows().isEmpty(), setlistTitle == u"<New Setlist>");
         QCOMPARE(labelsOf(*openDrawer()).mid(4),
                  (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
                                      : QStringList{"Default (active)", "Gigs"}));
@@ -388,7 +389,7 @@ private Q_SLOTS:
         QWidget* keyTarget = redrawWhileOpen ? static_cast<QWidget*>(page.get()) : drawer;
         // Keys pressed while the drawer is open never reach the setlist underneath.
         QTest::keyClick(keyTarget, Qt::Key_Delete);
-        QCOMPARE(hpm->setlistRows.size(), 1);
+        QCOMPARE(hpm->setlistRows().size(), 1);
         if (closeBy == QLatin1String("escape")) {
             QTest::keyClick(keyTarget, Qt::Key_Escape);
         } else {
@@ -396,8 +397,8 @@ private Q_SLOTS:
                               QPoint(drawer->width() - 10, drawer->height() / 2));
         }
         QVERIFY(!drawer->isOpen());
-        QCOMPARE(hpm->setlistRows.size(), 1);
-        QVERIFY(hpm->setlistRows.at(0).selected);
+        QCOMPARE(hpm->setlistRows().size(), 1);
+        QVERIFY(hpm->setlistRows().at(0).selected);
     }
 };
 

@@ -165,7 +165,7 @@ private Q_SLOTS:
                     .toStringList()
                     .join(QString())
                     .contains(songs));
-        QCOMPARE(titles(hpm->sourceRows), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(titles(hpm->sourceRows()), (QStringList{"Alpha", "Beta"}));
         QVERIFY(!panel()->isVisible());
         QCOMPARE(hint(), kRowsHint);
     }
@@ -173,8 +173,8 @@ private Q_SLOTS:
     void settingsButtonOpensTheSettings() {
         start(folder->filePath(QStringLiteral("gone")));
         QTest::mouseClick(panel()->findChild<QPushButton*>("openSettingsButton"), Qt::LeftButton);
-        QVERIFY(page->settingsPage);
-        QCOMPARE(page->pageStack()->currentWidget(), page->settingsPage);
+        QVERIFY(page->settingsPage());
+        QCOMPARE(page->pageStack()->currentWidget(), page->settingsPage());
     }
 
     // The samples are copied into the documents folder (a temporary one here), become the
@@ -196,11 +196,11 @@ private Q_SLOTS:
         const QString copy = platform->folders.documents + QStringLiteral("/Corvelle sample songs");
         QCOMPARE(gdm->settings.currentSource, QStringLiteral("Samples"));
         QCOMPARE(gdm->sourcePath(QStringLiteral("Samples")), copy);
-        QCOMPARE(int(hpm->sourceRows.size()), int(examples.entryList(QDir::Files).size()));
+        QCOMPARE(int(hpm->sourceRows().size()), int(examples.entryList(QDir::Files).size()));
         QCOMPARE(gdm->getSetlistNames(), QStringList{"Pub"});
         QVERIFY(!panel()->isVisible());
         // A switch of source, so the setlist starts afresh.
-        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(hpm->setlistRows().isEmpty());
 
         // Saving into the samples writes the user's copy only.
         hpm->sourceSelect(0);
@@ -218,7 +218,7 @@ private Q_SLOTS:
         clickAndWait("openSamplesButton");
         QCOMPARE(gdm->settings.currentSource, QStringLiteral("My samples"));
         QCOMPARE(int(gdm->settings.sources.size()), 2);
-        QVERIFY(!hpm->sourceRows.isEmpty());
+        QVERIFY(!hpm->sourceRows().isEmpty());
     }
 
     // Without installed samples the user is told so, in the shared form with one OK.

@@ -6,6 +6,7 @@
 #include "main_screen/main_screen.h"
 #include "workspace/workspace.h"
 #include "tables/song_tables.h"
+#include "workspace/workspace_set_up.h"
 #include "setlists/clock_times.h"
 #include "session/session.h"
 #include "support/gui_support.h"
@@ -99,7 +100,7 @@ private Q_SLOTS:
         QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
         page->show();
         QVERIFY(loaded.wait());
-        QCOMPARE(titles(hpm->sourceRows),
+        QCOMPARE(titles(hpm->sourceRows()),
                  QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}));
         QCOMPARE(page->sourceTable()->model()->rowCount(), 6);
         QVERIFY(page->hasFocus());
@@ -128,7 +129,7 @@ private Q_SLOTS:
                 QSKIP("this system offers no way to keep this user from reading a file");
         }
         start();
-        QCOMPARE(titles(hpm->sourceRows), songs);
+        QCOMPARE(titles(hpm->sourceRows()), songs);
         QCOMPARE(page->sourceTable()->model()->rowCount(), songs.size());
         auto* text = page->findChild<QLabel*>(QStringLiteral("statusText"));
         auto* link = page->findChild<QLabel*>(QStringLiteral("skippedDetailsLink"));
@@ -214,23 +215,23 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         const bool songs = tableName == QLatin1String("songs");
-        QList<ListViewItem>& own = songs ? hpm->sourceRows : hpm->setlistRows;
-        QList<ListViewItem>& other = songs ? hpm->setlistRows : hpm->sourceRows;
-        int& ownAnchor = songs ? page->sourceAnchor : page->setlistAnchor;
-        int& otherAnchor = songs ? page->setlistAnchor : page->sourceAnchor;
-        for (int i : selectedBefore) own[i].selected = true;
-        ownAnchor = anchorBefore;
-        other[0].selected = true;
-        otherAnchor = 0;
+        const QList<ListViewItem>& own = songs ? hpm->sourceRows() : hpm->setlistRows();
+        const QList<ListViewItem>& other = songs ? hpm->setlistRows() : hpm->sourceRows();
+        const auto ownAnchor = [&] { return songs ? hpm->sourceAnchor() : hpm->setlistAnchor(); };
+        const auto otherAnchor = [&] { return songs ? hpm->setlistAnchor() : hpm->sourceAnchor(); };
+        for (int i : selectedBefore) songs ? hpm->sourceSelect(i) : hpm->songSelect(i);
+        songs ? hpm->songSelect(0) : hpm->sourceSelect(0);
+        WorkspaceSetUp::setSourceAnchor(*hpm, songs ? anchorBefore : 0);
+        WorkspaceSetUp::setSetlistAnchor(*hpm, songs ? 0 : anchorBefore);
         page->redraw();
 
         UiScript script;
         pressRow(table(tableName), row, Qt::KeyboardModifiers(modifiers));
 
         QCOMPARE(selectedRows(own), selectedAfter);
-        QCOMPARE(ownAnchor, anchorAfter);
+        QCOMPARE(ownAnchor(), anchorAfter);
         QCOMPARE(selectedRows(other), otherKept ? Rows{0} : Rows{});
-        QCOMPARE(otherAnchor, otherKept ? 0 : -1);
+        QCOMPARE(otherAnchor(), otherKept ? 0 : -1);
         const QString menu =
             songs ? QStringLiteral("sourceContextMenu") : QStringLiteral("setlistContextMenu");
         QCOMPARE(script.seen, menuOpened ? QStringList{menu} : QStringList{});
@@ -260,8 +261,8 @@ private Q_SLOTS:
                       [](QWidget* menu) { chooseMenuEntry(qobject_cast<QMenu*>(menu), "Delete"); });
         pressRow(page->setlistTable(), row, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());
-        QCOMPARE(titles(hpm->setlistRows), remaining);
-        QCOMPARE(page->setlistAnchor, -1);
+        QCOMPARE(titles(hpm->setlistRows()), remaining);
+        QCOMPARE(hpm->setlistAnchor(), -1);
     }
 
     void contextMenuEntries_data() {
@@ -329,7 +330,7 @@ private Q_SLOTS:
         pressRow(songs, 1, Qt::ControlModifier);
         pressRow(songs, 3, Qt::ControlModifier);
         pressRow(songs, 3);
-        QCOMPARE(selectedRows(hpm->sourceRows), Rows({1, 3, 4}));
+        QCOMPARE(selectedRows(hpm->sourceRows()), Rows({1, 3, 4}));
 
         UiScript script;
         if (how == "return") {
@@ -343,7 +344,7 @@ private Q_SLOTS:
             pressRow(songs, 3, Qt::NoModifier, Qt::RightButton);
         }
         QVERIFY(script.finished());
-        QCOMPARE(titles(hpm->setlistRows), QStringList({"Bravo", "Delta", "Echo"}));
+        QCOMPARE(titles(hpm->setlistRows()), QStringList({"Bravo", "Delta", "Echo"}));
         QCOMPARE(page->setlistTable()->model()->rowCount(), 3);
         QCOMPARE(page->titleLabel()->text(), hpm->getSetlistTitle());
     }
@@ -379,21 +380,21 @@ private Q_SLOTS:
         page->loadSetlist(QStringLiteral("Gig"));
         hpm->songSelect(2);
         hpm->songSelect(4);
-        page->setlistAnchor = 2;
+        WorkspaceSetUp::setSetlistAnchor(*hpm, 2);
         hpm->sourceSelect(5);
-        page->sourceAnchor = 5;
+        WorkspaceSetUp::setSourceAnchor(*hpm, 5);
         page->redraw();
 
         QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
                         autoRepeat);
         QApplication::sendEvent(page.get(), &event);
 
-        QCOMPARE(hpm->setlistRows.size(), setlistLength);
+        QCOMPARE(hpm->setlistRows().size(), setlistLength);
         if (selectionsCleared) {
-            QCOMPARE(selectedRows(hpm->setlistRows), Rows{});
-            QCOMPARE(selectedRows(hpm->sourceRows), Rows{});
-            QCOMPARE(page->sourceAnchor, -1);
-            QCOMPARE(page->setlistAnchor, -1);
+            QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
+            QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
+            QCOMPARE(hpm->sourceAnchor(), -1);
+            QCOMPARE(hpm->setlistAnchor(), -1);
         }
     }
 
@@ -424,7 +425,7 @@ private Q_SLOTS:
         hpm->songSelect(4);
         UiScript script;  // closes whatever opens
         doubleClickRow(page->setlistTable(), row, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(titles(hpm->setlistRows), remaining);
+        QCOMPARE(titles(hpm->setlistRows()), remaining);
         QCOMPARE(script.seen, dialogs);
     }
 
@@ -497,9 +498,9 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QCOMPARE(shownTitle, dialogTitle);
         QCOMPARE(shownInitial, initialTitle);
-        QCOMPARE(titles(hpm->setlistRows), after);
-        QCOMPARE(selectedRows(hpm->setlistRows), Rows{});
-        QCOMPARE(page->setlistAnchor, -1);
+        QCOMPARE(titles(hpm->setlistRows()), after);
+        QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
+        QCOMPARE(hpm->setlistAnchor(), -1);
     }
 
     // Save as on the loaded setlist "Gig" after a change.
@@ -652,13 +653,13 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QCOMPARE(entries, QStringList{"Gig"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
-        QCOMPARE(hpm->setlistRows.size(), 6);
-        QVERIFY(hpm->sourceRows[0].used);
+        QCOMPARE(hpm->setlistRows().size(), 6);
+        QVERIFY(hpm->sourceRows()[0].used);
 
         QTest::mouseClick(page->findChild<QToolButton*>("clearButton"), Qt::LeftButton);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(hpm->setlistRows.size(), 0);
-        QVERIFY(!hpm->sourceRows[0].used);
+        QCOMPARE(hpm->setlistRows().size(), 0);
+        QVERIFY(!hpm->sourceRows()[0].used);
     }
 
     void listMenu_data() {
@@ -684,7 +685,7 @@ private Q_SLOTS:
         QFETCH(QString, icon);
         QFETCH(QStringList, songs);
         start();
-        hpm->loadSource(QStringLiteral("Book\\Ballads"));
+        hpm->loadSource(SongList::book(QStringLiteral("Ballads")));
         pressRow(page->sourceTable(), 1);
 
         QStringList entries;
@@ -698,12 +699,12 @@ private Q_SLOTS:
         QCOMPARE(entries, QStringList({"All Songs", "Ballads", "Gig"}));
         QCOMPARE(page->listSelector()->text(), selectorText);
         QCOMPARE(page->listSelector()->icon().name(), icon);
-        QCOMPARE(titles(hpm->sourceRows), songs);
-        QCOMPARE(selectedRows(hpm->sourceRows), Rows{});
-        QCOMPARE(page->sourceAnchor, -1);
+        QCOMPARE(titles(hpm->sourceRows()), songs);
+        QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
+        QCOMPARE(hpm->sourceAnchor(), -1);
         // Showing a list never touches the working setlist.
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(hpm->setlistRows.size(), 0);
+        QCOMPARE(hpm->setlistRows().size(), 0);
     }
 
     void hintLines_data() {
@@ -721,19 +722,19 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         hpm->sourceSelect(1);
-        page->sourceAnchor = 1;
+        WorkspaceSetUp::setSourceAnchor(*hpm, 1);
         hpm->songSelect(2);
-        page->setlistAnchor = 2;
+        WorkspaceSetUp::setSetlistAnchor(*hpm, 2);
         QLabel* line = nullptr;
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (label->text() == hint) line = label;
         }
         QVERIFY(line);
         QTest::mouseClick(line, Qt::LeftButton);
-        QCOMPARE(selectedRows(hpm->sourceRows), songsCleared ? Rows{} : Rows{1});
-        QCOMPARE(page->sourceAnchor, songsCleared ? -1 : 1);
-        QCOMPARE(selectedRows(hpm->setlistRows), songsCleared ? Rows{2} : Rows{});
-        QCOMPARE(page->setlistAnchor, songsCleared ? 2 : -1);
+        QCOMPARE(selectedRows(hpm->sourceRows()), songsCleared ? Rows{} : Rows{1});
+        QCOMPARE(hpm->sourceAnchor(), songsCleared ? -1 : 1);
+        QCOMPARE(selectedRows(hpm->setlistRows()), songsCleared ? Rows{2} : Rows{});
+        QCOMPARE(hpm->setlistAnchor(), songsCleared ? 2 : -1);
     }
 
     void headerClickSortsAndClears() {
@@ -743,9 +744,9 @@ private Q_SLOTS:
         const int energy = 4;
         const QPoint pos(header->sectionViewportPosition(energy) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
-        QCOMPARE(selectedRows(hpm->sourceRows), Rows{});
-        QCOMPARE(page->sourceAnchor, -1);
-        QVERIFY(hpm->currentSort != Sort::original);
+        QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
+        QCOMPARE(hpm->sourceAnchor(), -1);
+        QVERIFY(hpm->currentSort() != Sort::original);
     }
 
     // The model reports the drop; the page moves the row and keeps the selection.
@@ -771,8 +772,8 @@ private Q_SLOTS:
         SongTableModel* model = page->setlistTable()->model();
         std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0)}));
         QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, gap, 0, QModelIndex()));
-        QCOMPARE(titles(hpm->setlistRows), after);
-        QCOMPARE(page->setlistAnchor, 4);
+        QCOMPARE(titles(hpm->setlistRows()), after);
+        QCOMPARE(hpm->setlistAnchor(), 4);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
     }
 

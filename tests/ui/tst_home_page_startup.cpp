@@ -70,9 +70,9 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), QSize(800, 600));
         QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
         QVERIFY(loaded.count() > 0 || loaded.wait());
-        QCOMPARE(page->hpm.sourceRows.size(), 1);
+        QCOMPARE(page->workspace().sourceRows().size(), 1);
 
-        page->hpm.sourceSelect(0);
+        page->workspace().sourceSelect(0);
         page->addSelectedToList();
         window.move(30, 40);
         window.resize(900, 640);
@@ -88,8 +88,7 @@ private Q_SLOTS:
         // The working setlist was kept on the way out, in the test's own data folder.
         const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
         QVERIFY2(data.startsWith(home.path()), qPrintable(data));
-        QCOMPARE(QDir(data + QStringLiteral("/Working Setlists")).entryList(QDir::Files).size(),
-                 1);
+        QCOMPARE(QDir(data + QStringLiteral("/Working Setlists")).entryList(QDir::Files).size(), 1);
     }
 
     void windowServiceWithoutHold() {

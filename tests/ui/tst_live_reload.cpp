@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("Song 07"));
 
         page->openSettings();
-        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage);
+        auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
         QVERIFY(settings);
         settings->findChild<QAbstractButton*>(QStringLiteral("followFolderSwitch"))->click();
         QVERIFY(gdm->settings.followFolder);

@@ -42,9 +42,9 @@ int runProgram(int argc, char** argv) {
     auto* closer = new QTimer(&window);
     closer->setInterval(20);
     QObject::connect(closer, &QTimer::timeout, &window, [page, closer, &window] {
-        if (!window.isVisible() || page->hpm.sourceRows.isEmpty()) return;
+        if (!window.isVisible() || page->workspace().sourceRows().isEmpty()) return;
         closer->stop();
-        page->hpm.sourceSelect(0);
+        page->workspace().sourceSelect(0);
         page->addSelectedToList();
         window.close();
     });

@@ -181,27 +181,27 @@ private Q_SLOTS:
     void clickSelectsTheRowAndShowsIt() {
         start();
         page->loadSetlist(QStringLiteral("Long"));
-        const int last = int(hpm->setlistRows.size()) - 1;
+        const int last = int(hpm->setlistRows().size()) - 1;
         QTableView* view = page->setlistTable()->view();
         const QModelIndex lastIndex = view->model()->index(last, 0);
         QVERIFY(!view->viewport()->rect().contains(view->visualRect(lastIndex)));
 
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
                           barsByRow().value(last).center().toPoint());
-        QCOMPARE(hpm->setlistRows[last].selected, true);
-        QCOMPARE(page->setlistAnchor, last);
+        QCOMPARE(hpm->setlistRows()[last].selected, true);
+        QCOMPARE(hpm->setlistAnchor(), last);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(lastIndex)));
 
         // Shift extends from the anchor, as in the table.
         QTest::mouseClick(strip, Qt::LeftButton, Qt::ShiftModifier,
                           barsByRow().value(last - 2).center().toPoint());
-        for (int i = 0; i <= last; ++i) QCOMPARE(hpm->setlistRows[i].selected, i >= last - 2);
+        for (int i = 0; i <= last; ++i) QCOMPARE(hpm->setlistRows()[i].selected, i >= last - 2);
     }
 
     void hoverTextTellsTheSong() {
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->setlistRows[4].item->key = QStringLiteral("F#m");
+        hpm->setlistRows()[4].item->key = QStringLiteral("F#m");
         QCOMPARE(strip->toolTipFor(4),
                  QStringLiteral("3. Blue\nKey F#m \u00b7 Tempo 120 \u00b7 Energy 5"));
         QCOMPARE(strip->toolTipFor(3),
@@ -234,8 +234,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->summaryLabel(), Qt::LeftButton);
         QVERIFY(script.finished());
         QVERIFY(!okEnabledForNonsense);
-        QCOMPARE(hpm->setlistStart, 20 * 60 + 30);
-        QVERIFY(hpm->setlistChanged);
+        QCOMPARE(hpm->setlistStart(), 20 * 60 + 30);
+        QVERIFY(hpm->hasUnsavedChanges());
         // 14 minutes of songs.
         QVERIFY2(
             page->summaryLabel()->text().endsWith(QStringLiteral("; starts 20:30, ends 20:44")),
@@ -267,9 +267,9 @@ private Q_SLOTS:
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(keyColumn) + 10, header->height() / 2));
-        QCOMPARE(hpm->currentSort, Sort::key);
+        QCOMPARE(hpm->currentSort(), Sort::key);
         QStringList titles;
-        for (const ListViewItem& row : std::as_const(hpm->sourceRows)) titles << row.item->title;
+        for (const ListViewItem& row : std::as_const(hpm->sourceRows())) titles << row.item->title;
         QCOMPARE(titles, (QStringList{"Green", "Blue", "Red", "Plain"}));
         QVERIFY(header->isSortIndicatorShown());
         QCOMPARE(header->sortIndicatorSection(), keyColumn);
@@ -356,8 +356,8 @@ private Q_SLOTS:
         pressRow(page->setlistTable(), 2, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());
         QCOMPARE(shownAtFirst, QStringLiteral("20:00"));
-        QCOMPARE(hpm->setlistStart.value_or(-1), start);
-        QCOMPARE(hpm->setlistChanged, accept);
+        QCOMPARE(hpm->setlistStart().value_or(-1), start);
+        QCOMPARE(hpm->hasUnsavedChanges(), accept);
         QCOMPARE(page->summaryLabel()->text().contains(QStringLiteral("ends")), start >= 0);
     }
 };

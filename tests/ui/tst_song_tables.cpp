@@ -3,6 +3,7 @@
 
 #include "style/style.h"
 #include "tables/song_tables.h"
+#include "workspace/workspace_set_up.h"
 #include "support/test_support.h"
 
 #include <QFontMetricsF>
@@ -62,8 +63,12 @@ private:
     std::unique_ptr<GlobalDataManager> gdm_;
     std::unique_ptr<HomePageManager> hpm_;
 
-    QList<ListViewItem>& rows(TableKind kind) {
-        return kind == TableKind::setlist ? hpm_->setlistRows : hpm_->sourceRows;
+    void addRow(TableKind kind, const ListViewItem& row) {
+        if (kind == TableKind::setlist) {
+            WorkspaceSetUp::setlistRows(*hpm_).append(row);
+        } else {
+            WorkspaceSetUp::appendSongRow(*hpm_, row);
+        }
     }
 
 private Q_SLOTS:
@@ -158,7 +163,7 @@ private Q_SLOTS:
         row.item->color = code;
         row.used = used;
         row.selected = selected;
-        rows(kind).append(row);
+        addRow(kind, row);
         gdm_->showColors = showColors;
 
         SongTableModel model(kind, *hpm_, *gdm_);
@@ -193,8 +198,8 @@ private Q_SLOTS:
         QFETCH(qint64, energy);
         QFETCH(QStringList, texts);
 
-        rows(kind).append(songRow(QStringLiteral("Title"), QStringLiteral("Artist"), {}, duration,
-                                  tempo, energy));
+        addRow(kind, songRow(QStringLiteral("Title"), QStringLiteral("Artist"), {}, duration, tempo,
+                             energy));
         SongTableModel model(kind, *hpm_, *gdm_);
         const int first = kind == TableKind::setlist ? 1 : 0;
         QStringList shown;
@@ -245,7 +250,7 @@ private Q_SLOTS:
         row.sectionSongs = sectionSongs;
         row.sectionTime = sectionTime;
         row.sectionEnergy = sectionEnergy;
-        hpm_->setlistRows.append(row);
+        WorkspaceSetUp::setlistRows(*hpm_).append(row);
 
         SongTableModel model(TableKind::setlist, *hpm_, *gdm_);
         QStringList shown;
@@ -321,10 +326,10 @@ private Q_SLOTS:
             if (titles[i].startsWith(QLatin1Char('|'))) {
                 ListViewItem divider = nonSongRow(titles[i].mid(1), true);
                 divider.sectionSongs = 1234567890;
-                rows(kind).append(divider);
+                addRow(kind, divider);
                 shownTitles << titles[i].mid(1);
             } else {
-                rows(kind).append(songRow(titles[i], artists[i]));
+                addRow(kind, songRow(titles[i], artists[i]));
                 shownTitles << titles[i];
                 measuredArtists << artists[i];
             }
@@ -344,12 +349,12 @@ private Q_SLOTS:
 
     void widthsShrinkBack() {
         const QString longTitle = QStringLiteral("An Even Longer Title That Sets The Width Here");
-        hpm_->setlistRows = {songRow(QStringLiteral("Short")), songRow(longTitle)};
+        WorkspaceSetUp::setlistRows(*hpm_) = {songRow(QStringLiteral("Short")), songRow(longTitle)};
         SongTable table(TableKind::setlist, *hpm_, *gdm_);
         table.calcWidths();
         QCOMPARE(table.titleWidth(), measured(table, longTitle));
 
-        hpm_->setlistRows.removeLast();
+        WorkspaceSetUp::setlistRows(*hpm_).removeLast();
         table.calcWidths();
         QCOMPARE(table.titleWidth(), 100.0);
     }
@@ -394,11 +399,11 @@ private Q_SLOTS:
     // The typical width is the 90th percentile: a tenth of very long texts does not set it.
     void typicalWidth() {
         for (int i = 0; i < 18; ++i) {
-            hpm_->sourceRows.append(songRow(QStringLiteral("Short %1").arg(i)));
+            WorkspaceSetUp::appendSongRow(*hpm_, songRow(QStringLiteral("Short %1").arg(i)));
         }
         const QString longTitle(QStringLiteral("A Title That Goes On And On And On For Ages"));
-        hpm_->sourceRows.append(songRow(longTitle));
-        hpm_->sourceRows.append(songRow(longTitle + QStringLiteral(" Again")));
+        WorkspaceSetUp::appendSongRow(*hpm_, songRow(longTitle));
+        WorkspaceSetUp::appendSongRow(*hpm_, songRow(longTitle + QStringLiteral(" Again")));
         SongTable table(TableKind::songs, *hpm_, *gdm_);
         table.calcWidths();
         QCOMPARE(table.titleWidth(), measured(table, longTitle + QStringLiteral(" Again")));
@@ -422,17 +427,18 @@ private Q_SLOTS:
         QFETCH(TableKind, kind);
         QFETCH(int, width);
 
-        hpm_->sourceRows = hpm_->setlistRows = {
+        WorkspaceSetUp::setlistRows(*hpm_) = {
             songRow(QStringLiteral("A Title Long Enough To Be Measured Properly"),
                     QStringLiteral("An Artist With A Long Name"))};
+        WorkspaceSetUp::setSongRows(*hpm_, hpm_->setlistRows());
         SongTable table(kind, *hpm_, *gdm_);
         table.resize(width, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         table.calcWidths();
         // Redrawing from the model keeps the widths.
-        hpm_->sourceRows.append(songRow(QStringLiteral("Two")));
-        hpm_->setlistRows.append(songRow(QStringLiteral("Two")));
+        WorkspaceSetUp::appendSongRow(*hpm_, songRow(QStringLiteral("Two")));
+        WorkspaceSetUp::setlistRows(*hpm_).append(songRow(QStringLiteral("Two")));
         table.refresh();
         QCoreApplication::processEvents();
 
@@ -493,7 +499,7 @@ private Q_SLOTS:
         QFETCH(int, gap);
 
         for (const char* title : {"One", "Two", "Three", "Four"}) {
-            hpm_->setlistRows.append(songRow(QString::fromLatin1(title)));
+            WorkspaceSetUp::setlistRows(*hpm_).append(songRow(QString::fromLatin1(title)));
         }
         SongTableModel model(TableKind::setlist, *hpm_, *gdm_);
         QVERIFY(model.flags(model.index(from, 1))
@@ -509,11 +515,12 @@ private Q_SLOTS:
         QCOMPARE(dropped.at(0).at(1).toInt(), gap);
 
         // The model leaves the order to the workspace.
-        QCOMPARE(hpm_->setlistRows.at(0).item->title, QStringLiteral("One"));
+        QCOMPARE(hpm_->setlistRows().at(0).item->title, QStringLiteral("One"));
     }
 
     void foreignDropsRefused() {
-        hpm_->setlistRows = hpm_->sourceRows = {songRow(QStringLiteral("One"))};
+        WorkspaceSetUp::setlistRows(*hpm_) = {songRow(QStringLiteral("One"))};
+        WorkspaceSetUp::setSongRows(*hpm_, hpm_->setlistRows());
         SongTableModel setlist(TableKind::setlist, *hpm_, *gdm_);
         SongTableModel songs(TableKind::songs, *hpm_, *gdm_);
         QSignalSpy dropped(&setlist, &SongTableModel::rowDropped);
@@ -546,7 +553,7 @@ private Q_SLOTS:
         QFETCH(int, column);
         QFETCH(int, request);
 
-        rows(kind).append(songRow(QStringLiteral("One")));
+        addRow(kind, songRow(QStringLiteral("One")));
         SongTable table(kind, *hpm_, *gdm_);
         table.resize(700, 200);
         table.show();
@@ -589,7 +596,7 @@ private Q_SLOTS:
         QFETCH(Qt::KeyboardModifiers, modifiers);
 
         for (const char* title : {"One", "Two", "Three"}) {
-            rows(kind).append(songRow(QString::fromLatin1(title)));
+            addRow(kind, songRow(QString::fromLatin1(title)));
         }
         // Inside a window with a margin, so window and table coordinates differ.
         QWidget window;
@@ -636,8 +643,8 @@ private Q_SLOTS:
     }
 
     void rowDoubleClick() {
-        hpm_->setlistRows = {songRow(QStringLiteral("One")),
-                             nonSongRow(QStringLiteral("Set"), true)};
+        WorkspaceSetUp::setlistRows(*hpm_) = {songRow(QStringLiteral("One")),
+                                              nonSongRow(QStringLiteral("Set"), true)};
         SongTable table(TableKind::setlist, *hpm_, *gdm_);
         table.resize(700, 200);
         table.show();

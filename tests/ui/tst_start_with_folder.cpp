@@ -47,10 +47,10 @@ private Q_SLOTS:
         QSignalSpy loaded(page, &MyHomePage::loadFinished);
         QTRY_VERIFY(window.isVisible());
         QVERIFY(loaded.count() > 0 || loaded.wait());
-        QCOMPARE(page->gdm.settings.currentSource, QStringLiteral("Band Songs"));
-        QCOMPARE(page->gdm.settings.sources,
+        QCOMPARE(page->session().settings.currentSource, QStringLiteral("Band Songs"));
+        QCOMPARE(page->session().settings.sources,
                  (QList<SourceEntry>{{"Default", ""}, {"Band Songs", folder}}));
-        QCOMPARE(page->hpm.sourceRows.size(), 1);
+        QCOMPARE(page->workspace().sourceRows().size(), 1);
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!window.windowIcon().isNull());
 

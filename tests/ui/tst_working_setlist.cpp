@@ -12,6 +12,7 @@
 #include "main_screen/setlist_keeping.h"
 #include "main_screen/setlist_undo.h"
 #include "tables/song_tables.h"
+#include "workspace/workspace_set_up.h"
 #include "session/session.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
@@ -126,10 +127,10 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
 
         key(QKeySequence::Undo);
-        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
+        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         QCOMPARE(page->setlistTable()->model()->rowCount(), 4);
-        QVERIFY(hpm->sourceRows[2].used);
+        QVERIFY(hpm->sourceRows()[2].used);
 
         key(QKeySequence::Undo);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
@@ -137,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         key(redo);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(hpm->setlistRows().isEmpty());
         QCOMPARE(page->setlistTable()->model()->rowCount(), 0);
     }
 
@@ -146,9 +147,9 @@ private Q_SLOTS:
         start();
         addSongs({0});
         page->openSettings();
-        QVERIFY(page->settingsPage);
-        QTest::keyClick(page->settingsPage, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(hpm->setlistRows.size(), 1);
+        QVERIFY(page->settingsPage());
+        QTest::keyClick(page->settingsPage(), Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(hpm->setlistRows().size(), 1);
     }
 
     void menuEntries() {
@@ -158,9 +159,9 @@ private Q_SLOTS:
         QCOMPARE(setlistMenu(0).mid(0, 4),
                  (QStringList{"Undo Add Songs", "Redo (off)", "-", "Delete"}));
 
-        page->undoActions->undoAction()->trigger();
+        page->undoActions()->undoAction()->trigger();
         QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo Add Songs"}));
-        page->undoActions->redoAction()->trigger();
+        page->undoActions()->redoAction()->trigger();
         QTest::mouseClick(page->findChild<QAbstractButton*>("clearButton"), Qt::LeftButton);
 
         // From the empty list, a Clear is one entry away.
@@ -175,14 +176,14 @@ private Q_SLOTS:
         Q_EMIT viewport->customContextMenuRequested(QPoint(10, 10));
         QVERIFY(script.finished());
         QCOMPARE(labels, (QStringList{"Undo Clear", "Redo"}));
-        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Beta"}));
     }
 
     void titleKeepsItsMark() {
         start();
         const QString name(120, u'N');
         page->loadSetlist("Gig");
-        hpm->setlistName = name;
+        WorkspaceSetUp::setSetlistName(*hpm, name);
         addSongs({2});
         auto* title = dynamic_cast<ElidedLabel*>(page->titleLabel());
         QVERIFY(title);
@@ -193,7 +194,7 @@ private Q_SLOTS:
         QVERIFY2(shown.endsWith(QStringLiteral("\u2026 \u2022")), qPrintable(shown));
         QVERIFY(title->fontMetrics().horizontalAdvance(shown) <= title->contentsRect().width());
         // Without the mark the name alone is cut.
-        page->undoActions->undoAction()->trigger();
+        page->undoActions()->undoAction()->trigger();
         QVERIFY(title->shownText(title->contentsRect().width()).endsWith(u'\u2026'));
     }
 
@@ -210,7 +211,7 @@ private Q_SLOTS:
         page->onDragAndDrop(0, 3);
         QCOMPARE(page->windowTitle(), QStringLiteral("Corvelle \u2014 Gig \u2022"));
         QVERIFY(page->isWindowModified());
-        page->undoActions->undoAction()->trigger();
+        page->undoActions()->undoAction()->trigger();
         QVERIFY(!page->isWindowModified());
     }
 
@@ -227,17 +228,17 @@ private Q_SLOTS:
         QCOMPARE(describe(hpm->setlistState().items), rows);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         QVERIFY(page->isWindowModified());
-        QVERIFY(hpm->sourceRows[2].used);
+        QVERIFY(hpm->sourceRows()[2].used);
         QCOMPARE(page->setlistTable()->model()->rowCount(), rows.size());
         // The history starts with the setlist as it was left.
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
 
         // A song whose file went away while the program was closed comes back as its line.
         closeAndForget();
         QVERIFY(QFile::remove(folder->filePath("band/gamma.cho")));
         start();
-        QCOMPARE(hpm->setlistRows.size(), rows.size());
-        const SetlistItem& gone = *hpm->setlistRows.last().item;
+        QCOMPARE(hpm->setlistRows().size(), rows.size());
+        const SetlistItem& gone = *hpm->setlistRows().last().item;
         QVERIFY(gone.isInstruction);
         QVERIFY(gone.bareLine);
         QCOMPARE(gone.title, QStringLiteral("gamma"));
@@ -246,8 +247,8 @@ private Q_SLOTS:
     void firstRunStartsNew() {
         start();
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
     }
 
     // Each source has its own working setlist and its own history: no Undo or Redo puts the
@@ -259,41 +260,41 @@ private Q_SLOTS:
         QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Undo);
-        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(hpm->setlistRows().isEmpty());
         addSongs({0});
-        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
+        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
 
         page->switchSource("Band");
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
-        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta"}));
+        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
         // Band's own steps: the Load, and before it Band's new setlist.
-        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Load"));
-        QVERIFY(!page->undoActions->redoAction()->isEnabled());
+        QCOMPARE(page->undoActions()->undoAction()->text(), QStringLiteral("Undo Load"));
+        QVERIFY(!page->undoActions()->redoAction()->isEnabled());
         key(QKeySequence::Undo);
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
-        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Encore", "Beta"}));
+        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
 
         // Back in Solo, its steps are there again, with Solo's songs.
         page->switchSource("Solo");
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
-        QCOMPARE(page->undoActions->undoAction()->text(), QStringLiteral("Undo Add Song"));
+        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
+        QCOMPARE(page->undoActions()->undoAction()->text(), QStringLiteral("Undo Add Song"));
         key(QKeySequence::Undo);
-        QVERIFY(hpm->setlistRows.isEmpty());
-        QVERIFY(!page->undoActions->undoAction()->isEnabled());
+        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
-        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
-        QCOMPARE(hpm->setlistRows.first().item.get(), hpm->sourceRows.first().item.get());
+        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
+        QCOMPARE(hpm->setlistRows().first().item.get(), hpm->sourceRows().first().item.get());
         closeAndForget();
 
         start(QStringLiteral("Solo"));
-        QCOMPARE(titles(hpm->setlistRows), QStringList{"Delta"});
+        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
     }
 
@@ -339,7 +340,7 @@ private Q_SLOTS:
         }
 
         start();
-        QCOMPARE(titles(hpm->setlistRows), rows);
+        QCOMPARE(titles(hpm->setlistRows()), rows);
         QCOMPARE(page->titleLabel()->text(), title);
         PassingNotice* passing = page->findChild<LiveReload*>()->notice();
         if (notice.isEmpty()) {
@@ -357,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(passing->actionButton()->isVisible());
         QCOMPARE(passing->actionButton()->text(), QStringLiteral("Reload"));
         QTest::mouseClick(page->fileChangedLabel(), Qt::LeftButton);
-        QCOMPARE(titles(hpm->setlistRows), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Beta", "Gamma"}));
         QVERIFY(!page->fileChangedLabel()->isVisible());
         // Resolved: the passing line does not go on offering a reload.
         QVERIFY(!passing->isVisible());
@@ -430,7 +431,7 @@ private Q_SLOTS:
         file.close();
 
         start();
-        QVERIFY(hpm->setlistRows.isEmpty());
+        QVERIFY(hpm->setlistRows().isEmpty());
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         auto* status = page->findChild<QLabel*>(QStringLiteral("statusText"));
         QVERIFY(status->isVisible());

@@ -10,10 +10,9 @@
 
 #include <algorithm>
 #include <numeric>
+#include <optional>
 
 namespace {
-
-const QString kBookPrefix = QStringLiteral("Book\\");
 
 // Fills `rows` with one fresh row per record, so no selection or mark carries over.
 void fillRows(QList<ListViewItem>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -56,21 +55,6 @@ bool validIndex(const QList<ListViewItem>& rows, int index) {
     return index >= 0 && index < rows.size();
 }
 
-bool select(QList<ListViewItem>& rows, int index, bool selected) {
-    if (validIndex(rows, index)) rows[index].selected = selected;
-    return selected;
-}
-
-void selectBetween(QList<ListViewItem>& rows, int a, int b) {
-    const int first = std::max(0, std::min(a, b));
-    const int last = std::min(int(rows.size()) - 1, std::max(a, b));
-    for (int i = first; i <= last; ++i) rows[i].selected = true;
-}
-
-void unselectAll(QList<ListViewItem>& rows) {
-    for (ListViewItem& row : rows) row.selected = false;
-}
-
 QStringList textsOf(const QList<ListViewItem>& rows, QString SetlistItem::*field) {
     QStringList texts;
     texts.reserve(rows.size());
@@ -78,32 +62,15 @@ QStringList textsOf(const QList<ListViewItem>& rows, QString SetlistItem::*field
     return texts;
 }
 
-// Stable, so that rows with equal keys stay where the previous order put them and repeated
-// header clicks never shuffle the table.
-template <class Key>
-void sortRows(QList<ListViewItem>& rows, Key SetlistItem::*key, bool descending) {
-    std::stable_sort(rows.begin(), rows.end(),
-                     [key, descending](const ListViewItem& a, const ListViewItem& b) {
-                         const Key& left = (*a.item).*key;
-                         const Key& right = (*b.item).*key;
-                         return descending ? right < left : left < right;
-                     });
-}
-
 }  // namespace
 
-bool keySortsBefore(const SetlistItem& a, const SetlistItem& b) {
-    if (a.key.isEmpty() || b.key.isEmpty()) return !a.key.isEmpty() && b.key.isEmpty();
-    return QString::compare(a.key, b.key, Qt::CaseInsensitive) < 0;
-}
-
 HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher)
-    : dataManager(dataManager), urlLauncher_(urlLauncher) {
+    : dataManager_(dataManager), urlLauncher_(urlLauncher) {
     sourceWatch_ = {
-        QObject::connect(&dataManager, &GlobalDataManager::sourceRetired,
+        QObject::connect(&dataManager_, &GlobalDataManager::sourceRetired,
                          [this](const QString& name) { forgetSourceHistory(name); }),
         QObject::connect(
-            &dataManager, &GlobalDataManager::sourceRenamed,
+            &dataManager_, &GlobalDataManager::sourceRenamed,
             [this](const QString& from, const QString& to) { moveSourceHistory(from, to); }),
     };
 }
@@ -117,48 +84,45 @@ HomePageManager::~HomePageManager() {
 // ---- Song table -------------------------------------------------------------------------------
 
 void HomePageManager::loadSourceAll() {
-    setListRows(dataManager.getAllSongs()->items, false);
-    sourceListName.clear();
-    sourceListKind = 0;
-    currentSort = Sort::original;
+    sourceAnchor_ = -1;
+    setListRows(dataManager_.getAllSongs()->items, false);
+    sourceList_ = SongList::allSongs();
+    currentSort_ = Sort::original;
 }
 
-void HomePageManager::loadSource(const QString& listValue) {
-    QString listName;
-    int kind = 0;
-    if (listValue.isEmpty()) {
-        setListRows(dataManager.getAllSongs()->items, false);
-    } else if (listValue.startsWith(kBookPrefix)) {
-        listName = listValue.mid(kBookPrefix.size());
-        kind = 1;
-        setListRows(dataManager.getBook(listName)->items, false);
-    } else {
-        listName = listValue;
-        kind = 2;
-        setListRows(dataManager.getSetlist(listName)->items, true);
+void HomePageManager::loadSource(const SongList& list) {
+    sourceAnchor_ = -1;
+    switch (list.kind) {
+        case ListKind::allSongs:
+            setListRows(dataManager_.getAllSongs()->items, false);
+            break;
+        case ListKind::book:
+            setListRows(dataManager_.getBook(list.name)->items, false);
+            break;
+        case ListKind::setlist:
+            setListRows(dataManager_.getSetlist(list.name)->items, true);
+            break;
     }
     checkUsed();
-    sourceListName = listName;
-    sourceListKind = kind;
-    currentSort = Sort::original;
+    sourceList_ = list;
+    currentSort_ = Sort::original;
 }
 
-QList<SelectorItem> HomePageManager::getSelectorList() const {
-    QList<SelectorItem> entries;
-    entries.append(SelectorItem{QString(), false});
-    for (const QString& name : dataManager.dataLayer.getBookNames()) {
-        entries.append(SelectorItem{name, true});
+QList<SongList> HomePageManager::getSelectorList() const {
+    QList<SongList> entries{SongList::allSongs()};
+    for (const QString& name : dataManager_.dataLayer.getBookNames()) {
+        entries.append(SongList::book(name));
     }
-    for (const QString& name : dataManager.getSetlistNames()) {
-        entries.append(SelectorItem{name, false});
+    for (const QString& name : dataManager_.getSetlistNames()) {
+        entries.append(SongList::setlist(name));
     }
     return entries;
 }
 
 QSet<QString> HomePageManager::setlistSongNames() const {
     QSet<QString> names;
-    names.reserve(setlistRows.size());
-    for (const ListViewItem& row : setlistRows) {
+    names.reserve(setlistRows_.size());
+    for (const ListViewItem& row : setlistRows_) {
         if (row.item->isSong()) names.insert(row.item->fileName);
     }
     return names;
@@ -170,7 +134,7 @@ void HomePageManager::checkUsed() {
     const QSet<QString> inSetlist = setlistSongNames();
     takeBackSourceRows();
     for (ListViewItem& row : listRows_) row.used = inSetlist.contains(row.item->fileName);
-    for (ListViewItem& row : sourceRows) row.used = inSetlist.contains(row.item->fileName);
+    for (ListViewItem& row : sourceRows_) row.used = inSetlist.contains(row.item->fileName);
 }
 
 void HomePageManager::patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch) {
@@ -181,7 +145,7 @@ void HomePageManager::patchSourceList(const std::function<void(QList<ListViewIte
         return;
     }
     // Unfiltered, the shown rows are the whole list, one for one.
-    patch(sourceRows);
+    patch(sourceRows_);
     if (shownRows_.size() != listRows_.size()) {
         shownRows_.resize(listRows_.size());
         std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
@@ -189,51 +153,29 @@ void HomePageManager::patchSourceList(const std::function<void(QList<ListViewIte
 }
 
 void HomePageManager::sourceSort(Sort request) {
+    sourceAnchor_ = -1;
     // The whole list is sorted, so that the order holds when the query changes; the shown rows
     // keep their flags through it.
     takeBackSourceRows();
-    switch (request) {
-        case Sort::title:
-            sortRows(listRows_, &SetlistItem::title, false);
-            currentSort = Sort::title;
-            break;
-        case Sort::artist:
-            sortRows(listRows_, &SetlistItem::artist, false);
-            currentSort = Sort::artist;
-            break;
-        case Sort::key:
-            std::stable_sort(listRows_.begin(), listRows_.end(),
-                             [](const ListViewItem& a, const ListViewItem& b) {
-                                 return keySortsBefore(*a.item, *b.item);
-                             });
-            currentSort = Sort::key;
-            break;
-        case Sort::tempo:
-            // Only a second tempo request in a row turns the order round.
-            currentSort = currentSort == Sort::tempoInc ? Sort::tempoDec : Sort::tempoInc;
-            sortRows(listRows_, &SetlistItem::tempo, currentSort == Sort::tempoDec);
-            break;
-        case Sort::energy:
-            currentSort = currentSort == Sort::energyInc ? Sort::energyDec : Sort::energyInc;
-            sortRows(listRows_, &SetlistItem::energy, currentSort == Sort::energyDec);
-            break;
-        default:
-            // States are not requests; the loaded order comes back only by loading the list.
-            return;
-    }
+    const std::optional<Sort> state = song_order::after(currentSort_, request);
+    if (!state) return;
+    currentSort_ = *state;
+    song_order::sortRows(listRows_, currentSort_);
     showMatchingRows();
 }
 
 // ---- Search -----------------------------------------------------------------------------------
 
 void HomePageManager::setSourceQuery(const QString& query) {
+    // Row numbers mean other songs now; a range would start from a row the user never chose.
+    sourceAnchor_ = -1;
     takeBackSourceRows();
     sourceFilter_.setQuery(query);
     showMatchingRows();
 }
 
 int HomePageManager::sourceListSize() const {
-    return int(sourceRowsShown() ? listRows_.size() : sourceRows.size());
+    return int(listRows_.size());
 }
 
 void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -242,25 +184,11 @@ void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songs
     showMatchingRows();
 }
 
-bool HomePageManager::sourceRowsShown() const {
-    if (sourceRows.size() != shownRows_.size()) return false;
-    for (qsizetype i = 0; i < sourceRows.size(); ++i) {
-        if (sourceRows[i].item != listRows_[shownRows_[i]].item) return false;
-    }
-    return true;
-}
-
 void HomePageManager::takeBackSourceRows() {
-    if (!sourceRowsShown()) {
-        listRows_ = sourceRows;
-        shownRows_.resize(sourceRows.size());
-        for (qsizetype i = 0; i < shownRows_.size(); ++i) shownRows_[i] = i;
-        return;
-    }
-    for (qsizetype i = 0; i < sourceRows.size(); ++i) {
+    for (qsizetype i = 0; i < sourceRows_.size(); ++i) {
         ListViewItem& row = listRows_[shownRows_[i]];
-        row.selected = sourceRows[i].selected;
-        row.used = sourceRows[i].used;
+        row.selected = sourceRows_[i].selected;
+        row.used = sourceRows_[i].used;
     }
 }
 
@@ -280,58 +208,81 @@ void HomePageManager::showMatchingRows() {
             row.selected = false;
         }
     }
-    sourceRows = std::move(shown);
+    sourceRows_ = std::move(shown);
     shownRows_ = std::move(indexes);
 }
 
 // ---- Selection --------------------------------------------------------------------------------
 
+bool HomePageManager::pressSourceRow(int index, RowPress press) {
+    return row_selection::press(songSide(), setlistSide(), index, press);
+}
+
+bool HomePageManager::pressSetlistRow(int index, RowPress press) {
+    return row_selection::press(setlistSide(), songSide(), index, press);
+}
+
+void HomePageManager::moveSourceCursor(int target, bool extend) {
+    row_selection::moveTo(songSide(), setlistSide(), target, extend);
+}
+
+void HomePageManager::moveSetlistCursor(int target, bool extend) {
+    row_selection::moveTo(setlistSide(), songSide(), target, extend);
+}
+
+void HomePageManager::clampAnchors() {
+    if (sourceAnchor_ >= sourceRows_.size()) sourceAnchor_ = -1;
+    if (setlistAnchor_ >= setlistRows_.size()) setlistAnchor_ = -1;
+}
+
 bool HomePageManager::sourceSelect(int index) {
-    return select(sourceRows, index, true);
+    return row_selection::select(sourceRows_, index, true);
 }
 
 bool HomePageManager::sourceUnselect(int index) {
-    return select(sourceRows, index, false);
+    return row_selection::select(sourceRows_, index, false);
 }
 
 void HomePageManager::sourceSelectBetween(int a, int b) {
-    selectBetween(sourceRows, a, b);
+    row_selection::selectBetween(sourceRows_, a, b);
 }
 
 void HomePageManager::sourceUnselectAll() {
-    unselectAll(sourceRows);
+    row_selection::unselectAll(sourceRows_);
+    sourceAnchor_ = -1;
 }
 
 bool HomePageManager::songSelect(int index) {
-    return select(setlistRows, index, true);
+    return row_selection::select(setlistRows_, index, true);
 }
 
 bool HomePageManager::songUnselect(int index) {
-    return select(setlistRows, index, false);
+    return row_selection::select(setlistRows_, index, false);
 }
 
 void HomePageManager::songSelectBetween(int a, int b) {
-    selectBetween(setlistRows, a, b);
+    row_selection::selectBetween(setlistRows_, a, b);
 }
 
 void HomePageManager::songUnselectAll() {
-    unselectAll(setlistRows);
+    row_selection::unselectAll(setlistRows_);
+    setlistAnchor_ = -1;
 }
 
 QStringList HomePageManager::getSourceTitles() const {
-    return textsOf(sourceRowsShown() ? listRows_ : sourceRows, &SetlistItem::title);
+    return textsOf(listRows_, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSourceArtists() const {
-    return textsOf(sourceRowsShown() ? listRows_ : sourceRows, &SetlistItem::artist);
+    return textsOf(listRows_, &SetlistItem::artist);
 }
 
 QStringList HomePageManager::getSetlistTitles() const {
-    return textsOf(setlistRows, &SetlistItem::title);
+    return textsOf(setlistRows_, &SetlistItem::title);
 }
 
 QStringList HomePageManager::getSetlistArtists() const {
-    return textsOf(setlistRows, &SetlistItem::artist);
+    return textsOf(setlistRows_, &SetlistItem::artist);
 }
 
 // ---- Working setlist --------------------------------------------------------------------------
@@ -339,29 +290,29 @@ QStringList HomePageManager::getSetlistArtists() const {
 void HomePageManager::updateSetlistContent() {
     // Read afresh each time so that a change on the settings screen shows at the next edit. A
     // negative time around songs would take time away from them.
-    const qint64 timeBetween = std::max<qint64>(0, dataManager.settings.timeBetween);
-    const bool resetNumbers = dataManager.settings.resetNumbersPerSection;
+    const qint64 timeBetween = std::max<qint64>(0, dataManager_.settings.timeBetween);
+    const bool resetNumbers = dataManager_.settings.resetNumbersPerSection;
 
-    songCount = 0;
-    runningTime = 0;
-    songTime = 0;
-    undatedSongs = 0;
+    songCount_ = 0;
+    runningTime_ = 0;
+    songTime_ = 0;
+    undatedSongs_ = 0;
     int nextNumber = 1;
-    for (ListViewItem& row : setlistRows) {
+    for (ListViewItem& row : setlistRows_) {
         const SetlistItem& item = *row.item;
         // A row whose song went away keeps no number it had as a song.
         row.number.reset();
-        row.missing = dataManager.dataLayer.isMissingSong(item);
+        row.missing = dataManager_.dataLayer.isMissingSong(item);
         if (item.isInstruction) continue;
         if (item.isDivider) {
             if (resetNumbers) nextNumber = 1;
             continue;
         }
         row.number = nextNumber++;
-        ++songCount;
-        if (item.duration == 0) ++undatedSongs;
-        runningTime = saturating::add(runningTime, saturating::add(item.duration, timeBetween));
-        songTime = saturating::add(songTime, item.duration);
+        ++songCount_;
+        if (item.duration == 0) ++undatedSongs_;
+        runningTime_ = saturating::add(runningTime_, saturating::add(item.duration, timeBetween));
+        songTime_ = saturating::add(songTime_, item.duration);
     }
 
     // Bottom up, so each divider collects exactly the songs down to the next divider.
@@ -369,7 +320,7 @@ void HomePageManager::updateSetlistContent() {
     qint64 sectionTime = 0;
     double energySum = 0.0;
     int songsWithEnergy = 0;
-    for (auto it = setlistRows.rbegin(); it != setlistRows.rend(); ++it) {
+    for (auto it = setlistRows_.rbegin(); it != setlistRows_.rend(); ++it) {
         ListViewItem& row = *it;
         const SetlistItem& item = *row.item;
         if (item.isInstruction) continue;
@@ -389,37 +340,41 @@ void HomePageManager::updateSetlistContent() {
         if (item.energy > 0) ++songsWithEnergy;
     }
 
-    setlistEnd = clock_times::apply(setlistRows, setlistStart, timeBetween,
-                                    dataManager.settings.undatedSongLength);
+    setlistEnd_ = clock_times::apply(setlistRows_, setlistStart_, timeBetween,
+                                     dataManager_.settings.undatedSongLength);
 }
 
 void HomePageManager::moveItem(int from, int to) {
-    const int count = int(setlistRows.size());
+    const int count = int(setlistRows_.size());
     if (from < 0 || from >= count || to < 0 || to > count) return;
     SetlistState before = setlistState();
-    ListViewItem row = setlistRows.takeAt(from);
-    setlistRows.insert(from < to ? to - 1 : to, std::move(row));
+    ListViewItem row = setlistRows_.takeAt(from);
+    setlistRows_.insert(from < to ? to - 1 : to, std::move(row));
     updateSetlistContent();
     commitEdit(QStringLiteral("Move"), std::move(before));
 }
 
 bool HomePageManager::moveSelectedItems(int delta) {
     QList<int> selected;
-    for (int i = 0; i < setlistRows.size(); ++i) {
-        if (setlistRows[i].selected) selected.append(i);
+    for (int i = 0; i < setlistRows_.size(); ++i) {
+        if (setlistRows_[i].selected) selected.append(i);
     }
     if (selected.isEmpty() || (delta != -1 && delta != 1)) return false;
-    if (delta < 0 ? selected.first() == 0 : selected.last() == setlistRows.size() - 1) {
+    if (delta < 0 ? selected.first() == 0 : selected.last() == setlistRows_.size() - 1) {
         return false;
     }
     SetlistState before = setlistState();
+    if (setlistAnchor_ >= 0 && setlistAnchor_ < setlistRows_.size() &&
+        setlistRows_[setlistAnchor_].selected) {
+        setlistAnchor_ += delta;
+    }
     // Each selected row trades places with its neighbour, nearest the moving end first, so a
     // block of selected rows moves as one and unselected rows hop over it.
     if (delta < 0) {
-        for (int i : selected) setlistRows.swapItemsAt(i, i - 1);
+        for (int i : selected) setlistRows_.swapItemsAt(i, i - 1);
     } else {
         for (auto it = selected.crbegin(); it != selected.crend(); ++it) {
-            setlistRows.swapItemsAt(*it, *it + 1);
+            setlistRows_.swapItemsAt(*it, *it + 1);
         }
     }
     updateSetlistContent();
@@ -430,9 +385,9 @@ bool HomePageManager::moveSelectedItems(int delta) {
 void HomePageManager::addSelectedToList() {
     SetlistState before = setlistState();
     int added = 0;
-    for (ListViewItem& row : sourceRows) {
+    for (ListViewItem& row : sourceRows_) {
         if (!row.selected) continue;
-        setlistRows.append(ListViewItem(row.item));
+        setlistRows_.append(ListViewItem(row.item));
         row.selected = false;
         ++added;
     }
@@ -443,8 +398,9 @@ void HomePageManager::addSelectedToList() {
 }
 
 void HomePageManager::removeSelectedFromList() {
+    setlistAnchor_ = -1;
     SetlistState before = setlistState();
-    setlistRows.removeIf([](const ListViewItem& row) { return row.selected; });
+    setlistRows_.removeIf([](const ListViewItem& row) { return row.selected; });
     checkUsed();
     updateSetlistContent();
     commitEdit(QStringLiteral("Delete"), std::move(before));
@@ -454,16 +410,16 @@ void HomePageManager::addNonSong(int index, const QString& title, const QString&
                                  bool isDivider) {
     if (title.isEmpty()) return;
     SetlistState before = setlistState();
-    const int at = std::clamp(index, 0, int(setlistRows.size()));
-    setlistRows.insert(at, ListViewItem(SetlistItem::nonSong(oneLine(title), details, isDivider)));
+    const int at = std::clamp(index, 0, int(setlistRows_.size()));
+    setlistRows_.insert(at, ListViewItem(SetlistItem::nonSong(oneLine(title), details, isDivider)));
     updateSetlistContent();
     commitEdit(isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
                std::move(before));
 }
 
 void HomePageManager::updateEntry(int index, const QString& title, const QString& details) {
-    if (!validIndex(setlistRows, index)) return;
-    const SetlistItemPtr& item = setlistRows[index].item;
+    if (!validIndex(setlistRows_, index)) return;
+    const SetlistItemPtr& item = setlistRows_[index].item;
     if (item->isSong()) return;
     const QString line = oneLine(title);
     if (item->title == line && item->comment == details) return;
@@ -476,48 +432,50 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
     edited->title = line;
     edited->comment = details;
     const bool divider = edited->isDivider;
-    setlistRows[index].item = std::move(edited);
+    setlistRows_[index].item = std::move(edited);
     commitEdit(divider ? QStringLiteral("Edit Divider") : QStringLiteral("Edit Instruction"),
                std::move(before));
 }
 
 void HomePageManager::setStartTime(std::optional<int> minutes) {
-    if (minutes == setlistStart) return;
+    if (minutes == setlistStart_) return;
     SetlistState before = setlistState();
-    setlistStart = minutes;
+    setlistStart_ = minutes;
     updateSetlistContent();
     commitEdit(QStringLiteral("Set Start Time"), std::move(before));
 }
 
 void HomePageManager::clearSetlist() {
+    setlistAnchor_ = -1;
     SetlistState before = setlistState();
-    setlistRows = QList<ListViewItem>();
-    setlistName.clear();
-    setlistStart.reset();
-    setlistEnd.reset();
-    runningTime = 0;
-    songTime = 0;
-    songCount = 0;
-    setlistChanged = false;
+    setlistRows_ = QList<ListViewItem>();
+    setlistName_.clear();
+    setlistStart_.reset();
+    setlistEnd_.reset();
+    runningTime_ = 0;
+    songTime_ = 0;
+    songCount_ = 0;
+    setlistChanged_ = false;
     commitReplacement(QStringLiteral("Clear"), std::move(before));
 }
 
 void HomePageManager::loadSetlist(const QString& name) {
-    const SetlistPtr stored = dataManager.getSetlist(name);
+    setlistAnchor_ = -1;
+    const SetlistPtr stored = dataManager_.getSetlist(name);
     if (stored->name.isEmpty()) return;
     SetlistState before = setlistState();
-    fillRows(setlistRows, withOwnNonSongs(stored->items), false);
-    setlistName = name;
-    setlistStart = stored->startTime;
+    fillRows(setlistRows_, withOwnNonSongs(stored->items), false);
+    setlistName_ = name;
+    setlistStart_ = stored->startTime;
     checkUsed();
     updateSetlistContent();
-    setlistChanged = false;
+    setlistChanged_ = false;
     seeFileNow(name);
     commitReplacement(QStringLiteral("Load"), std::move(before));
 }
 
 int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
-    const QString usedName = name.isEmpty() ? setlistName : name;
+    const QString usedName = name.isEmpty() ? setlistName_ : name;
     if (usedName.isEmpty()) {
         if (errorText) *errorText = QStringLiteral("The setlist has no name");
         return -1;
@@ -525,15 +483,15 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
 
     auto setlist = std::make_shared<Setlist>();
     setlist->name = usedName;
-    setlist->startTime = setlistStart;
-    setlist->items.reserve(setlistRows.size());
-    for (const ListViewItem& row : setlistRows) setlist->items.append(row.item);
+    setlist->startTime = setlistStart_;
+    setlist->items.reserve(setlistRows_.size());
+    for (const ListViewItem& row : setlistRows_) setlist->items.append(row.item);
     // The library keeps what was written; later edits of the working rows are not saved yet.
     setlist->items = withOwnNonSongs(setlist->items);
 
     QString reason;
     const int result =
-        file_operations::saveSetlist(dataManager.currentSourcePath, *setlist, &reason);
+        file_operations::saveSetlist(dataManager_.currentSourcePath, *setlist, &reason);
     if (result != 0) {
         // Nothing was written, so the name and the unsaved-changes mark must keep telling the
         // truth about the file on disk.
@@ -542,32 +500,32 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
         return -1;
     }
 
-    dataManager.saveSetlist(setlist);
-    setlistName = usedName;
-    setlistChanged = false;
+    dataManager_.saveSetlist(setlist);
+    setlistName_ = usedName;
+    setlistChanged_ = false;
     seeFileNow(usedName);
     // The working rows, not the library's copies: undoing back to them clears the mark.
-    history.saved(setlistState());
-    if (onSetlistChanged) onSetlistChanged();
+    history_.saved(setlistState());
+    Q_EMIT setlistChanged();
     return 0;
 }
 
 bool HomePageManager::setlistExists(const QString& name) const {
-    return dataManager.setlistExists(name);
+    return dataManager_.setlistExists(name);
 }
 
 bool HomePageManager::saveWouldReplaceUnseen() const {
-    if (setlistName.isEmpty()) return false;
+    if (setlistName_.isEmpty()) return false;
     const QByteArray onDisk =
-        file_operations::setlistFileVersion(dataManager.currentSourcePath, setlistName);
+        file_operations::setlistFileVersion(dataManager_.currentSourcePath, setlistName_);
     // A file that has gone holds nothing to lose.
-    return !onDisk.isEmpty() && onDisk != seenVersions_.value(setlistName);
+    return !onDisk.isEmpty() && onDisk != seenVersions_.value(setlistName_);
 }
 
 bool HomePageManager::setlistFileIsSeen() const {
-    return !setlistName.isEmpty() &&
-           file_operations::setlistFileVersion(dataManager.currentSourcePath, setlistName) ==
-               seenVersions_.value(setlistName);
+    return !setlistName_.isEmpty() &&
+           file_operations::setlistFileVersion(dataManager_.currentSourcePath, setlistName_) ==
+               seenVersions_.value(setlistName_);
 }
 
 void HomePageManager::setSeenVersion(const QString& name, const QByteArray& version) {
@@ -577,32 +535,34 @@ void HomePageManager::setSeenVersion(const QString& name, const QByteArray& vers
 
 void HomePageManager::seeFileNow(const QString& name) {
     seenVersions_.insert(name,
-                         file_operations::setlistFileVersion(dataManager.currentSourcePath, name));
+                         file_operations::setlistFileVersion(dataManager_.currentSourcePath, name));
     changedOnDisk_.remove(name);
 }
 
 bool HomePageManager::saveWouldReplace(const QString& name) const {
-    return dataManager.setlistExists(name) ||
-           file_operations::setlistFileExists(dataManager.currentSourcePath, name);
+    return dataManager_.setlistExists(name) ||
+           file_operations::setlistFileExists(dataManager_.currentSourcePath, name);
 }
 
 QStringList HomePageManager::getSetlistNames() const {
-    return dataManager.getSetlistNames();
+    return dataManager_.getSetlistNames();
 }
 
 QString HomePageManager::getSetlistTitle() const {
     // A new setlist with songs in it is unsaved work as much as a named one.
-    const QString name = setlistName.isEmpty() ? QStringLiteral("<New Setlist>") : setlistName;
-    return setlistChanged ? name + QStringLiteral(" \u2022") : name;
+    const QString name = setlistName_.isEmpty() ? QStringLiteral("<New Setlist>") : setlistName_;
+    return setlistChanged_ ? name + QStringLiteral(" \u2022") : name;
 }
 
 // ---- Showing a state (the undo steps are in workspace_history.cpp) --------------------------
 
 void HomePageManager::takeState(const SetlistState& state) {
-    fillRows(setlistRows, state.items, false);
-    setlistName = state.name;
-    setlistChanged = state.changed;
-    setlistStart = state.start;
+    // The rows are new ones: an anchor would point at some other row.
+    setlistAnchor_ = -1;
+    fillRows(setlistRows_, state.items, false);
+    setlistName_ = state.name;
+    setlistChanged_ = state.changed;
+    setlistStart_ = state.start;
     checkUsed();
     updateSetlistContent();
 }
@@ -610,15 +570,15 @@ void HomePageManager::takeState(const SetlistState& state) {
 // ---- Printing ---------------------------------------------------------------------------------
 
 int HomePageManager::createHTML(QString* errorText) {
-    const QString title = setlistName.isEmpty() ? QStringLiteral("New Setlist") : setlistName;
+    const QString title = setlistName_.isEmpty() ? QStringLiteral("New Setlist") : setlistName_;
     const QString page = create_html::createHTML(
-        title, setlistRows, dataManager.settings.timeBetween, dataManager.showColors,
-        dataManager.settings.printClockTimes, dataManager.settings.undatedSongLength);
-    return file_operations::saveHTMLFile(dataManager.currentSourcePath, page, errorText);
+        title, setlistRows_, dataManager_.settings.timeBetween, dataManager_.showColors,
+        dataManager_.settings.printClockTimes, dataManager_.settings.undatedSongLength);
+    return file_operations::saveHTMLFile(dataManager_.currentSourcePath, page, errorText);
 }
 
 void HomePageManager::openHTMLFile() {
-    const QString folder = dataManager.currentSourcePath;
+    const QString folder = dataManager_.currentSourcePath;
     if (folder.isEmpty()) return;
     // The launcher's answer is of no use here: there is nobody to tell.
     urlLauncher_.launch(QUrl::fromLocalFile(file_operations::htmlFilePath(folder)));

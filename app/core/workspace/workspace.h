@@ -3,8 +3,10 @@
 // The workspace behind the main window: the song table's rows, the working setlist, selection,
 // sorting, numbering and running times, and loading, saving and printing the setlist.
 
+#include "workspace/row_selection.h"
 #include "workspace/setlist_history.h"
 #include "workspace/song_filter.h"
+#include "workspace/song_order.h"
 #include "library/library.h"
 #include "session/session.h"
 #include "platform/platform.h"
@@ -13,6 +15,8 @@
 #include <QHash>
 #include <QList>
 #include <QMetaObject>
+#include <QMetaType>
+#include <QObject>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -41,74 +45,78 @@ struct ListViewItem {
     std::optional<qint64> clockEnd;
 };
 
-// One entry of the list selector above the song table.
-struct SelectorItem {
-    QString name;  // "" for all songs
-    bool isBook = false;
+// Which list the song table shows: all songs, a book or a stored setlist, by name.
+enum class ListKind { allSongs, book, setlist };
+
+struct SongList {
+    ListKind kind = ListKind::allSongs;
+    QString name;  // the book's or the setlist's; "" for all songs
+
+    static SongList allSongs() { return {}; }
+    static SongList book(const QString& name) { return {ListKind::book, name}; }
+    static SongList setlist(const QString& name) { return {ListKind::setlist, name}; }
+    bool operator==(const SongList&) const = default;
 };
+Q_DECLARE_METATYPE(ListKind)
+Q_DECLARE_METATYPE(SongList)
 
-// Sort requests (tempo, energy) and states (the rest).
-enum class Sort {
-    original,
-    title,
-    artist,
-    key,
-    tempo,
-    tempoInc,
-    tempoDec,
-    energy,
-    energyInc,
-    energyDec
-};
+// The refresh after a reload (workspace_refresh.cpp) changes the rows in place.
+class HomePageManager;
+enum class SetlistFileState;
+namespace workspace_refresh {
+SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes);
+SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion);
+void reloadWorkingSetlist(HomePageManager& hpm);
+void relinkWorkingSetlist(HomePageManager& hpm);
+}  // namespace workspace_refresh
 
-// The key order of the song table: songs with a key first, keys compared without regard to case
-// ("am" beside "Am"), songs without one last.
-bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
+class SongRelinker;
+class WorkspaceSetUp;
 
-class HomePageManager {
+class HomePageManager : public QObject {
+    Q_OBJECT
 public:
     HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
-    ~HomePageManager();
+    ~HomePageManager() override;
     HomePageManager(const HomePageManager&) = delete;
     HomePageManager& operator=(const HomePageManager&) = delete;
 
-    GlobalDataManager& dataManager;
-    QList<ListViewItem> sourceRows;
-    QList<ListViewItem> setlistRows;
-    QString setlistName;
-    bool setlistChanged = false;
-    QString sourceListName;
-    int sourceListKind = 0;  // 0 all songs, 1 book, 2 setlist
-    int songCount = 0;
-    qint64 runningTime = 0;
-    qint64 songTime = 0;
+    GlobalDataManager& dataManager() const { return dataManager_; }
+    // The rows the song table shows: the shown list's rows that match the query, in its order.
+    const QList<ListViewItem>& sourceRows() const { return sourceRows_; }
+    const QList<ListViewItem>& setlistRows() const { return setlistRows_; }
+    const QString& setlistName() const { return setlistName_; }
+    // The working setlist has changes its file does not hold (or it has no file yet).
+    bool hasUnsavedChanges() const { return setlistChanged_; }
+    // The list the song table shows.
+    const SongList& sourceList() const { return sourceList_; }
+    int songCount() const { return songCount_; }
+    qint64 runningTime() const { return runningTime_; }
+    qint64 songTime() const { return songTime_; }
     // Songs of the setlist without a duration: the clock times count them as the length the
     // settings give, the running time as nothing.
-    int undatedSongs = 0;
+    int undatedSongs() const { return undatedSongs_; }
     // When the working setlist starts, in minutes after midnight; none by default.
-    std::optional<int> setlistStart;
+    std::optional<int> setlistStart() const { return setlistStart_; }
     // When it ends, in seconds after the start day's midnight; with a start time only.
-    std::optional<qint64> setlistEnd;
-    Sort currentSort = Sort::original;
+    std::optional<qint64> setlistEnd() const { return setlistEnd_; }
+    Sort currentSort() const { return currentSort_; }
     // Every change of the working setlist below is a step here, except edits that change nothing.
-    SetlistHistory history;
-    // Runs after every change of the working setlist, its name or its mark (undo and save too).
-    std::function<void()> onSetlistChanged;
+    const SetlistHistory& history() const { return history_; }
+    // Forgets every step (a kept setlist brought back at start-up begins a fresh history).
+    void clearHistory() { history_.clear(); }
 
     // Song table
     void loadSourceAll();
-    void loadSource(const QString& listValue);  // "", "Book\<name>" or a setlist name
-    QList<SelectorItem> getSelectorList() const;
+    void loadSource(const SongList& list);
+    // The lists the selector offers: all songs, then the books, then the stored setlists.
+    QList<SongList> getSelectorList() const;
     void checkUsed();
     // File names of the songs in the working setlist: what marks a song-table row used.
     QSet<QString> setlistSongNames() const;
-    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
-    // is given the whole list and the shown rows alike, so that a few changed rows of a big
-    // list cost no copy of it. It must do the same to equal lists.
-    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
     void sourceSort(Sort request);  // stable: equal keys keep their order
 
-    // The song table's search. sourceRows holds the rows of the shown list that match the query,
+    // The song table's search. sourceRows() holds the rows of the shown list that match the query,
     // in the list's order; the rows it hides are unselected. The query stays when another list
     // is loaded or the library is read again, and applies to the new rows.
     void setSourceQuery(const QString& query);
@@ -117,7 +125,19 @@ public:
     // Rows of the shown list, matching the query or not.
     int sourceListSize() const;
 
-    // Selection
+    // Selection. The anchors are where a Shift range starts in each table (-1 for none): a
+    // press sets them, and every command that gives a table other rows or order (a list loaded,
+    // sorted or searched, a setlist loaded, cleared, undone or its rows deleted) or unselects
+    // it takes its anchor away.
+    int sourceAnchor() const { return sourceAnchor_; }
+    int setlistAnchor() const { return setlistAnchor_; }
+    // A press on a row of the song table or the setlist; false when it changes nothing.
+    bool pressSourceRow(int index, RowPress press);
+    bool pressSetlistRow(int index, RowPress press);
+    // The arrow keys: the selection goes to `target`, or with `extend` (Shift) reaches there from
+    // the anchor.
+    void moveSourceCursor(int target, bool extend);
+    void moveSetlistCursor(int target, bool extend);
     bool sourceSelect(int index);
     bool sourceUnselect(int index);
     void sourceSelectBetween(int a, int b);
@@ -137,8 +157,9 @@ public:
     // Working setlist
     void updateSetlistContent();
     void moveItem(int from, int to);  // `to` is the drop gap, counted before the row is taken out
-    // Moves the selected setlist rows one place up (delta -1) or down (+1), together; false and
-    // nothing moved when none is selected or one of them is already at that end.
+    // Moves the selected setlist rows one place up (delta -1) or down (+1), together, the anchor
+    // with them when it is one of them; false and nothing moved when none is selected or one of
+    // them is already at that end.
     bool moveSelectedItems(int delta);
     void addSelectedToList();
     void removeSelectedFromList();
@@ -149,7 +170,7 @@ public:
     void setStartTime(std::optional<int> minutes);
     void clearSetlist();
     void loadSetlist(const QString& name);
-    // Writes the working setlist under `name` (or setlistName when empty). Returns 0 when
+    // Writes the working setlist under `name` (or setlistName() when empty). Returns 0 when
     // written, -1 otherwise, with the reason in *errorText; on failure nothing changes.
     int saveSetlist(const QString& name = QString(), QString* errorText = nullptr);
     bool setlistExists(const QString& name) const;
@@ -163,9 +184,9 @@ public:
     void setSeenVersion(const QString& name, const QByteArray& version);
     // The working setlist's file holds a version on disk this window has not taken in. It stays
     // so until the setlist is loaded again (Reload) or saved.
-    void noteSetlistFileChanged() { changedOnDisk_.insert(setlistName); }
+    void noteSetlistFileChanged() { changedOnDisk_.insert(setlistName_); }
     bool setlistFileChanged() const {
-        return !setlistName.isEmpty() && changedOnDisk_.contains(setlistName);
+        return !setlistName_.isEmpty() && changedOnDisk_.contains(setlistName_);
     }
     // Whether the working setlist's file is the version this window last loaded or saved.
     bool setlistFileIsSeen() const;
@@ -199,7 +220,18 @@ public:
     int createHTML(QString* errorText = nullptr);
     void openHTMLFile();
 
+Q_SIGNALS:
+    // After every change of the working setlist, its name or its mark (undo and save too).
+    void setlistChanged();
+
 private:
+    friend SetlistFileState workspace_refresh::followLibrary(HomePageManager&,
+                                                             const LibraryChanges&);
+    friend SetlistFileState workspace_refresh::compareWithFile(HomePageManager&, const QByteArray&);
+    friend void workspace_refresh::reloadWorkingSetlist(HomePageManager&);
+    friend void workspace_refresh::relinkWorkingSetlist(HomePageManager&);
+    friend class WorkspaceSetUp;
+
     // Ends a change that started from `before`: an edit marks the setlist changed and becomes a
     // step unless the rows and the start time are what they were; a replacement keeps its own
     // name and mark.
@@ -213,19 +245,47 @@ private:
     void moveSourceHistory(const QString& from, const QString& to);
     // The working setlist becomes `state`, figures and marks included; nothing is recorded.
     void takeState(const SetlistState& state);
+    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
+    // is given the whole list and the shown rows alike, so that a few changed rows of a big
+    // list cost no copy of it. It must do the same to equal lists.
+    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
+    // After a reload (workspace_refresh.cpp): the shown list read again in the user's order and
+    // with the selection kept; the changed songs of a big list patched in; the setlist's records
+    // pointed at the new library's.
+    void refillShownList();
+    void patchShownList(const LibraryChanges& changes);
+    void relinkSetlistRows(SongRelinker& relinker);
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
-    // Whether sourceRows are still the rows the filter showed; rows put there from outside
-    // (tests, a caller restoring a table) are taken as the whole list by takeBackSourceRows.
-    bool sourceRowsShown() const;
     // Copies the flags of the shown rows back into the whole list.
     void takeBackSourceRows();
     void showMatchingRows();
 
+    RowSelection songSide() { return {sourceRows_, sourceAnchor_}; }
+    RowSelection setlistSide() { return {setlistRows_, setlistAnchor_}; }
+    // After a reload a Shift range may not start past the last row.
+    void clampAnchors();
+
     // Takes the file of this name as it is on disk now as seen.
     void seeFileNow(const QString& name);
 
+    GlobalDataManager& dataManager_;
     UrlLauncher& urlLauncher_;
+    QList<ListViewItem> sourceRows_;
+    QList<ListViewItem> setlistRows_;
+    QString setlistName_;
+    bool setlistChanged_ = false;
+    SongList sourceList_;
+    int songCount_ = 0;
+    qint64 runningTime_ = 0;
+    qint64 songTime_ = 0;
+    int undatedSongs_ = 0;
+    std::optional<int> setlistStart_;
+    std::optional<qint64> setlistEnd_;
+    Sort currentSort_ = Sort::original;
+    SetlistHistory history_;
+    int sourceAnchor_ = -1;
+    int setlistAnchor_ = -1;
     QHash<QString, QByteArray> seenVersions_;
     QSet<QString> changedOnDisk_;
     quint64 setlistSteps_ = 0;
@@ -233,5 +293,5 @@ private:
     QList<QMetaObject::Connection> sourceWatch_;
     SongFilter sourceFilter_;
     QList<ListViewItem> listRows_;
-    QList<qsizetype> shownRows_;  // for each row of sourceRows, its index in listRows_
+    QList<qsizetype> shownRows_;  // for each row of sourceRows_, its index in listRows_
 };

@@ -9,14 +9,14 @@
 #include <utility>
 
 bool HomePageManager::undo() {
-    const std::optional<SetlistState> state = history.undo();
+    const std::optional<SetlistState> state = history_.undo();
     if (!state) return false;
     showState(*state);
     return true;
 }
 
 bool HomePageManager::redo() {
-    const std::optional<SetlistState> state = history.redo();
+    const std::optional<SetlistState> state = history_.redo();
     if (!state) return false;
     showState(*state);
     return true;
@@ -24,11 +24,11 @@ bool HomePageManager::redo() {
 
 SetlistState HomePageManager::setlistState() const {
     SetlistState state;
-    state.items.reserve(setlistRows.size());
-    for (const ListViewItem& row : setlistRows) state.items.append(row.item);
-    state.name = setlistName;
-    state.changed = setlistChanged;
-    state.start = setlistStart;
+    state.items.reserve(setlistRows_.size());
+    for (const ListViewItem& row : setlistRows_) state.items.append(row.item);
+    state.name = setlistName_;
+    state.changed = setlistChanged_;
+    state.start = setlistStart_;
     return state;
 }
 
@@ -40,10 +40,10 @@ void HomePageManager::replaceSetlist(const SetlistState& state, const QString& l
 
 void HomePageManager::enterSource(const QString& left, const QString& entered,
                                   const SetlistState& state) {
-    const int depth = history.depth();
-    otherSourcesHistory_.insert(left, std::move(history));
-    history = otherSourcesHistory_.contains(entered) ? otherSourcesHistory_.take(entered)
-                                                     : SetlistHistory(depth);
+    const int depth = history_.depth();
+    otherSourcesHistory_.insert(left, std::move(history_));
+    history_ = otherSourcesHistory_.contains(entered) ? otherSourcesHistory_.take(entered)
+                                                      : SetlistHistory(depth);
     // Kept while another library was shown: its records follow this library as read now.
     relinkHistory();
     showState(state);
@@ -53,7 +53,7 @@ void HomePageManager::forgetSourceHistory(const QString& name) {
     // Relinked by file name, steps of the library the name stood for would put its songs into
     // the setlist of whatever library the name stands for next.
     otherSourcesHistory_.remove(name);
-    if (name == dataManager.settings.currentSource) history.clear();
+    if (name == dataManager_.settings.currentSource) history_.clear();
 }
 
 void HomePageManager::moveSourceHistory(const QString& from, const QString& to) {
@@ -68,8 +68,8 @@ void HomePageManager::relinkHistory() {
     // The lookups over the whole library cost a big library a good part of a second's frames;
     // they are built only for a history that holds rows, which at start-up it does not.
     std::optional<SongRelinker> relinker;
-    history.relinkItems([&](QList<SetlistItemPtr>& items) {
-        if (!relinker) relinker.emplace(dataManager.getAllSongs()->items);
+    history_.relinkItems([&](QList<SetlistItemPtr>& items) {
+        if (!relinker) relinker.emplace(dataManager_.getAllSongs()->items);
         relinker->relinkAll(items);
     });
 }
@@ -77,22 +77,22 @@ void HomePageManager::relinkHistory() {
 void HomePageManager::commitEdit(const QString& label, SetlistState before) {
     SetlistState after = setlistState();
     if (after.sameContent(before)) return;  // nothing moved, added, taken away or retimed
-    setlistChanged = after.changed = true;
-    history.record(label, std::move(before), std::move(after));
+    setlistChanged_ = after.changed = true;
+    history_.record(label, std::move(before), std::move(after));
     ++setlistSteps_;
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
 }
 
 void HomePageManager::commitReplacement(const QString& label, SetlistState before) {
     SetlistState after = setlistState();
     if (after == before) return;
-    history.record(label, std::move(before), std::move(after), true);
+    history_.record(label, std::move(before), std::move(after), true);
     ++setlistSteps_;
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
 }
 
 void HomePageManager::showState(const SetlistState& state) {
     takeState(state);
     ++setlistSteps_;
-    if (onSetlistChanged) onSetlistChanged();
+    Q_EMIT setlistChanged();
 }

@@ -34,93 +34,6 @@ void reselect(QList<ListViewItem>& rows, const QSet<QString>& keys) {
     for (ListViewItem& row : rows) row.selected = keys.contains(rowKey(*row.item));
 }
 
-QString listValueOf(const HomePageManager& hpm) {
-    switch (hpm.sourceListKind) {
-        case 1:
-            return QStringLiteral("Book\\") + hpm.sourceListName;
-        case 2:
-            return hpm.sourceListName;
-        default:
-            return QString();
-    }
-}
-
-// Refills the song table with the list it shows, in the order the user sorted it: rows still
-// there keep their order among equal keys, new rows go where the sort puts them.
-void refillSongTable(HomePageManager& hpm) {
-    const QSet<QString> selected = selectedKeys(hpm.sourceRows);
-    const Sort sort = hpm.currentSort;
-    QHash<QString, int> oldPosition;
-    if (sort != Sort::original) {
-        oldPosition.reserve(hpm.sourceRows.size());
-        for (int i = 0; i < hpm.sourceRows.size(); ++i) {
-            oldPosition.insert(hpm.sourceRows[i].item->fileName, i);
-        }
-    }
-    hpm.loadSource(listValueOf(hpm));
-    if (sort != Sort::original) {
-        // Each row's old place looked up once, not at every comparison.
-        std::vector<std::pair<int, ListViewItem>> placed;
-        placed.reserve(std::size_t(hpm.sourceRows.size()));
-        for (ListViewItem& row : hpm.sourceRows) {
-            placed.emplace_back(
-                oldPosition.value(row.item->fileName, std::numeric_limits<int>::max()),
-                std::move(row));
-        }
-        std::stable_sort(placed.begin(), placed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        for (qsizetype i = 0; i < hpm.sourceRows.size(); ++i) {
-            hpm.sourceRows[i] = std::move(placed[std::size_t(i)].second);
-        }
-        // The requests toggle tempo and energy; start from the state that yields `sort`.
-        switch (sort) {
-            case Sort::title:
-                hpm.sourceSort(Sort::title);
-                break;
-            case Sort::artist:
-                hpm.sourceSort(Sort::artist);
-                break;
-            case Sort::key:
-                hpm.sourceSort(Sort::key);
-                break;
-            case Sort::tempoInc:
-            case Sort::tempoDec:
-                hpm.currentSort = sort == Sort::tempoDec ? Sort::tempoInc : Sort::original;
-                hpm.sourceSort(Sort::tempo);
-                break;
-            case Sort::energyInc:
-            case Sort::energyDec:
-                hpm.currentSort = sort == Sort::energyDec ? Sort::energyInc : Sort::original;
-                hpm.sourceSort(Sort::energy);
-                break;
-            default:
-                break;
-        }
-    }
-    reselect(hpm.sourceRows, selected);
-}
-
-// Whether `a` comes before `b` in the order the song table is sorted by.
-bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
-    switch (sort) {
-        case Sort::artist:
-            return a.artist < b.artist;
-        case Sort::key:
-            return keySortsBefore(a, b);
-        case Sort::tempoInc:
-            return a.tempo < b.tempo;
-        case Sort::tempoDec:
-            return b.tempo < a.tempo;
-        case Sort::energyInc:
-            return a.energy < b.energy;
-        case Sort::energyDec:
-            return b.energy < a.energy;
-        default:
-            // The loaded order of all songs and of a book is by title.
-            return a.title < b.title;
-    }
-}
-
 // Records told apart by identity. A reload changes a few records of a big library: a test of a
 // row against them is a compare or two, where hashing its file name would read the name whole.
 class RecordSet {
@@ -140,13 +53,78 @@ private:
     std::vector<const SetlistItem*> records_;
 };
 
+// Whether the reload may have replaced the record, or made the bare line a song.
+bool mayBeRelinked(const SetlistItem& item, const LibraryChanges& changes) {
+    return item.bareLine || (item.isSong() && changes.songs.contains(item.fileName));
+}
+
+// Whether any setlist row holds a record the reload may have replaced.
+bool touchesSetlist(const HomePageManager& hpm, const LibraryChanges& changes) {
+    return std::any_of(
+        hpm.setlistRows().cbegin(), hpm.setlistRows().cend(),
+        [&changes](const ListViewItem& row) { return mayBeRelinked(*row.item, changes); });
+}
+
+// Builds its lookups only when something needs relinking; one for the working rows and the undo
+// history, so a record both hold (a song gone: its bare line) stays one record in both.
+class LazyRelinker {
+public:
+    explicit LazyRelinker(const HomePageManager& hpm) : hpm_(hpm) {}
+    SongRelinker& get() {
+        if (!relinker_) relinker_.emplace(hpm_.dataManager().getAllSongs()->items);
+        return *relinker_;
+    }
+
+private:
+    const HomePageManager& hpm_;
+    std::optional<SongRelinker> relinker_;
+};
+
+}  // namespace
+
+// Refills the song table with the list it shows, in the order the user sorted it: rows still
+// there keep their order among equal keys, new rows go where the sort puts them.
+void HomePageManager::refillShownList() {
+    const QSet<QString> selected = selectedKeys(sourceRows_);
+    const Sort sort = currentSort_;
+    QHash<QString, int> oldPosition;
+    if (sort != Sort::original) {
+        oldPosition.reserve(sourceRows_.size());
+        for (int i = 0; i < sourceRows_.size(); ++i) {
+            oldPosition.insert(sourceRows_[i].item->fileName, i);
+        }
+    }
+    loadSource(sourceList_);
+    if (sort != Sort::original) {
+        // Each row's old place looked up once, not at every comparison. The query is off here,
+        // so the whole list is the shown one.
+        std::vector<std::pair<int, ListViewItem>> placed;
+        placed.reserve(std::size_t(listRows_.size()));
+        for (ListViewItem& row : listRows_) {
+            placed.emplace_back(
+                oldPosition.value(row.item->fileName, std::numeric_limits<int>::max()),
+                std::move(row));
+        }
+        std::stable_sort(placed.begin(), placed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (qsizetype i = 0; i < listRows_.size(); ++i) {
+            listRows_[i] = std::move(placed[std::size_t(i)].second);
+        }
+        currentSort_ = sort;
+        song_order::sortRows(listRows_, sort);
+        showMatchingRows();
+    }
+    reselect(sourceRows_, selected);
+}
+
 // All songs or a book: only the rows of changed files are touched, so a change of a few files in
 // a big library costs little. A row whose new record still fits its place stays there (equal
 // keys keep their order); one that no longer fits, and a new song, go where the order wants.
 // The touched rows are marked used anew, against the setlist as it is now.
-void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
-    const SetlistPtr list = hpm.sourceListKind == 1 ? hpm.dataManager.getBook(hpm.sourceListName)
-                                                    : hpm.dataManager.getAllSongs();
+void HomePageManager::patchShownList(const LibraryChanges& changes) {
+    const SetlistPtr list = sourceList_.kind == ListKind::book
+                                ? dataManager_.getBook(sourceList_.name)
+                                : dataManager_.getAllSongs();
     // The table holds records of the previous library: a row of a changed file holds one of
     // these, and no other row does.
     const RecordSet touched({&changes.previousSongs, &changes.heldSongs});
@@ -162,12 +140,12 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
             ++wanted[item->fileName];
         }
     }
-    const QSet<QString> inSetlist = hpm.setlistSongNames();
-    const Sort sort = hpm.currentSort;
+    const QSet<QString> inSetlist = setlistSongNames();
+    const Sort sort = currentSort_;
     const auto before = [sort](const ListViewItem& a, const ListViewItem& b) {
-        return sortsBefore(sort, *a.item, *b.item);
+        return song_order::sortsBefore(sort, *a.item, *b.item);
     };
-    hpm.patchSourceList([&](QList<ListViewItem>& rows) {
+    patchSourceList([&](QList<ListViewItem>& rows) {
         QHash<QString, qsizetype> kept;
         rows.removeIf([&](const ListViewItem& row) {
             if (!touched.contains(row.item)) return false;
@@ -212,53 +190,27 @@ void patchSongTable(HomePageManager& hpm, const LibraryChanges& changes) {
     });
 }
 
-// Whether the reload may have replaced the record, or made the bare line a song.
-bool mayBeRelinked(const SetlistItem& item, const LibraryChanges& changes) {
-    return item.bareLine || (item.isSong() && changes.songs.contains(item.fileName));
+void HomePageManager::relinkSetlistRows(SongRelinker& relinker) {
+    relinker.relinkRows(setlistRows_);
 }
-
-// Whether any setlist row holds a record the reload may have replaced.
-bool touchesSetlist(const HomePageManager& hpm, const LibraryChanges& changes) {
-    return std::any_of(
-        hpm.setlistRows.cbegin(), hpm.setlistRows.cend(),
-        [&changes](const ListViewItem& row) { return mayBeRelinked(*row.item, changes); });
-}
-
-// Builds its lookups only when something needs relinking; one for the working rows and the undo
-// history, so a record both hold (a song gone: its bare line) stays one record in both.
-class LazyRelinker {
-public:
-    explicit LazyRelinker(const HomePageManager& hpm) : hpm_(hpm) {}
-    SongRelinker& get() {
-        if (!relinker_) relinker_.emplace(hpm_.dataManager.getAllSongs()->items);
-        return *relinker_;
-    }
-
-private:
-    const HomePageManager& hpm_;
-    std::optional<SongRelinker> relinker_;
-};
-
-void relinkSetlistRows(HomePageManager& hpm, SongRelinker& relinker) {
-    relinker.relinkRows(hpm.setlistRows);
-}
-
-}  // namespace
 
 namespace workspace_refresh {
 
 SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes) {
+    // The list and the setlist stay what they were: so do the anchors, where their rows remain.
+    const int sourceAnchor = hpm.sourceAnchor_;
+    const int setlistAnchor = hpm.setlistAnchor_;
     SetlistFileState state = SetlistFileState::unchanged;
     const QSet<QString> usedBefore = hpm.setlistSongNames();
     LazyRelinker relinker(hpm);
     const bool ownFileChanged =
-        !hpm.setlistName.isEmpty() && changes.setlists.contains(hpm.setlistName);
-    if (ownFileChanged && !hpm.dataManager.setlistExists(hpm.setlistName)) {
+        !hpm.setlistName().isEmpty() && changes.setlists.contains(hpm.setlistName());
+    if (ownFileChanged && !hpm.dataManager().setlistExists(hpm.setlistName())) {
         // Nothing on disk holds these rows any more; saving brings the file back.
-        relinkSetlistRows(hpm, relinker.get());
-        hpm.setlistChanged = true;
+        hpm.relinkSetlistRows(relinker.get());
+        hpm.setlistChanged_ = true;
         state = SetlistFileState::removed;
-    } else if (ownFileChanged && !hpm.setlistChanged) {
+    } else if (ownFileChanged && !hpm.hasUnsavedChanges()) {
         reloadWorkingSetlist(hpm);
         state = SetlistFileState::reloaded;
     } else {
@@ -267,13 +219,13 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
             state = SetlistFileState::changedWhileEdited;
             hpm.noteSetlistFileChanged();
         }
-        if (touchesSetlist(hpm, changes)) relinkSetlistRows(hpm, relinker.get());
+        if (touchesSetlist(hpm, changes)) hpm.relinkSetlistRows(relinker.get());
     }
     // Undo and Redo bring back songs as the library has them now, never a record of a file
     // that changed or went away. Only changed song files can leave records behind, or make a
     // bare line a song again.
     if (!changes.songs.isEmpty()) {
-        hpm.history.relinkItems([&relinker, &changes](QList<SetlistItemPtr>& items) {
+        hpm.history_.relinkItems([&relinker, &changes](QList<SetlistItemPtr>& items) {
             // Most steps hold none of them: the lookups over the whole library are only built
             // for a step that does.
             const bool touched = std::any_of(items.cbegin(), items.cend(), [&](const auto& item) {
@@ -286,8 +238,8 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     // Which songs the setlist holds changes only when its rows do: otherwise only the rows a patch
     // touches can change their mark, and a big table is not marked again.
     const bool sameSongsUsed = hpm.setlistSongNames() == usedBefore;
-    const bool shownListChanged =
-        hpm.sourceListKind == 2 && changes.setlists.contains(hpm.sourceListName);
+    const bool shownListChanged = hpm.sourceList().kind == ListKind::setlist &&
+                                  changes.setlists.contains(hpm.sourceList().name);
     // A search hides rows of the list: the whole list is brought up to date, then searched again
     // with the same query.
     const QString query = hpm.sourceQuery();
@@ -295,39 +247,42 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
     if (refill && !query.isEmpty()) hpm.setSourceQuery(QString());
     bool marked = sameSongsUsed;
     if (shownListChanged) {
-        refillSongTable(hpm);
+        hpm.refillShownList();
         marked = false;
     } else if (!changes.songs.isEmpty()) {
-        if (hpm.sourceListKind == 2) {
-            refillSongTable(hpm);
+        if (hpm.sourceList().kind == ListKind::setlist) {
+            hpm.refillShownList();
             marked = false;
         } else {
-            patchSongTable(hpm, changes);
+            hpm.patchShownList(changes);
         }
     }
     if (refill && !query.isEmpty()) hpm.setSourceQuery(query);
     if (!marked) hpm.checkUsed();
     hpm.updateSetlistContent();
+    hpm.sourceAnchor_ = sourceAnchor;
+    hpm.setlistAnchor_ = setlistAnchor;
+    hpm.clampAnchors();
     return state;
 }
 
 SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion) {
-    const QString name = hpm.setlistName;
+    const QString name = hpm.setlistName();
     if (name.isEmpty()) return SetlistFileState::unchanged;
     const QByteArray onDisk =
-        file_operations::setlistFileVersion(hpm.dataManager.currentSourcePath, name);
+        file_operations::setlistFileVersion(hpm.dataManager().currentSourcePath, name);
     // A copy kept before versions were recorded was taken as the file stood.
     const QByteArray seen = seenVersion.isEmpty() ? onDisk : seenVersion;
     hpm.setSeenVersion(name, seen);
     if (onDisk.isEmpty()) {
-        if (!hpm.setlistChanged) {
-            hpm.setlistChanged = true;
-            if (hpm.onSetlistChanged) hpm.onSetlistChanged();
+        if (!hpm.hasUnsavedChanges()) {
+            hpm.setlistChanged_ = true;
+            Q_EMIT hpm.setlistChanged();
         }
         return SetlistFileState::removed;
     }
     if (onDisk == seen) return SetlistFileState::unchanged;
-    if (!hpm.setlistChanged && hpm.dataManager.setlistExists(name)) {
+    if (!hpm.hasUnsavedChanges() && hpm.dataManager().setlistExists(name)) {
         reloadWorkingSetlist(hpm);
         return SetlistFileState::reloaded;
     }
@@ -336,23 +291,26 @@ SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVer
 }
 
 void reloadWorkingSetlist(HomePageManager& hpm) {
-    if (hpm.setlistName.isEmpty() || !hpm.dataManager.setlistExists(hpm.setlistName)) return;
+    if (hpm.setlistName().isEmpty() || !hpm.dataManager().setlistExists(hpm.setlistName())) return;
     // By row, not by song: of a song that is in the setlist twice only the copy the user
     // selected stays selected, so a Delete that follows takes that copy alone.
     QList<qsizetype> selected;
-    for (qsizetype i = 0; i < hpm.setlistRows.size(); ++i) {
-        if (hpm.setlistRows[i].selected) selected.append(i);
+    for (qsizetype i = 0; i < hpm.setlistRows().size(); ++i) {
+        if (hpm.setlistRows()[i].selected) selected.append(i);
     }
-    hpm.loadSetlist(hpm.setlistName);
+    const int anchor = hpm.setlistAnchor_;
+    hpm.loadSetlist(hpm.setlistName());
     for (const qsizetype i : std::as_const(selected)) {
-        if (i < hpm.setlistRows.size()) hpm.setlistRows[i].selected = true;
+        if (i < hpm.setlistRows_.size()) hpm.setlistRows_[i].selected = true;
     }
+    hpm.setlistAnchor_ = anchor;
+    hpm.clampAnchors();
 }
 
 void relinkWorkingSetlist(HomePageManager& hpm) {
     LazyRelinker relinker(hpm);
     // An empty setlist needs no lookups over the whole library.
-    if (!hpm.setlistRows.isEmpty()) relinkSetlistRows(hpm, relinker.get());
+    if (!hpm.setlistRows().isEmpty()) hpm.relinkSetlistRows(relinker.get());
     hpm.checkUsed();
     hpm.updateSetlistContent();
 }

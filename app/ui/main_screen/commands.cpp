@@ -131,7 +131,6 @@ QWidget* MyHomePage::buildButtons() {
 void MyHomePage::clearWorkingSetlist() {
     hpm.clearSetlist();
     calcSetlistWidths();
-    setlistAnchor = -1;
 }
 
 void MyHomePage::onClearButtonClick() {
@@ -156,18 +155,17 @@ void MyHomePage::onLoadButtonClick() {
 void MyHomePage::loadSetlist(const QString& name) {
     hpm.loadSetlist(name);
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }
 
 void MyHomePage::onSaveButtonClick() {
-    if (hpm.setlistName.isEmpty()) {
+    if (hpm.setlistName().isEmpty()) {
         onSaveAsButtonClick();
         return;
     }
     // Another window, computer or editor wrote the file after this window last read it.
     if (hpm.saveWouldReplaceUnseen()) {
-        const ChangedFileAnswer answer = askReplaceChangedFile(this, hpm.setlistName);
+        const ChangedFileAnswer answer = askReplaceChangedFile(this, hpm.setlistName());
         takeFocus();
         if (answer == ChangedFileAnswer::cancel) return;
         if (answer == ChangedFileAnswer::saveAs) {
@@ -184,7 +182,7 @@ void MyHomePage::onSaveButtonClick() {
 }
 
 void MyHomePage::onSaveAsButtonClick() {
-    const std::optional<QString> name = getFileName(this, hpm.setlistName);
+    const std::optional<QString> name = getFileName(this, hpm.setlistName());
     takeFocus();
     if (!name) return;
     if (hpm.saveWouldReplace(*name)) {
@@ -220,13 +218,12 @@ void MyHomePage::addNonSong(int index, bool isDivider) {
     hpm.addNonSong(index, content->title, content->details, isDivider);
     hpm.songUnselectAll();
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }
 
 void MyHomePage::editNonSong(int index) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
-    const SetlistItemPtr item = hpm.setlistRows[index].item;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    const SetlistItemPtr item = hpm.setlistRows()[index].item;
     const std::optional<NonSongContent> content = getNonSongContent(
         this,
         QStringLiteral("Edit ") +
@@ -234,13 +231,11 @@ void MyHomePage::editNonSong(int index) {
         item->title, item->comment);
     if (!content) {
         hpm.songUnselectAll();
-        setlistAnchor = -1;
         redraw();
         return;
     }
     hpm.updateEntry(index, content->title, content->details);
     hpm.songUnselectAll();
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }

@@ -225,32 +225,32 @@ void NavigationDrawer::paintEvent(QPaintEvent*) {
 // The main window's drawer actions
 
 void MyHomePage::buildDrawer() {
-    drawer->clear();
-    drawer->createDDivider(QStringLiteral("Manage"));
-    drawer->createDItem(QStringLiteral("Settings"),
-                        style::materialIcon(QStringLiteral("settings"), kIconGrey),
-                        [this] { openSettings(); });
-    drawer->createDItem(
+    drawer_->clear();
+    drawer_->createDDivider(QStringLiteral("Manage"));
+    drawer_->createDItem(QStringLiteral("Settings"),
+                         style::materialIcon(QStringLiteral("settings"), kIconGrey),
+                         [this] { openSettings(); });
+    drawer_->createDItem(
         gdm.showColors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
         gdm.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
                        : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
         [this] { toggleColors(); });
     // Remembered at once: it is a choice of layout, like the window's size.
-    drawer->createDItem(
-        gdm.settings.showSetShape ? QStringLiteral("Hide Set Shape")
-                                  : QStringLiteral("Show Set Shape"),
-        gdm.settings.showSetShape ? style::materialIcon(QStringLiteral("bar_chart"), kIconGrey)
-                                  : style::outlinedMaterialIcon(QStringLiteral("bar_chart"), kIconGrey),
-        [this] {
-            gdm.settings.showSetShape = !gdm.settings.showSetShape;
-            gdm.saveSettings();
-            redraw();
-        });
-    drawer->createDItem(QStringLiteral("Refresh Data"),
-                        style::materialIcon(QStringLiteral("sync"), kIconGrey),
-                        [this] { refreshSource(); });
+    drawer_->createDItem(gdm.settings.showSetShape ? QStringLiteral("Hide Set Shape")
+                                                   : QStringLiteral("Show Set Shape"),
+                         gdm.settings.showSetShape
+                             ? style::materialIcon(QStringLiteral("bar_chart"), kIconGrey)
+                             : style::outlinedMaterialIcon(QStringLiteral("bar_chart"), kIconGrey),
+                         [this] {
+                             gdm.settings.showSetShape = !gdm.settings.showSetShape;
+                             gdm.saveSettings();
+                             redraw();
+                         });
+    drawer_->createDItem(QStringLiteral("Refresh Data"),
+                         style::materialIcon(QStringLiteral("sync"), kIconGrey),
+                         [this] { refreshSource(); });
 
-    drawer->createDDivider(QStringLiteral("Sources"));
+    drawer_->createDDivider(QStringLiteral("Sources"));
     // The stored order: the settings page sorts this same list whenever it shows it. While a
     // switch is loading, the source being switched to is the one the user has chosen.
     const QString chosen = gdm.loadTarget();
@@ -258,7 +258,7 @@ void MyHomePage::buildDrawer() {
         gdm.isLoading() ? QStringLiteral(" (loading...)") : QStringLiteral(" (active)");
     for (const SourceEntry& source : std::as_const(gdm.settings.sources)) {
         const bool active = source.name == chosen;
-        QAbstractButton* item = drawer->createDItem(
+        QAbstractButton* item = drawer_->createDItem(
             active ? source.name + state : source.name, style::sourceIcon(active),
             [this, name = source.name] { switchSource(name); });
         if (active) {
@@ -270,18 +270,18 @@ void MyHomePage::buildDrawer() {
 }
 
 void MyHomePage::toggleDrawer() {
-    if (!drawer) {
-        drawer = new NavigationDrawer(body());
-        connect(drawer, &NavigationDrawer::drawerClosed, this, [this] {
+    if (!drawer_) {
+        drawer_ = new NavigationDrawer(body());
+        connect(drawer_, &NavigationDrawer::drawerClosed, this, [this] {
             if (pageStack()->currentWidget() == homeScreen()) setFocus(Qt::OtherFocusReason);
         });
     }
-    if (drawer->isOpen()) {
-        drawer->closeDrawer();
+    if (drawer_->isOpen()) {
+        drawer_->closeDrawer();
         return;
     }
     buildDrawer();
-    drawer->openDrawer();
+    drawer_->openDrawer();
 }
 
 void MyHomePage::toggleColors() {
@@ -297,7 +297,6 @@ void MyHomePage::refreshSource() {
         calcSourceWidths();
         workspace_refresh::relinkWorkingSetlist(hpm);
         calcSetlistWidths();
-        sourceAnchor = -1;
     });
 }
 
@@ -305,7 +304,6 @@ void MyHomePage::switchSource(const QString& name) {
     runSourceLoad(name, [this] {
         hpm.loadSourceAll();
         calcSourceWidths();
-        sourceAnchor = -1;
         sourceTable()->view()->scrollToTop();
         // Until SetlistKeeping brings the one kept for the new source (a step that Undo can take
         // back), the working setlist stays, and its songs are marked in the fresh rows.
@@ -314,21 +312,21 @@ void MyHomePage::switchSource(const QString& name) {
 }
 
 void MyHomePage::openSettings() {
-    if (settingsPage) return;
+    if (settingsPage_) return;
     static NoFolderChooser noChooser;
     static NoUrlLauncher noLauncher;
-    FolderChooser& chooser = platform.folderChooser ? *platform.folderChooser : noChooser;
-    UrlLauncher& launcher = platform.urlLauncher ? *platform.urlLauncher : noLauncher;
+    FolderChooser& chooser = platform_.folderChooser ? *platform_.folderChooser : noChooser;
+    UrlLauncher& launcher = platform_.urlLauncher ? *platform_.urlLauncher : noLauncher;
 
     auto* page = new SettingsPage(gdm, chooser, launcher, pageStack());
-    settingsPage = page;
+    settingsPage_ = page;
     pageStack()->addWidget(page);
     pageStack()->setCurrentWidget(page);
     page->setFocus(Qt::OtherFocusReason);
 
     connect(page, &SettingsPage::closed, this, [this, page] {
-        if (settingsPage != page) return;
-        settingsPage = nullptr;
+        if (settingsPage_ != page) return;
+        settingsPage_ = nullptr;
         pageStack()->setCurrentWidget(homeScreen());
         pageStack()->removeWidget(page);
         page->deleteLater();
@@ -342,8 +340,6 @@ void MyHomePage::openSettings() {
             hpm.loadSourceAll();
             calcSourceWidths();
             hpm.songUnselectAll();
-            sourceAnchor = -1;
-            setlistAnchor = -1;
             workspace_refresh::relinkWorkingSetlist(hpm);
         });
     });

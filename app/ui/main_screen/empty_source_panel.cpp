@@ -117,7 +117,7 @@ EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageM
 
 void EmptySourcePanel::refresh() {
     const bool empty =
-        !gdm_.isLoading() && hpm_.sourceRows.isEmpty() && gdm_.getAllSongs()->items.isEmpty();
+        !gdm_.isLoading() && hpm_.sourceRows().isEmpty() && gdm_.getAllSongs()->items.isEmpty();
     // A long path without blanks cannot wrap: it is cut in the middle to the column's width,
     // and the whole of it is in the tooltip.
     const QString path = QDir::toNativeSeparators(gdm_.currentSourcePath);

@@ -4,8 +4,8 @@
 #include "main_screen/setlist_undo.h"
 
 #include "tables/song_tables.h"
-#include "tables/table_keys.h"
 #include "widgets/start_time_dialog.h"
+#include "tables/table_keys.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -27,118 +27,41 @@ PressKind pressKind(Qt::KeyboardModifiers modifiers) {
     return PressKind::mixed;
 }
 
+RowPress rowPress(PressKind kind) {
+    switch (kind) {
+        case PressKind::command:
+            return RowPress::toggle;
+        case PressKind::shift:
+            return RowPress::extend;
+        case PressKind::control:
+            return RowPress::menu;
+        default:
+            return RowPress::pick;
+    }
+}
+
 }  // namespace
 
 void MyHomePage::onSourceClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.sourceRows.size()) return;
-    const bool selected = hpm.sourceRows[index].selected;
-    switch (pressKind(modifiers)) {
-        case PressKind::plain:
-            // A press on a selected row keeps a multiple selection for the double click or
-            // RETURN that may follow.
-            hpm.songUnselectAll();
-            if (!selected) {
-                hpm.sourceUnselectAll();
-                hpm.sourceSelect(index);
-                sourceAnchor = index;
-            }
-            setlistAnchor = -1;
-            break;
-        case PressKind::command:
-            hpm.songUnselectAll();
-            if (selected) {
-                hpm.sourceUnselect(index);
-                sourceAnchor = -1;
-            } else {
-                hpm.sourceSelect(index);
-                sourceAnchor = index;
-            }
-            setlistAnchor = -1;
-            break;
-        case PressKind::shift:
-            if (sourceAnchor == -1) {
-                if (selected) return;
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.sourceSelect(index);
-                sourceAnchor = index;
-            } else {
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.sourceSelectBetween(sourceAnchor, index);
-            }
-            setlistAnchor = -1;
-            break;
-        case PressKind::control:
-            if (!selected) {
-                hpm.sourceUnselectAll();
-                hpm.sourceSelect(index);
-            }
-            redraw();
-            showSourceContextMenu(position);
-            return;
-        case PressKind::mixed:
-            return;
-    }
+    if (index < 0 || index >= hpm.sourceRows().size()) return;
+    const PressKind kind = pressKind(modifiers);
+    if (kind == PressKind::mixed || !hpm.pressSourceRow(index, rowPress(kind))) return;
     redraw();
+    if (kind == PressKind::control) showSourceContextMenu(position);
 }
 
 void MyHomePage::onSetlistClick(int index, const QPoint& position,
                                 Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
-    const bool selected = hpm.setlistRows[index].selected;
-    switch (pressKind(modifiers)) {
-        case PressKind::plain:
-            hpm.sourceUnselectAll();
-            if (!selected) {
-                hpm.songUnselectAll();
-                hpm.songSelect(index);
-                setlistAnchor = index;
-            }
-            sourceAnchor = -1;
-            break;
-        case PressKind::command:
-            hpm.sourceUnselectAll();
-            if (selected) {
-                hpm.songUnselect(index);
-                setlistAnchor = -1;
-            } else {
-                hpm.songSelect(index);
-                setlistAnchor = index;
-            }
-            sourceAnchor = -1;
-            break;
-        case PressKind::shift:
-            if (setlistAnchor == -1) {
-                if (selected) return;
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.songSelect(index);
-                setlistAnchor = index;
-            } else {
-                hpm.sourceUnselectAll();
-                hpm.songUnselectAll();
-                hpm.songSelectBetween(setlistAnchor, index);
-            }
-            sourceAnchor = -1;
-            break;
-        case PressKind::control:
-            if (!selected) {
-                hpm.songUnselectAll();
-                hpm.songSelect(index);
-            }
-            redraw();
-            showSetlistContextMenu(index, position);
-            return;
-        case PressKind::mixed:
-            return;
-    }
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    const PressKind kind = pressKind(modifiers);
+    if (kind == PressKind::mixed || !hpm.pressSetlistRow(index, rowPress(kind))) return;
     redraw();
+    if (kind == PressKind::control) showSetlistContextMenu(index, position);
 }
 
 void MyHomePage::onSourceRightClick(int index, const QPoint& position,
                                     Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.sourceRows.size()) return;
+    if (index < 0 || index >= hpm.sourceRows().size()) return;
     // With control held the press would open the menu itself; it opens once.
     if (!(modifiers & Qt::MetaModifier)) onSourceClick(index, position, modifiers);
     showSourceContextMenu(position);
@@ -146,7 +69,7 @@ void MyHomePage::onSourceRightClick(int index, const QPoint& position,
 
 void MyHomePage::onSetlistRightClick(int index, const QPoint& position,
                                      Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
     if (!(modifiers & Qt::MetaModifier)) onSetlistClick(index, position, modifiers);
     showSetlistContextMenu(index, position);
 }
@@ -161,13 +84,13 @@ void MyHomePage::showSourceContextMenu(const QPoint& position) {
 }
 
 void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
-    const SetlistItem& item = *hpm.setlistRows[index].item;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    const SetlistItem& item = *hpm.setlistRows()[index].item;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("setlistContextMenu"));
     buildPopupItem(menu, QStringLiteral("delete"), QStringLiteral("Delete"),
                    [this] { removeSelected(); });
-    undoActions->addTo(menu);
+    undoActions_->addTo(menu);
     menu.addSeparator();
     if (item.isDivider || item.isInstruction) {
         buildPopupItem(menu, QStringLiteral("edit"), QStringLiteral("Edit..."),
@@ -186,40 +109,37 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
 }
 
 void MyHomePage::addSelectedToList() {
-    const int before = int(hpm.setlistRows.size());
+    const int before = int(hpm.setlistRows().size());
     hpm.addSelectedToList();
     calcSetlistWidths();
     redraw();
-    if (hpm.setlistRows.size() > before) {
-        setlistTable_->showRows(before, int(hpm.setlistRows.size()) - 1);
+    if (hpm.setlistRows().size() > before) {
+        setlistTable_->showRows(before, int(hpm.setlistRows().size()) - 1);
     }
 }
 
 void MyHomePage::removeSelected() {
     hpm.removeSelectedFromList();
     calcSetlistWidths();
-    setlistAnchor = -1;
     redraw();
 }
 
 void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows.size()) return;
+    if (index < 0 || index >= hpm.setlistRows().size()) return;
     if (modifiers & Qt::AltModifier) {
         // Option-double-click removes just this row, whatever else is selected.
         hpm.songUnselectAll();
         hpm.songSelect(index);
         hpm.removeSelectedFromList();
         calcSetlistWidths();
-        setlistAnchor = -1;
         redraw();
         return;
     }
-    if (!hpm.setlistRows[index].item->isSong()) editNonSong(index);
+    if (!hpm.setlistRows()[index].item->isSong()) editNonSong(index);
 }
 
 void MyHomePage::onColumnClicked(Sort request) {
     hpm.sourceUnselectAll();
-    sourceAnchor = -1;
     hpm.sourceSort(request);
     redraw();
     sourceTable_->view()->scrollToTop();
@@ -253,8 +173,6 @@ void MyHomePage::onKeyPressed(QKeyEvent* event) {
         case Qt::Key_Escape:
             hpm.songUnselectAll();
             hpm.sourceUnselectAll();
-            sourceAnchor = -1;
-            setlistAnchor = -1;
             redraw();
             break;
         default:

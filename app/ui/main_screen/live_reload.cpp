@@ -31,26 +31,21 @@ void restoreScroll(const SongTable* table, const ScrollPosition& position) {
 // Past one changed song in this many rows, the columns are measured whole again.
 constexpr qsizetype kRemeasureShare = 8;
 
-// A shift-click range may not start past the last row.
-void clampAnchor(int& anchor, qsizetype rows) {
-    if (anchor >= rows) anchor = -1;
-}
-
 }  // namespace
 
 LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
     notice_ = new PassingNotice(page.body());
-    connect(&page.gdm.follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
+    connect(&page.session().follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
     // A folder the system will not watch is still looked at now and then; the user should know
     // why changes take longer to show.
-    connect(&page.gdm.follower().watcher(), &FolderWatcher::followingChanged, this,
+    connect(&page.session().follower().watcher(), &FolderWatcher::followingChanged, this,
             [this](const QString& reason) {
                 if (!reason.isEmpty()) notice_->showMessage(reason);
             });
 }
 
 void LiveReload::onReloaded(const LibraryChanges& changes) {
-    const SetlistFileState state = workspace_refresh::followLibrary(page_.hpm, changes);
+    const SetlistFileState state = workspace_refresh::followLibrary(page_.workspace(), changes);
     showInPlace(&changes);
     tell(state);
 }
@@ -58,15 +53,15 @@ void LiveReload::onReloaded(const LibraryChanges& changes) {
 void LiveReload::tell(SetlistFileState state) {
     switch (state) {
         case SetlistFileState::changedWhileEdited:
-            changeNoticeText_ =
-                QStringLiteral("\u201C%1\u201D was changed on disk").arg(page_.hpm.setlistName);
+            changeNoticeText_ = QStringLiteral("\u201C%1\u201D was changed on disk")
+                                    .arg(page_.workspace().setlistName());
             notice_->showMessage(changeNoticeText_, QStringLiteral("Reload"),
                                  [this] { takeDiskVersion(); });
             break;
         case SetlistFileState::removed:
             notice_->showMessage(
                 QStringLiteral("\u201C%1\u201D was removed from the folder; save to keep it")
-                    .arg(page_.hpm.setlistName));
+                    .arg(page_.workspace().setlistName()));
             break;
         case SetlistFileState::reloaded:
         case SetlistFileState::unchanged:
@@ -75,7 +70,7 @@ void LiveReload::tell(SetlistFileState state) {
 }
 
 void LiveReload::takeDiskVersion() {
-    workspace_refresh::reloadWorkingSetlist(page_.hpm);
+    workspace_refresh::reloadWorkingSetlist(page_.workspace());
     showInPlace(nullptr);
 }
 
@@ -90,13 +85,11 @@ void LiveReload::showInPlace(const LibraryChanges* changes) {
     const ScrollPosition setlist = scrollOf(page_.setlistTable());
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
-    clampAnchor(page_.sourceAnchor, page_.hpm.sourceRows.size());
-    clampAnchor(page_.setlistAnchor, page_.hpm.setlistRows.size());
     // Measuring every title of a big library again grows with it: a few changed songs only
     // widen the columns where their texts need it; a column may stay wider than the library
     // needs until the next full load.
     if (changes && !changes->songs.isEmpty()) {
-        const qsizetype rows = page_.hpm.sourceRows.size();
+        const qsizetype rows = page_.workspace().sourceRows().size();
         if (changes->songs.size() * kRemeasureShare > rows) {
             page_.calcSourceWidths();
         } else {

@@ -75,17 +75,27 @@ private:
     std::function<void()> onClick_;
 };
 
-QString selectorIcon(int kind) {
-    if (kind == 0) return QStringLiteral("inventory");
-    if (kind == 1) return QStringLiteral("menu_book");
+QString selectorIcon(ListKind kind) {
+    switch (kind) {
+        case ListKind::allSongs:
+            return QStringLiteral("inventory");
+        case ListKind::book:
+            return QStringLiteral("menu_book");
+        case ListKind::setlist:
+            break;
+    }
     return QStringLiteral("list");
+}
+
+QString selectorLabel(const SongList& list) {
+    return list.kind == ListKind::allSongs ? QStringLiteral("All Songs") : list.name;
 }
 
 }  // namespace
 
 MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
                        const PlatformServices& platform, QWidget* parent)
-    : QWidget(parent), hpm(hpm), gdm(gdm), platform(platform) {
+    : QWidget(parent), hpm(hpm), gdm(gdm), platform_(platform) {
     setObjectName(QStringLiteral("homePage"));
     // The window takes the keys when neither table nor the search field has them; Tab goes
     // round those three only.
@@ -141,20 +151,20 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     setTabOrder(searchField_->edit(), sourceTable_->view());
     setTabOrder(sourceTable_->view(), setlistTable_->view());
     connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
-    undoActions = new SetlistUndoActions(*this);
-    keeping = new SetlistKeeping(*this);
-    new LiveReload(*this);
+    undoActions_ = new SetlistUndoActions(*this);
+    keeping_ = new SetlistKeeping(*this);
+    liveReload_ = new LiveReload(*this);
 
-    if (platform.window) {
-        platform.window->setCloseRequestHandler([this] { onWindowClose(); });
-        platform.window->setPreventClose(true);
+    if (platform_.window) {
+        platform_.window->setCloseRequestHandler([this] { onWindowClose(); });
+        platform_.window->setPreventClose(true);
     }
 
     redraw();
 }
 
 MyHomePage::~MyHomePage() {
-    if (platform.window) platform.window->setCloseRequestHandler({});
+    if (platform_.window) platform_.window->setCloseRequestHandler({});
 }
 
 QWidget* MyHomePage::buildTopBar() {
@@ -205,7 +215,7 @@ QWidget* MyHomePage::buildTopBar() {
     // missed, and the next Save would ask without the user knowing why.
     fileChanged_ = new ClickableLabel(
         [this] {
-            if (auto* reload = findChild<LiveReload*>()) reload->takeDiskVersion();
+            if (liveReload_) liveReload_->takeDiskVersion();
         },
         framed);
     fileChanged_->setObjectName(QStringLiteral("setlistFileChanged"));
@@ -265,7 +275,7 @@ QWidget* MyHomePage::buildLeftSide() {
     column->addWidget(sourceHint);
 
     // An empty library says why in the table's empty area, with the way out.
-    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform);
+    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform_);
     connect(emptyPanel, &EmptySourcePanel::sourceFolderChanged, this, [this] { refreshSource(); });
     connect(emptyPanel, &EmptySourcePanel::switchSourceRequested, this,
             [this](const QString& name) { switchSource(name); });
@@ -396,25 +406,24 @@ void MyHomePage::redraw() {
     window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
 #ifdef Q_OS_MACOS
     // The dot in the close button.
-    window()->setWindowModified(hpm.setlistChanged);
+    window()->setWindowModified(hpm.hasUnsavedChanges());
 #else
     // The title's bullet is the mark here; Qt's own would want a "[*]" in the title.
-    window()->setAttribute(Qt::WA_WindowModified, hpm.setlistChanged);
+    window()->setAttribute(Qt::WA_WindowModified, hpm.hasUnsavedChanges());
 #endif
-    undoActions->update();
+    undoActions_->update();
     fileChanged_->setVisible(hpm.setlistFileChanged());
     if (hpm.setlistFileChanged()) {
         fileChanged_->setText(
             QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
                            "click to reload it")
-                .arg(hpm.setlistName));
-    } else if (auto* reload = findChild<LiveReload*>()) {
-        reload->withdrawChangeNotice();
+                .arg(hpm.setlistName()));
+    } else if (liveReload_) {
+        liveReload_->withdrawChangeNotice();
     }
 
-    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceListKind)));
-    listSelector_->setText(hpm.sourceListName.isEmpty() ? QStringLiteral("All Songs")
-                                                        : hpm.sourceListName);
+    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceList().kind)));
+    listSelector_->setText(selectorLabel(hpm.sourceList()));
 
     searchField_->refresh();
     sourceTable_->refresh();
@@ -422,24 +431,24 @@ void MyHomePage::redraw() {
     setShape_->refresh();
     summaryLabel_->setText(summaryText());
     // A load that finishes while the drawer is open may change the active source.
-    if (drawer && drawer->isOpen()) buildDrawer();
+    if (drawer_ && drawer_->isOpen()) buildDrawer();
 
     takeFocus();
 }
 
 QString MyHomePage::summaryText() const {
-    QString text = QString::number(hpm.songCount) + QStringLiteral(" songs; running time: ") +
-                   int2Duration(hpm.runningTime);
+    QString text = QString::number(hpm.songCount()) + QStringLiteral(" songs; running time: ") +
+                   int2Duration(hpm.runningTime());
     if (gdm.settings.timeBetween >= 1) {
-        text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
+        text += QLatin1Char('(') + int2Duration(hpm.songTime()) + QLatin1Char(')');
     }
-    if (hpm.setlistStart && hpm.setlistEnd) {
+    if (hpm.setlistStart() && hpm.setlistEnd()) {
         text += QStringLiteral("; starts ") +
-                clock_times::clockText(qint64(*hpm.setlistStart) * 60) + QStringLiteral(", ends ") +
-                clock_times::clockText(*hpm.setlistEnd);
+                clock_times::clockText(qint64(*hpm.setlistStart()) * 60) +
+                QStringLiteral(", ends ") + clock_times::clockText(*hpm.setlistEnd());
         // The end is planned with a length for the songs that give none; say so, or it reads
         // as if every song's length were known.
-        text += clock_times::undatedNote(hpm.undatedSongs, gdm.settings.undatedSongLength);
+        text += clock_times::undatedNote(hpm.undatedSongs(), gdm.settings.undatedSongLength);
     }
     return text;
 }
@@ -472,7 +481,6 @@ void MyHomePage::doPostInit() {
 void MyHomePage::startupSourceLoad() {
     runSourceLoad(gdm.settings.currentSource, [this] {
         hpm.loadSourceAll();
-        sourceAnchor = -1;
         calcSourceWidths();
     });
 }
@@ -524,6 +532,21 @@ void MyHomePage::showSkippedFiles() {
     statusHide_->start();
 }
 
+QString MyHomePage::showStatusNote(const QString& text) {
+    // A note about the load may be up already; both stay readable.
+    const QString shown = statusText_->isVisible() && !statusText_->text().isEmpty()
+                              ? statusText_->text() + QStringLiteral(" \u00b7 ") + text
+                              : text;
+    statusText_->setText(shown);
+    statusText_->setToolTip(shown);
+    statusText_->show();
+    return shown;
+}
+
+void MyHomePage::withdrawStatusNote(const QString& shown) {
+    if (statusText_->text() == shown) statusText_->hide();
+}
+
 void MyHomePage::showSkippedDetails() {
     FormDialog dialog(this, QStringLiteral("skippedFilesDialog"), QStringLiteral("Files not read"),
                       560);
@@ -543,12 +566,12 @@ void MyHomePage::showSkippedDetails() {
 }
 
 void MyHomePage::onWindowClose() {
-    keeping->finish();
+    keeping_->finish();
     gdm.storeScreenToSettings();
     gdm.saveSettings();
-    if (!platform.window) return;
-    platform.window->setPreventClose(false);
-    platform.window->close();
+    if (!platform_.window) return;
+    platform_.window->setPreventClose(false);
+    platform_.window->close();
 }
 
 void MyHomePage::calcSourceWidths() {
@@ -561,13 +584,11 @@ void MyHomePage::calcSetlistWidths() {
 
 void MyHomePage::onSourceHintClicked() {
     hpm.sourceUnselectAll();
-    sourceAnchor = -1;
     redraw();
 }
 
 void MyHomePage::onSetlistHintClicked() {
     hpm.songUnselectAll();
-    setlistAnchor = -1;
     redraw();
 }
 
@@ -582,13 +603,10 @@ QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QStr
 }
 
 void MyHomePage::buildSourceSelector(QMenu& menu) {
-    for (const SelectorItem& item : hpm.getSelectorList()) {
-        // Kinds as HomePageManager::sourceListKind counts them, so entry and button agree.
-        const int kind = item.name.isEmpty() ? 0 : item.isBook ? 1 : 2;
-        const QString label = kind == 0 ? QStringLiteral("All Songs") : item.name;
-        const QString value = kind == 1 ? QStringLiteral("Book\\") + item.name : item.name;
-        buildPopupItem(
-            menu, selectorIcon(kind), label, [this, value] { onListSelected(value); }, value);
+    for (const SongList& list : hpm.getSelectorList()) {
+        // The same icon and label as the selector button shows for the list.
+        buildPopupItem(menu, selectorIcon(list.kind), selectorLabel(list),
+                       [this, list] { onListSelected(list); });
     }
 }
 
@@ -600,9 +618,8 @@ void MyHomePage::showListMenu() {
     takeFocus();
 }
 
-void MyHomePage::onListSelected(const QString& value) {
-    hpm.loadSource(value);
-    sourceAnchor = -1;
+void MyHomePage::onListSelected(const SongList& list) {
+    hpm.loadSource(list);
     calcSourceWidths();
     redraw();
     sourceTable_->view()->scrollToTop();

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class LiveReload;
 class NavigationDrawer;
 class QAction;
 class QKeyEvent;
@@ -41,13 +42,10 @@ public:
                QWidget* parent = nullptr);
     ~MyHomePage() override;
 
-    HomePageManager& hpm;
-    GlobalDataManager& gdm;
-    const PlatformServices platform;
-
-    // Start of a shift-click range in each table; -1 for none.
-    int sourceAnchor = -1;
-    int setlistAnchor = -1;
+    // The workspace the screen shows, the session it belongs to and the platform it runs on.
+    HomePageManager& workspace() const { return hpm; }
+    GlobalDataManager& session() const { return gdm; }
+    const PlatformServices& platform() const { return platform_; }
 
     // Pieces of the screen, for the drawer, the settings page and tests.
     SongTable* sourceTable() const { return sourceTable_; }
@@ -64,13 +62,21 @@ public:
     // Everything under the top bar; the drawer slides in over it.
     QWidget* body() const { return body_; }
 
-    // Drawer and settings page, created and kept by the drawer code (drawer.cpp).
-    NavigationDrawer* drawer = nullptr;
-    QWidget* settingsPage = nullptr;
-    // Undo and Redo of the setlist (setlist_undo.cpp) and the working setlist kept on disk
-    // (setlist_keeping.cpp); both are made by the constructor and live as long as the screen.
-    SetlistUndoActions* undoActions = nullptr;
-    SetlistKeeping* keeping = nullptr;
+    // Drawer and settings page, created and kept by the drawer code (drawer.cpp); none until
+    // first opened.
+    NavigationDrawer* drawer() const { return drawer_; }
+    QWidget* settingsPage() const { return settingsPage_; }
+    // Undo and Redo of the setlist (setlist_undo.cpp), the working setlist kept on disk
+    // (setlist_keeping.cpp) and the live reload (live_reload.cpp); made by the constructor, they
+    // live as long as the screen.
+    SetlistUndoActions* undoActions() const { return undoActions_; }
+    SetlistKeeping* keeping() const { return keeping_; }
+    LiveReload* liveReload() const { return liveReload_; }
+
+    // A note in the status line under the song table, beside a note about the load that may be
+    // up; returns the text shown. withdrawStatusNote hides it while it still shows `shown`.
+    QString showStatusNote(const QString& text);
+    void withdrawStatusNote(const QString& shown);
 
     // Refreshes every part of the screen from the model and takes the keyboard focus back.
     void redraw();
@@ -85,7 +91,7 @@ public:
     // loadFinished() is emitted.
     void runSourceLoad(const QString& name, std::function<void()> afterInstall);
     void onWindowClose();
-    void onListSelected(const QString& value);
+    void onListSelected(const SongList& list);
     void showListMenu();
     void buildSourceSelector(QMenu& menu);
     // The form of every pop-up menu entry: icon and label; the entry's data() is `value`, or the
@@ -157,6 +163,14 @@ private:
     // Tells the user what went wrong in a command, in the logic's words.
     void reportFailure(const QString& title, const QString& reason);
 
+    HomePageManager& hpm;
+    GlobalDataManager& gdm;
+    const PlatformServices platform_;
+    NavigationDrawer* drawer_ = nullptr;
+    QWidget* settingsPage_ = nullptr;
+    SetlistUndoActions* undoActions_ = nullptr;
+    SetlistKeeping* keeping_ = nullptr;
+    LiveReload* liveReload_ = nullptr;
     QStackedWidget* stack_ = nullptr;
     QWidget* homeScreen_ = nullptr;
     QWidget* body_ = nullptr;

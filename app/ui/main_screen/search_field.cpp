@@ -59,7 +59,7 @@ void SearchField::refresh() {
     // The words around the figures are English, so are the digit groups.
     const QLocale english(QLocale::English);
     count_->setText(QStringLiteral("%1 of %2")
-                        .arg(english.toString(hpm_.sourceRows.size()),
+                        .arg(english.toString(hpm_.sourceRows().size()),
                              english.toString(hpm_.sourceListSize())));
     count_->show();
 }

@@ -103,7 +103,7 @@ QRectF SetShapeStrip::plotArea() const {
 }
 
 QList<SetShapeStrip::Mark> SetShapeStrip::marks() const {
-    const QList<ListViewItem>& rows = hpm_.setlistRows;
+    const QList<ListViewItem>& rows = hpm_.setlistRows();
     int songs = 0;
     int dividers = 0;
     for (const ListViewItem& row : rows) {
@@ -141,8 +141,8 @@ QList<SetShapeStrip::Mark> SetShapeStrip::marks() const {
         const qreal barHeight =
             mark.stub ? kStubHeight
                       : std::max(kMinBarHeight, plot.height() * qreal(item.energy) / scale);
-        mark.bar = QRectF(x + inset, plot.bottom() - barHeight, std::max(slotWidth - 2 * inset, 1.0),
-                          barHeight);
+        mark.bar = QRectF(x + inset, plot.bottom() - barHeight,
+                          std::max(slotWidth - 2 * inset, 1.0), barHeight);
         x += slotWidth;
         result.append(mark);
     }
@@ -158,14 +158,15 @@ int SetShapeStrip::rowAt(const QPointF& pos) const {
 }
 
 QString SetShapeStrip::toolTipFor(int row) const {
-    if (row < 0 || row >= hpm_.setlistRows.size()) return QString();
-    const ListViewItem& line = hpm_.setlistRows[row];
+    if (row < 0 || row >= hpm_.setlistRows().size()) return QString();
+    const ListViewItem& line = hpm_.setlistRows()[row];
     const SetlistItem& item = *line.item;
     QStringList lines;
     if (item.isDivider) {
         lines << item.title;
-        lines << QStringLiteral("%1 songs, %2").arg(line.sectionSongs).arg(
-                     int2Duration(line.sectionTime));
+        lines << QStringLiteral("%1 songs, %2")
+                     .arg(line.sectionSongs)
+                     .arg(int2Duration(line.sectionTime));
         if (line.clockStart && line.clockEnd) {
             lines << clock_times::clockText(*line.clockStart) + QStringLiteral(" \u2013 ") +
                          clock_times::clockText(*line.clockEnd);
@@ -175,7 +176,8 @@ QString SetShapeStrip::toolTipFor(int row) const {
     lines << (line.number ? QStringLiteral("%1. ").arg(*line.number) : QString()) + item.title;
     lines << QStringLiteral("Key %1 \u00b7 Tempo %2 \u00b7 Energy %3")
                  .arg(orDash(item.key), positiveOrDash(item.tempo), positiveOrDash(item.energy));
-    if (line.clockStart) lines << QStringLiteral("At %1").arg(clock_times::clockText(*line.clockStart));
+    if (line.clockStart)
+        lines << QStringLiteral("At %1").arg(clock_times::clockText(*line.clockStart));
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -212,7 +214,7 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
     painter.setPen(kGrey300);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
-    const QList<ListViewItem>& rows = hpm_.setlistRows;
+    const QList<ListViewItem>& rows = hpm_.setlistRows();
     const QList<Mark> all = marks();
     QFont small = style::bodyFont();
     small.setPixelSize(10);
@@ -232,9 +234,9 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
         const ListViewItem& row = rows[mark.row];
         if (mark.isDivider) {
             const qreal mid = mark.slot.center().x();
-            painter.fillRect(QRectF(mid - 1, plot.top() - kLabelBand + 2, 2,
-                                    plot.height() + kLabelBand - 2),
-                             row.selected ? kBlue500 : kGrey700);
+            painter.fillRect(
+                QRectF(mid - 1, plot.top() - kLabelBand + 2, 2, plot.height() + kLabelBand - 2),
+                row.selected ? kBlue500 : kGrey700);
             // The section's name heads the songs up to the next divider.
             qreal end = plot.right();
             for (int j = i + 1; j < all.size(); ++j) {

@@ -6,7 +6,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QLabel>
 
 namespace {
 
@@ -18,12 +17,12 @@ constexpr int kNoteShownMs = 30000;
 SetlistKeeping::SetlistKeeping(MyHomePage& page)
     : QObject(&page),
       page_(page),
-      hpm_(page.hpm),
-      store_(page.platform.folders ? page.platform.folders->appDataFolder() : QString()) {
-    source_ = page.gdm.settings.currentSource;
-    hpm_.onSetlistChanged = [this] {
-        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName));
-    };
+      hpm_(page.workspace()),
+      store_(page.platform().folders ? page.platform().folders->appDataFolder() : QString()) {
+    source_ = page.session().settings.currentSource;
+    connect(&hpm_, &HomePageManager::setlistChanged, this, [this] {
+        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName()));
+    });
     connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
     connect(&store_, &KeptSetlistStore::writeFailed, this,
             [this](const QString&, const QString& reason) {
@@ -35,25 +34,21 @@ SetlistKeeping::SetlistKeeping(MyHomePage& page)
     noteHide_.setSingleShot(true);
     noteHide_.setInterval(kNoteShownMs);
     connect(&noteHide_, &QTimer::timeout, this, [this] {
-        auto* status = page_.findChild<QLabel*>(QStringLiteral("statusText"));
-        if (status && status->text() == note_) status->hide();
+        page_.withdrawStatusNote(note_);
         note_.clear();
     });
 }
 
-SetlistKeeping::~SetlistKeeping() {
-    // The workspace outlives the window.
-    hpm_.onSetlistChanged = nullptr;
-}
+SetlistKeeping::~SetlistKeeping() = default;
 
 void SetlistKeeping::finish() {
     store_.finish();
 }
 
 void SetlistKeeping::onLoadFinished() {
-    HomePageManager& hpm = page_.hpm;
-    const QString current = page_.gdm.settings.currentSource;
-    if (restored_ && current != source_ && page_.gdm.sourceExists(source_)) {
+    HomePageManager& hpm = hpm_;
+    const QString current = page_.session().settings.currentSource;
+    if (restored_ && current != source_ && page_.session().sourceExists(source_)) {
         // Another source: what is pending for the old one is written under its name first.
         store_.flush();
         const QString left = source_;
@@ -73,17 +68,18 @@ void SetlistKeeping::onLoadFinished() {
     // The source was renamed (or removed) on the settings page: the working setlist stays and
     // is kept under the name the source has now.
     source_ = current;
-    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName));
+    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName()));
 }
 
 void SetlistKeeping::bringBack(const QString& left) {
-    HomePageManager& hpm = page_.hpm;
-    const KeptSetlistStore::Restored kept = store_.restore(source_, page_.gdm.getAllSongs()->items);
+    HomePageManager& hpm = hpm_;
+    const KeptSetlistStore::Restored kept =
+        store_.restore(source_, page_.session().getAllSongs()->items);
     // Nothing kept (a first run, a new source) is a new, empty setlist.
     const SetlistState state =
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
     const bool atStart = left.isEmpty();
-    const bool hadSteps = hpm.history.canUndo() || hpm.history.canRedo();
+    const bool hadSteps = hpm.history().canUndo() || hpm.history().canRedo();
     if (atStart) {
         hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
     } else {
@@ -94,11 +90,10 @@ void SetlistKeeping::bringBack(const QString& left) {
     const SetlistFileState fileState = workspace_refresh::compareWithFile(hpm, kept.fileVersion);
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
-    if (atStart && !hadSteps) hpm.history.clear();
-    page_.setlistAnchor = -1;
+    if (atStart && !hadSteps) hpm.clearHistory();
     page_.calcSetlistWidths();
     page_.redraw();
-    if (auto* reload = page_.findChild<LiveReload*>()) reload->tell(fileState);
+    if (page_.liveReload()) page_.liveReload()->tell(fileState);
 
     if (kept.status == KeptSetlistStore::Restored::Status::setAside) {
         showNote(
@@ -111,14 +106,6 @@ void SetlistKeeping::bringBack(const QString& left) {
 }
 
 void SetlistKeeping::showNote(const QString& text) {
-    auto* status = page_.findChild<QLabel*>(QStringLiteral("statusText"));
-    if (!status) return;
-    // A note about the load may be up already; both stay readable.
-    note_ = status->isVisible() && !status->text().isEmpty()
-                ? status->text() + QStringLiteral(" \u00b7 ") + text
-                : text;
-    status->setText(note_);
-    status->setToolTip(note_);
-    status->show();
+    note_ = page_.showStatusNote(text);
     noteHide_.start();
 }

@@ -16,8 +16,8 @@ QList<QKeySequence> redoKeys() {
     QList<QKeySequence> keys = QKeySequence::keyBindings(QKeySequence::Redo);
 #ifndef Q_OS_APPLE
     // Both forms are in common use outside the Mac, whichever the desktop names first.
-    for (const QKeySequence& key : {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z),
-                                    QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    for (const QKeySequence& key :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
         if (!keys.contains(key)) keys.append(key);
     }
 #endif
@@ -52,7 +52,7 @@ SetlistUndoActions::SetlistUndoActions(MyHomePage& page) : QObject(&page), page_
 }
 
 void SetlistUndoActions::update() {
-    const SetlistHistory& history = page_.hpm.history;
+    const SetlistHistory& history = page_.workspace().history();
     undo_->setText(history.canUndo() ? QStringLiteral("Undo ") + history.undoLabel()
                                      : QStringLiteral("Undo"));
     redo_->setText(history.canRedo() ? QStringLiteral("Redo ") + history.redoLabel()
@@ -71,9 +71,8 @@ void SetlistUndoActions::addTo(QMenu& menu) {
 void SetlistUndoActions::step(bool forward) {
     // Not while a page such as the settings is in front of the setlist.
     if (page_.pageStack()->currentWidget() != page_.homeScreen()) return;
-    if (!(forward ? page_.hpm.redo() : page_.hpm.undo())) return;
-    // The rows are new ones: no selection, and an anchor would point at some other row.
-    page_.setlistAnchor = -1;
+    if (!(forward ? page_.workspace().redo() : page_.workspace().undo())) return;
+    // The rows are new ones, with no selection and no anchor.
     page_.calcSetlistWidths();
     page_.redraw();
 }

@@ -162,7 +162,7 @@ void openHandedOver(QMainWindow& window, const QStringList& arguments) {
     const CommandLine commandLine = parseCommandLine(arguments);
     auto* page = window.findChild<MyHomePage*>();
     if (page && commandLine.action == CommandLine::Action::run && !commandLine.folder.isEmpty()) {
-        GlobalDataManager& gdm = page->gdm;
+        GlobalDataManager& gdm = page->session();
         const QString name =
             gdm.addFolderSource(commandLine.folder, folderSourceName(commandLine.folder));
         gdm.saveSettings();

@@ -40,12 +40,12 @@ SongTableModel::SongTableModel(TableKind kind, HomePageManager& hpm, GlobalDataM
     : QAbstractTableModel(parent), kind_(kind), hpm_(hpm), gdm_(gdm), columns_(currentColumns()) {}
 
 QList<Column> SongTableModel::currentColumns() const {
-    return shownColumns(kind_, gdm_.settings.showKeyColumn, hpm_.setlistStart.has_value());
+    return shownColumns(kind_, gdm_.settings.showKeyColumn, hpm_.setlistStart().has_value());
 }
 
 int SongTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return kind_ == TableKind::setlist ? hpm_.setlistRows.size() : hpm_.sourceRows.size();
+    return kind_ == TableKind::setlist ? hpm_.setlistRows().size() : hpm_.sourceRows().size();
 }
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
@@ -57,7 +57,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return QVariant();
     const Column column = columns_.at(index.column());
     const QList<ListViewItem>& rows =
-        kind_ == TableKind::setlist ? hpm_.setlistRows : hpm_.sourceRows;
+        kind_ == TableKind::setlist ? hpm_.setlistRows() : hpm_.sourceRows();
     const ListViewItem& row = rows.at(index.row());
     const SetlistItem& item = *row.item;
 
@@ -401,7 +401,7 @@ void SongTable::calcWidths() {
     if (setlist && model_->indexOf(Column::at) >= 0) {
         // A divider shows its section's times where songs show their artist.
         for (int row = 0; row < model_->rowCount(); ++row) {
-            if (hpm_->setlistRows[row].item->isDivider) {
+            if (hpm_->setlistRows()[row].item->isDivider) {
                 artists << model_->data(model_->index(row, artistColumn)).toString();
             }
         }
@@ -508,29 +508,26 @@ void SongTable::showSortIndicator() {
     QHeaderView* header = view_->horizontalHeader();
     Column column = Column::number;
     Qt::SortOrder order = Qt::AscendingOrder;
-    switch (hpm_->currentSort) {
-        case Sort::title:
+    switch (song_order::field(hpm_->currentSort())) {
+        case song_order::Field::title:
             column = Column::title;
             break;
-        case Sort::artist:
+        case song_order::Field::artist:
             column = Column::artist;
             break;
-        case Sort::key:
+        case song_order::Field::key:
             column = Column::key;
             break;
-        case Sort::tempoInc:
-        case Sort::tempoDec:
+        case song_order::Field::tempo:
             column = Column::tempo;
-            order = hpm_->currentSort == Sort::tempoDec ? Qt::DescendingOrder : Qt::AscendingOrder;
             break;
-        case Sort::energyInc:
-        case Sort::energyDec:
+        case song_order::Field::energy:
             column = Column::energy;
-            order = hpm_->currentSort == Sort::energyDec ? Qt::DescendingOrder : Qt::AscendingOrder;
             break;
-        default:
+        case song_order::Field::none:
             break;
     }
+    if (song_order::isDescending(hpm_->currentSort())) order = Qt::DescendingOrder;
     // The list's own order has no column to mark, nor a key order with the key column hidden.
     const int index = column == Column::number ? -1 : model_->indexOf(column);
     header->setSortIndicatorShown(index >= 0);

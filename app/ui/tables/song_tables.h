@@ -31,7 +31,7 @@ namespace tables {
 enum class Column;
 }
 
-// Table model over hpm.sourceRows (TableKind::songs) or hpm.setlistRows (TableKind::setlist).
+// Table model over hpm.sourceRows() (TableKind::songs) or hpm.setlistRows() (TableKind::setlist).
 // The setlist model also carries drag and drop of one row.
 class SongTableModel : public QAbstractTableModel {
     Q_OBJECT

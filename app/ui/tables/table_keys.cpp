@@ -64,7 +64,7 @@ bool TableKeys::windowKey(QKeyEvent* event) {
     // table when neither has; the focus goes to that table, where the next keys land.
     if (isNavigationKey(event->key())) {
         const TableKind kind =
-            anySelected(page_.hpm.setlistRows) ? TableKind::setlist : TableKind::songs;
+            anySelected(page_.workspace().setlistRows()) ? TableKind::setlist : TableKind::songs;
         if (!navigate(kind, event)) return false;
         table(kind)->view()->setFocus(Qt::OtherFocusReason);
         return true;
@@ -103,20 +103,13 @@ bool TableKeys::navigate(TableKind kind, QKeyEvent* event) {
         }
     }
 
-    HomePageManager& hpm = page_.hpm;
-    int& own = anchor(kind);
-    int& other = anchor(kind == TableKind::songs ? TableKind::setlist : TableKind::songs);
     // As with a click: selecting in one table clears the other.
-    hpm.sourceUnselectAll();
-    hpm.songUnselectAll();
-    const bool extend = held == Qt::ShiftModifier && own >= 0 && own < count;
+    const bool extend = held == Qt::ShiftModifier;
     if (kind == TableKind::songs) {
-        extend ? hpm.sourceSelectBetween(own, target) : (void)hpm.sourceSelect(target);
+        page_.workspace().moveSourceCursor(target, extend);
     } else {
-        extend ? hpm.songSelectBetween(own, target) : (void)hpm.songSelect(target);
+        page_.workspace().moveSetlistCursor(target, extend);
     }
-    if (!extend) own = target;
-    other = -1;
     setCursor(kind, target);
     page_.redraw();
     table(kind)->showRows(target, target);
@@ -124,19 +117,15 @@ bool TableKeys::navigate(TableKind kind, QKeyEvent* event) {
 }
 
 bool TableKeys::moveSetlistRows(int delta) {
-    HomePageManager& hpm = page_.hpm;
-    int& own = page_.setlistAnchor;
-    const bool anchorMoves =
-        own >= 0 && own < hpm.setlistRows.size() && hpm.setlistRows[own].selected;
+    HomePageManager& hpm = page_.workspace();
     const int from = cursor(TableKind::setlist);
     if (!hpm.moveSelectedItems(delta)) return true;
-    if (anchorMoves) own += delta;
     if (from >= 0) setCursor(TableKind::setlist, from + delta);
     page_.redraw();
     int first = -1;
     int last = -1;
-    for (int i = 0; i < hpm.setlistRows.size(); ++i) {
-        if (!hpm.setlistRows[i].selected) continue;
+    for (int i = 0; i < hpm.setlistRows().size(); ++i) {
+        if (!hpm.setlistRows()[i].selected) continue;
         if (first < 0) first = i;
         last = i;
     }
@@ -177,12 +166,14 @@ void TableKeys::setCursor(TableKind kind, int row) {
     cursorAnchor_[slot(kind)] = anchor(kind);
 }
 
-int& TableKeys::anchor(TableKind kind) const {
-    return kind == TableKind::songs ? page_.sourceAnchor : page_.setlistAnchor;
+int TableKeys::anchor(TableKind kind) const {
+    return kind == TableKind::songs ? page_.workspace().sourceAnchor()
+                                    : page_.workspace().setlistAnchor();
 }
 
-QList<ListViewItem>& TableKeys::rows(TableKind kind) const {
-    return kind == TableKind::songs ? page_.hpm.sourceRows : page_.hpm.setlistRows;
+const QList<ListViewItem>& TableKeys::rows(TableKind kind) const {
+    return kind == TableKind::songs ? page_.workspace().sourceRows()
+                                    : page_.workspace().setlistRows();
 }
 
 SongTable* TableKeys::table(TableKind kind) const {
@@ -190,21 +181,17 @@ SongTable* TableKeys::table(TableKind kind) const {
 }
 
 void TableKeys::onQueryChanged() {
-    // Row numbers mean other songs now; a range would start from a row the user never chose.
-    page_.sourceAnchor = -1;
+    // The workspace let go of the song table's anchor with the query.
     page_.redraw();
     page_.sourceTable()->view()->scrollToTop();
 }
 
 void TableKeys::onSearchDown() {
-    HomePageManager& hpm = page_.hpm;
+    HomePageManager& hpm = page_.workspace();
     hpm.sourceUnselectAll();
     hpm.songUnselectAll();
-    page_.setlistAnchor = -1;
-    page_.sourceAnchor = -1;
-    if (!hpm.sourceRows.isEmpty()) {
-        hpm.sourceSelect(0);
-        page_.sourceAnchor = 0;
+    if (!hpm.sourceRows().isEmpty()) {
+        hpm.pressSourceRow(0, RowPress::pick);
         setCursor(TableKind::songs, 0);
     }
     page_.sourceTable()->view()->setFocus(Qt::OtherFocusReason);
@@ -213,10 +200,10 @@ void TableKeys::onSearchDown() {
 }
 
 void TableKeys::onSearchReturn() {
-    HomePageManager& hpm = page_.hpm;
-    if (!anySelected(hpm.sourceRows)) {
+    HomePageManager& hpm = page_.workspace();
+    if (!anySelected(hpm.sourceRows())) {
         // With nothing selected, RETURN takes the match only when there is no doubt which.
-        if (hpm.sourceRows.size() != 1) return;
+        if (hpm.sourceRows().size() != 1) return;
         hpm.sourceSelect(0);
     }
     page_.addSelectedToList();

@@ -31,8 +31,8 @@ private:
     // anchor has not moved since, else the anchor, else the first selected row; -1 for none.
     int cursor(TableKind kind) const;
     void setCursor(TableKind kind, int row);
-    int& anchor(TableKind kind) const;
-    QList<ListViewItem>& rows(TableKind kind) const;
+    int anchor(TableKind kind) const;
+    const QList<ListViewItem>& rows(TableKind kind) const;
     SongTable* table(TableKind kind) const;
 
     void onQueryChanged();

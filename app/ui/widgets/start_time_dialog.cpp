@@ -65,8 +65,8 @@ std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> 
 
 bool editStartTime(QWidget* parent, HomePageManager& hpm) {
     const std::optional<StartTimeAnswer> answer =
-        getStartTime(parent, hpm.setlistStart, hpm.runningTime);
-    if (!answer || answer->minutes == hpm.setlistStart) return false;
+        getStartTime(parent, hpm.setlistStart(), hpm.runningTime());
+    if (!answer || answer->minutes == hpm.setlistStart()) return false;
     hpm.setStartTime(answer->minutes);
     return true;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+// The orders of the song table: what a header click asks for, the state it leads to, and how
+// two songs compare in that state. The table sorts, a reload puts changed songs in their place
+// and the header shows its indicator all from here, so they can never disagree.
+
+#include "library/library.h"
+
+#include <QList>
+
+#include <optional>
+
+struct ListViewItem;
+
+// Sort requests (tempo, energy) and states (the rest).
+enum class Sort {
+    original,
+    title,
+    artist,
+    key,
+    tempo,
+    tempoInc,
+    tempoDec,
+    energy,
+    energyInc,
+    energyDec
+};
+
+// The key order of the song table: songs with a key first, keys compared without regard to case
+// ("am" beside "Am"), songs without one last.
+bool keySortsBefore(const SetlistItem& a, const SetlistItem& b);
+
+namespace song_order {
+
+// The field a state orders by, for the header's indicator.
+enum class Field { none, title, artist, key, tempo, energy };
+
+// The state a header click leads to from `current`: only a second tempo (energy) request in a
+// row turns the order round. None for a state given as a request: the loaded order comes back
+// only by loading the list.
+std::optional<Sort> after(Sort current, Sort request);
+
+// Whether `a` comes before `b` in the state `sort`. The loaded order of all songs and of a book
+// is by title.
+bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
+
+// Puts `rows` in the state `sort`, stably, so that rows with equal keys stay where the previous
+// order put them and repeated header clicks never shuffle the table. The original order is left
+// as it is.
+void sortRows(QList<ListViewItem>& rows, Sort sort);
+
+Field field(Sort sort);
+bool isDescending(Sort sort);
+
+}  // namespace song_order
