@@ -2,6 +2,7 @@
 // presses, header clicks and dropping a setlist row.
 
 #include "main/style.h"
+#include "services/durations.h"
 #include "pages/home_page/song_tables.h"
 #include "support/test_support.h"
 
@@ -81,7 +82,7 @@ private Q_SLOTS:
         platform_.reset();
     }
 
-    void int2Duration_data() {
+    void durationText_data() {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << qint64(0) << "0:00";
@@ -93,10 +94,10 @@ private Q_SLOTS:
         QTest::newRow("4000 seconds") << qint64(4000) << "1:06:40";
     }
 
-    void int2Duration() {
+    void durationText() {
         QFETCH(qint64, seconds);
         QFETCH(QString, text);
-        QCOMPARE(::int2Duration(seconds), text);
+        QCOMPARE(durations::text(seconds), text);
     }
 
     void colours_data() {

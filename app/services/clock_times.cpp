@@ -1,7 +1,7 @@
 #include "services/clock_times.h"
 
 #include "pages/home_page/home_page_logic.h"
-#include "services/create_html.h"
+#include "services/durations.h"
 #include "services/saturating.h"
 
 #include <QRegularExpression>
@@ -129,7 +129,7 @@ QString undatedNote(int undatedSongs, qint64 undatedLength) {
     if (undatedSongs <= 0) return QString();
     return QStringLiteral("; %1 without a duration, counted as %2")
         .arg(undatedSongs)
-        .arg(create_html::_int2Duration(undatedLength));
+        .arg(durations::text(undatedLength));
 }
 
 std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,

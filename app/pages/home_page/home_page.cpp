@@ -13,6 +13,7 @@
 #include "pages/home_page/start_time_dialog.h"
 #include "pages/home_page/table_keys.h"
 #include "services/clock_times.h"
+#include "services/durations.h"
 
 #include <QAction>
 #include <QFrame>
@@ -429,9 +430,9 @@ void MyHomePage::redraw() {
 
 QString MyHomePage::summaryText() const {
     QString text = QString::number(hpm.songCount) + QStringLiteral(" songs; running time: ") +
-                   int2Duration(hpm.runningTime);
+                   durations::text(hpm.runningTime);
     if (gdm.settings.timeBetween >= 1) {
-        text += QLatin1Char('(') + int2Duration(hpm.songTime) + QLatin1Char(')');
+        text += QLatin1Char('(') + durations::text(hpm.songTime) + QLatin1Char(')');
     }
     if (hpm.setlistStart && hpm.setlistEnd) {
         text += QStringLiteral("; starts ") +

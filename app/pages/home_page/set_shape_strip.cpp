@@ -1,8 +1,8 @@
 #include "pages/home_page/set_shape_strip.h"
 
 #include "main/style.h"
-#include "pages/home_page/song_tables.h"
 #include "services/clock_times.h"
+#include "services/durations.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -165,7 +165,7 @@ QString SetShapeStrip::toolTipFor(int row) const {
     if (item.isDivider) {
         lines << item.title;
         lines << QStringLiteral("%1 songs, %2").arg(line.sectionSongs).arg(
-                     int2Duration(line.sectionTime));
+                     durations::text(line.sectionTime));
         if (line.clockStart && line.clockEnd) {
             lines << clock_times::clockText(*line.clockStart) + QStringLiteral(" \u2013 ") +
                          clock_times::clockText(*line.clockEnd);

@@ -5,7 +5,7 @@
 #include "pages/home_page/song_table_view.h"
 #include "pages/home_page/table_cells.h"
 #include "services/clock_times.h"
-#include "services/create_html.h"
+#include "services/durations.h"
 
 #include <QEvent>
 #include <QFont>
@@ -19,11 +19,6 @@
 #include <cmath>
 
 using namespace tables;
-
-// The screen and the printed page show times alike.
-QString int2Duration(qint64 seconds) {
-    return create_html::_int2Duration(seconds);
-}
 
 namespace {
 
@@ -91,9 +86,9 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     return item.key;
                 case Column::duration:
                     if (kind_ == TableKind::setlist && item.isDivider) {
-                        return int2Duration(row.sectionTime);
+                        return durations::text(row.sectionTime);
                     }
-                    return item.duration >= 1 ? int2Duration(item.duration) : QString();
+                    return item.duration >= 1 ? durations::text(item.duration) : QString();
                 case Column::tempo:
                     return positiveNumber(item.tempo);
                 case Column::energy:
