@@ -1,4 +1,5 @@
 #include "services/data_layer.h"
+#include "services/setlist_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -178,14 +179,14 @@ void TestDataLayer::readFile() {
     TempFolder folder;
     folder.write(QStringLiteral("f.txt"), bytes);
     QString error;
-    QCOMPARE(data_layer::_readFile(folder.filePath(QStringLiteral("f.txt")), &error), lines);
+    QCOMPARE(setlist_file::readLines(folder.filePath(QStringLiteral("f.txt")), &error), lines);
     QVERIFY(error.isEmpty());
 }
 
 void TestDataLayer::readFileMissing() {
     TempFolder folder;
     QString error;
-    QVERIFY(data_layer::_readFile(folder.filePath(QStringLiteral("none.txt")), &error).isEmpty());
+    QVERIFY(setlist_file::readLines(folder.filePath(QStringLiteral("none.txt")), &error).isEmpty());
     QVERIFY(!error.isEmpty());
 }
 

@@ -1,9 +1,9 @@
 #include "services/data_layer.h"
 
-#include "services/clock_times.h"
 #include "services/directives.h"
 #include "services/library_files.h"
 #include "services/saturating.h"
+#include "services/setlist_file.h"
 #include "services/song_index.h"
 
 #include <QByteArrayView>
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -21,22 +20,6 @@
 #include <vector>
 
 namespace {
-
-using data_layer::trimmedView;
-
-// `buffer` is scratch space that callers reading many files keep between calls.
-bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
-    qsizetype size = 0;
-    if (!library_files::readFile(path, buffer, &size, error)) return false;
-    QByteArrayView view(buffer.constData(), size);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
-    *text = QString::fromUtf8(view);
-    return true;
-}
-
-QString nfc(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C);
-}
 
 bool isSongExtension(QStringView name) {
     const qsizetype dot = data_layer::extensionStart(name);
@@ -47,11 +30,6 @@ bool isSongExtension(QStringView name) {
         if (ext.compare(QStringView(known), Qt::CaseInsensitive) == 0) return true;
     }
     return false;
-}
-
-bool isSetlistExtension(QStringView name) {
-    const qsizetype dot = data_layer::extensionStart(name);
-    return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
 template <class Entry>
@@ -225,63 +203,11 @@ private:
     QHash<QString, SetlistPtr> byName_;
 };
 
-bool isDividerLine(const QString& line, QString* title) {
-    static const QRegularExpression divider(QStringLiteral("^--- (.*) ---$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = divider.match(line);
-    if (!m.hasMatch()) return false;
-    *title = m.captured(1);
-    return true;
-}
-
-// *bare is set when the line is not written as an instruction: the line itself is the title.
-QString instructionTitle(const QString& line, bool* bare) {
-    static const QRegularExpression instruction(QStringLiteral("^- (.*) -$"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = instruction.match(line);
-    *bare = !m.hasMatch();
-    return m.hasMatch() ? m.captured(1) : line;
-}
-
-void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
-                 NamedLists& setlists) {
-    std::optional<int> start;
-    bool anyEntry = false;
-    // With several files of one name, the first start time read wins.
-    const auto append = [&](SetlistItemPtr item) {
-        Setlist& setlist = setlists.append(name, std::move(item));
-        if (!anyEntry && start && !setlist.startTime) setlist.startTime = start;
-        anyEntry = true;
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = trimmedView(lines[i]).toString();
-        // Blank lines carry nothing; written files never hold them, and hand-edited ones
-        // should not pull in a random song.
-        if (line.isEmpty()) continue;
-        if (line.front() == u'/') {
-            if (!anyEntry && !start) start = data_layer::startLineTime(line);
-            continue;
-        }
-        if (SetlistItemPtr song = index.find(line)) {
-            append(std::move(song));
-            continue;
-        }
-        QString title;
-        const bool divider = isDividerLine(line, &title);
-        bool bare = false;
-        if (!divider) title = instructionTitle(line, &bare);
-        QString comment;
-        while (i + 1 < lines.size()) {
-            const QStringView next = trimmedView(lines[i + 1]);
-            if (next.isEmpty() || next.front() != u'/') break;
-            comment += trimmedView(next.sliced(1));
-            comment += u'\n';
-            ++i;
-        }
-        SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
-        entry->bareLine = bare;
-        append(std::move(entry));
-    }
+// Several files of one name fill one setlist; the first start time read wins.
+void addSetlist(NamedLists& setlists, const QString& name, setlist_file::Content&& content) {
+    Setlist* setlist = nullptr;
+    for (SetlistItemPtr& item : content.items) setlist = &setlists.append(name, std::move(item));
+    if (setlist && content.startTime && !setlist->startTime) setlist->startTime = content.startTime;
 }
 
 // The folder's entries whose normalised name passes `wanted`. Names that cannot be decoded are
@@ -305,7 +231,7 @@ std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, Loaded
     std::vector<Candidate> names;
     names.reserve(std::size_t(listing.names.size()));
     for (QString& listed : listing.names) {
-        QString normalised = nfc(listed);
+        QString normalised = data_layer::nfc(listed);
         if (wanted(normalised)) names.push_back({std::move(listed), std::move(normalised)});
     }
     return names;
@@ -323,7 +249,7 @@ void noteStamp(const QString& listed, const FileStamp& stamp, Fingerprint& finge
 }
 
 QString setlistsFolderOf(const QString& path) {
-    return path + QStringLiteral("/Setlists");
+    return path + u'/' + setlist_file::kFolderName;
 }
 
 bool isListableFolder(const QFileInfo& info) {
@@ -341,21 +267,21 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
         fingerprint.addSetlistsFolder();
         SongIndex index(library.source.allSongs->items);
         NamedLists setlists(library.source.setlists);
-        for (const Candidate& file : listWanted(folder, isSetlistExtension, library)) {
+        for (const Candidate& file : listWanted(folder, setlist_file::isSetlistFile, library)) {
             const QString& listed = file.listed;
             const QString& name = file.fileName;
             const QString filePath = folder + u'/' + listed;
             ScanCache::SetlistFile entry;
             entry.stamp = library_files::fileStamp(filePath, startedMs);
             noteStamp(listed, entry.stamp, fingerprint, cache);
-            entry.name = data_layer::withoutExtension(name);
+            entry.name = setlist_file::setlistName(name);
             const ScanCache::SetlistFile* before =
                 previous ? findEntry(previous->setlists, listed) : nullptr;
             if (before && before->stamp.unchangedAt(entry.stamp)) {
                 entry.lines = before->lines;
             } else {
                 QString error;
-                entry.lines = data_layer::_readFile(filePath, &error);
+                entry.lines = setlist_file::readLines(filePath, &error);
                 if (!error.isEmpty()) {
                     library.skipped.append({filePath, error});
                     continue;
@@ -366,7 +292,7 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
             }
             // Every setlist is read again from its lines: which song a line names depends on
             // the whole library, which may have changed even when the file did not.
-            readSetlist(entry.lines, entry.name, index, setlists);
+            addSetlist(setlists, entry.name, setlist_file::read(entry.lines, index));
             cache.setlists.insert(listed, std::move(entry));
         }
     }
@@ -554,7 +480,7 @@ quint64 DataLayer::folderFingerprint(const QString& path) {
     const QString setlists = setlistsFolderOf(path);
     if (isListableFolder(QFileInfo(setlists))) {
         fingerprint.addSetlistsFolder();
-        stampAll(setlists, isSetlistExtension);
+        stampAll(setlists, setlist_file::isSetlistFile);
     }
     return fingerprint.value();
 }
@@ -623,13 +549,8 @@ QStringList DataLayer::getBookNames() const {
 
 namespace data_layer {
 
-QStringList _readFile(const QString& path, QString* error) {
-    QStringList lines;
-    QString text;
-    QByteArray buffer;
-    if (!readText(path, buffer, &text, error)) return lines;
-    data_layer::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
-    return lines;
+QString nfc(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
 }
 
 qsizetype extensionStart(QStringView name) {
