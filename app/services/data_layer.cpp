@@ -38,12 +38,6 @@ const Entry* findEntry(const QHash<QString, Entry>& entries, const QString& list
     return it == entries.cend() ? nullptr : &*it;
 }
 
-bool sameSong(const SetlistItem& a, const SetlistItem& b) {
-    return a.title == b.title && a.artist == b.artist && a.fileName == b.fileName &&
-           a.duration == b.duration && a.tempo == b.tempo && a.energy == b.energy &&
-           a.color == b.color && a.key == b.key && a.comment == b.comment;
-}
-
 // One song file, read and scanned.
 struct SongResult {
     SetlistItemPtr item;
@@ -418,7 +412,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             }
             // A file saved again without a change keeps its record, so nothing that holds it
             // needs to be told.
-            if (before && sameSong(*before->item, *result.item) && before->books == result.books) {
+            if (before && *before->item == *result.item && before->books == result.books) {
                 entry.item = before->item;
                 entry.books = before->books;
             } else {

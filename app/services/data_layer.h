@@ -36,6 +36,9 @@ struct SetlistItem {
     bool bareLine = false;
 
     bool isSong() const { return !isDivider && !isInstruction; }
+    // Field by field, every field: a song file read again to the same record leaves the record
+    // that is held everywhere in place.
+    bool operator==(const SetlistItem&) const = default;
 
     static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
                                              const QString& artist, const QString& color,
