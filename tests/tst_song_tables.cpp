@@ -1,9 +1,10 @@
 // The two tables of the main window: cell texts and colours, measured and fitted columns, row
 // presses, header clicks and dropping a setlist row.
 
+#include "main/palette.h"
 #include "main/style.h"
-#include "services/durations.h"
 #include "pages/home_page/song_tables.h"
+#include "services/durations.h"
 #include "support/test_support.h"
 
 #include <QFontMetricsF>
@@ -80,6 +81,26 @@ private Q_SLOTS:
         hpm_.reset();
         gdm_.reset();
         platform_.reset();
+    }
+
+    // The style sheets name their colours; what Qt is given is the colour itself.
+    void styleSheetColours_data() {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("one colour") << "color: $blue700;"
+                                    << "color: #1976D2;";
+        QTest::newRow("several, and a name of the surfaces")
+            << "QPushButton { background: $topBar; border: 1px solid $topBarEdge; }"
+            << "QPushButton { background: #EEF3FB; border: 1px solid #D6DEEA; }";
+        QTest::newRow("at the very end") << "$grey100"
+                                         << "#F5F5F5";
+        QTest::newRow("no colour") << "#drawerList { background: white; }"
+                                   << "#drawerList { background: white; }";
+    }
+
+    void styleSheetColours() {
+        QFETCH(QString, sheet);
+        QTEST(palette::sheet(sheet), "given");
     }
 
     void durationText_data() {

@@ -1,5 +1,6 @@
 #include "pages/home_page/home_page.h"
 
+#include "main/palette.h"
 #include "main/style.h"
 #include "main/widgets.h"
 #include "pages/home_page/drawer.h"
@@ -48,7 +49,7 @@ constexpr int kHeadSpacing = 4;
 constexpr int kCommandRowHeight = kHeadRowHeight + kHeadSpacing + kSearchRowHeight;
 constexpr int kFootRowHeight = 22;  // summary line and status line, so both row areas end level
 
-const QColor kHintGrey(0x9E, 0x9E, 0x9E);
+const QColor& kHintGrey = palette::kGrey500;
 
 // A line of text that does something when clicked.
 class HintLine : public QLabel {
@@ -163,7 +164,7 @@ QWidget* MyHomePage::buildTopBar() {
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, QColor(0xEE, 0xF3, 0xFB));
+    pal.setColor(QPalette::Window, palette::kTopBar);
     bar->setPalette(pal);
     bar->setFixedHeight(kHeadRowHeight);
 
@@ -213,7 +214,7 @@ QWidget* MyHomePage::buildTopBar() {
     fileChanged_->setAlignment(Qt::AlignCenter);
     fileChanged_->setAutoFillBackground(true);
     QPalette warn = fileChanged_->palette();
-    warn.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xD6));
+    warn.setColor(QPalette::Window, palette::kWarningStrip);
     fileChanged_->setPalette(warn);
     fileChanged_->setContentsMargins(0, 3, 0, 3);
     fileChanged_->hide();
