@@ -1,9 +1,9 @@
 #include "setlists/print_page.h"
+#include "util/durations.h"
 
 #include <QFile>
 #include <QtTest>
 
-using create_html::_int2Duration;
 using create_html::createHTML;
 
 namespace {
@@ -62,8 +62,8 @@ private slots:
     void dividerEnergy();
     void summary_data();
     void summary();
-    void int2Duration_data();
-    void int2Duration();
+    void durationText_data();
+    void durationText();
 };
 
 void TestCreateHtml::wholePage_data() {
@@ -184,7 +184,7 @@ void TestCreateHtml::summary() {
     QVERIFY2(page.endsWith("</table>\n" + ending), qPrintable(page.right(80)));
 }
 
-void TestCreateHtml::int2Duration_data() {
+void TestCreateHtml::durationText_data() {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<bool>("forceHours");
     QTest::addColumn<QString>("text");
@@ -198,11 +198,11 @@ void TestCreateHtml::int2Duration_data() {
     QTest::newRow("past 59 minutes") << qint64(3599) << false << "59:59";
 }
 
-void TestCreateHtml::int2Duration() {
+void TestCreateHtml::durationText() {
     QFETCH(qint64, seconds);
     QFETCH(bool, forceHours);
     QFETCH(QString, text);
-    QCOMPARE(_int2Duration(seconds, forceHours), text);
+    QCOMPARE(durations::text(seconds, forceHours), text);
 }
 
 QTEST_GUILESS_MAIN(TestCreateHtml)

@@ -1,9 +1,15 @@
 #include "library/library.h"
+#include "setlists/setlist_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
 #include <QFile>
 #include <QtTest>
+
+#include <functional>
+
+using RecordChange = std::function<void(SetlistItem&)>;
+Q_DECLARE_METATYPE(RecordChange)
 
 namespace {
 
@@ -60,6 +66,8 @@ private slots:
     void setlistStartLine_data();
     void setlistStartLine();
     void setlistSongsAreShared();
+    void recordEqualityCoversEveryField_data();
+    void recordEqualityCoversEveryField();
     void setlistFileNames();
     void prefixLookupMatchesLinearRule();
 
@@ -178,14 +186,14 @@ void TestDataLayer::readFile() {
     TempFolder folder;
     folder.write(QStringLiteral("f.txt"), bytes);
     QString error;
-    QCOMPARE(data_layer::_readFile(folder.filePath(QStringLiteral("f.txt")), &error), lines);
+    QCOMPARE(setlist_file::readLines(folder.filePath(QStringLiteral("f.txt")), &error), lines);
     QVERIFY(error.isEmpty());
 }
 
 void TestDataLayer::readFileMissing() {
     TempFolder folder;
     QString error;
-    QVERIFY(data_layer::_readFile(folder.filePath(QStringLiteral("none.txt")), &error).isEmpty());
+    QVERIFY(setlist_file::readLines(folder.filePath(QStringLiteral("none.txt")), &error).isEmpty());
     QVERIFY(!error.isEmpty());
 }
 
@@ -563,6 +571,33 @@ void TestDataLayer::setlistSongsAreShared() {
     QCOMPARE(one.size(), 2);
     QVERIFY(one[0] == inLibrary && one[1] == inLibrary);
     QVERIFY(data.getSetlist(QStringLiteral("Two"))->items.first() == inLibrary);
+}
+
+void TestDataLayer::recordEqualityCoversEveryField_data() {
+    QTest::addColumn<RecordChange>("change");
+    QTest::newRow("artist") << RecordChange([](SetlistItem& s) { s.artist = "X"; });
+    QTest::newRow("title") << RecordChange([](SetlistItem& s) { s.title = "X"; });
+    QTest::newRow("file name") << RecordChange([](SetlistItem& s) { s.fileName = "x.cho"; });
+    QTest::newRow("comment") << RecordChange([](SetlistItem& s) { s.comment = "X"; });
+    QTest::newRow("duration") << RecordChange([](SetlistItem& s) { s.duration = 1; });
+    QTest::newRow("tempo") << RecordChange([](SetlistItem& s) { s.tempo = 1; });
+    QTest::newRow("energy") << RecordChange([](SetlistItem& s) { s.energy = 1; });
+    QTest::newRow("colour") << RecordChange([](SetlistItem& s) { s.color = "r"; });
+    QTest::newRow("key") << RecordChange([](SetlistItem& s) { s.key = "Em"; });
+    QTest::newRow("divider") << RecordChange([](SetlistItem& s) { s.isDivider = true; });
+    QTest::newRow("instruction") << RecordChange([](SetlistItem& s) { s.isInstruction = true; });
+    QTest::newRow("bare line") << RecordChange([](SetlistItem& s) { s.bareLine = true; });
+}
+
+// A rescan keeps the record of a song whose file reads the same, so the record's equality has to
+// see every field a file can change.
+void TestDataLayer::recordEqualityCoversEveryField() {
+    QFETCH(RecordChange, change);
+    const SetlistItemPtr song = SetlistItem::song("a.cho", "A", "B", "", 200, 3, 120);
+    SetlistItem copy = *song;
+    QVERIFY(copy == *song);
+    change(copy);
+    QVERIFY(copy != *song);
 }
 
 void TestDataLayer::setlistFileNames() {

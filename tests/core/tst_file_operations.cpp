@@ -1,5 +1,6 @@
 #include "library/library.h"
 #include "setlists/setlist_files.h"
+#include "setlists/setlist_file.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -56,6 +57,8 @@ private slots:
     void setlistText_data();
     void setlistText();
     void roundTrip();
+    void readerAndWriterNameFilesAlike_data();
+    void readerAndWriterNameFilesAlike();
     void lineOfMissingSongSurvivesSave();
     void savesIntoNewSetlistsFolder_data();
     void savesIntoNewSetlistsFolder();
@@ -109,7 +112,7 @@ void TestFileOperations::setlistText_data() {
 
 void TestFileOperations::setlistText() {
     QFETCH(QList<SetlistItemPtr>, items);
-    QTEST(file_operations::setlistText(makeSetlist("Gig", items)), "text");
+    QTEST(setlist_file::text(makeSetlist("Gig", items)), "text");
 }
 
 void TestFileOperations::roundTrip() {
@@ -131,6 +134,39 @@ void TestFileOperations::roundTrip() {
     QCOMPARE(describe(data.getSetlist("Gig.late")->items),
              (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n", "S:Angie.pro",
                           "I:Thank - the crew|"}));
+}
+
+void TestFileOperations::readerAndWriterNameFilesAlike_data() {
+    QTest::addColumn<QString>("listed");
+    QTest::addColumn<QString>("setlist");  // "" when the file holds no setlist
+    QTest::newRow("as written") << "Gig.txt"
+                                << "Gig";
+    QTest::newRow("extension in capitals") << "Gig.TXT"
+                                           << "Gig";
+    QTest::newRow("only the last extension goes") << "Gig.late.txt"
+                                                  << "Gig.late";
+    QTest::newRow("decomposed name")
+        << QStringLiteral("Cafe\u0301.txt") << QStringLiteral("Caf\u00E9");
+    QTest::newRow("other kind") << "Gig.md"
+                                << "";
+    QTest::newRow("no name before the extension") << ".txt"
+                                                  << "";
+}
+
+// The load and the save share one rule for a setlist file's name: the setlist a file gives is the
+// one whose save goes back into that file.
+void TestFileOperations::readerAndWriterNameFilesAlike() {
+    QFETCH(QString, listed);
+    QFETCH(QString, setlist);
+    QCOMPARE(setlist_file::setlistNameOf(listed).value_or(QString()), setlist);
+    TempFolder folder;
+    folder.write(QStringLiteral("Setlists/") + listed, "- Talk -\n");
+    DataLayer data;
+    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.getSetlistNames(), setlist.isEmpty() ? QStringList() : QStringList{setlist});
+    if (setlist.isEmpty()) return;
+    QCOMPARE(QFileInfo(file_operations::setlistFilePath(folder.path(), setlist)).fileName(),
+             QFileInfo(folder.filePath(QStringLiteral("Setlists/") + listed)).fileName());
 }
 
 // A song file that is away (renamed, not yet synced) while the setlist is saved: the line that

@@ -5,6 +5,7 @@
 
 #include "library/library.h"
 #include "setlists/setlist_files.h"
+#include "setlists/setlist_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const SetlistPtr& setlist : first.source.setlists) {
         if (setlist->name == gig.name) gig.items = setlist->items;
     }
-    write(setlistPath, file_operations::setlistText(gig).toUtf8());
+    write(setlistPath, setlist_file::text(gig).toUtf8());
     const LoadedLibrary second = DataLayer::scanSource(folder);
     const QStringList before = describe(entries);
     const QStringList after = describe(entriesOf(second));

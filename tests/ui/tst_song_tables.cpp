@@ -1,9 +1,10 @@
 // The two tables of the main window: cell texts and colours, measured and fitted columns, row
 // presses, header clicks and dropping a setlist row.
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "tables/song_tables.h"
-#include "workspace/workspace_set_up.h"
+#include "util/durations.h"
 #include "support/test_support.h"
 
 #include <QFontMetricsF>
@@ -86,7 +87,27 @@ private Q_SLOTS:
         platform_.reset();
     }
 
-    void int2Duration_data() {
+    // The style sheets name their colours; what Qt is given is the colour itself.
+    void styleSheetColours_data() {
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("given");
+        QTest::newRow("one colour") << "color: $blue700;"
+                                    << "color: #1976D2;";
+        QTest::newRow("several, and a name of the surfaces")
+            << "QPushButton { background: $topBar; border: 1px solid $topBarEdge; }"
+            << "QPushButton { background: #EEF3FB; border: 1px solid #D6DEEA; }";
+        QTest::newRow("at the very end") << "$grey100"
+                                         << "#F5F5F5";
+        QTest::newRow("no colour") << "#drawerList { background: white; }"
+                                   << "#drawerList { background: white; }";
+    }
+
+    void styleSheetColours() {
+        QFETCH(QString, sheet);
+        QTEST(palette::sheet(sheet), "given");
+    }
+
+    void durationText_data() {
         QTest::addColumn<qint64>("seconds");
         QTest::addColumn<QString>("text");
         QTest::newRow("zero") << qint64(0) << "0:00";
@@ -98,10 +119,10 @@ private Q_SLOTS:
         QTest::newRow("4000 seconds") << qint64(4000) << "1:06:40";
     }
 
-    void int2Duration() {
+    void durationText() {
         QFETCH(qint64, seconds);
         QFETCH(QString, text);
-        QCOMPARE(::int2Duration(seconds), text);
+        QCOMPARE(durations::text(seconds), text);
     }
 
     void colours_data() {

@@ -1,7 +1,6 @@
-// The values of a song's directives and of a setlist's "/start" line, read the way people write
-// them; kept apart from the scan that finds them.
+// The values of a song's directives, read the way people write them; kept apart from the scan
+// that finds them.
 
-#include "setlists/clock_times.h"
 #include "library/library.h"
 #include "util/saturating.h"
 
@@ -85,14 +84,6 @@ qint64 tempoValue(const QString& text) {
     if (rest.endsWith(u"bpm", Qt::CaseInsensitive)) rest = trimmedView(rest.chopped(3));
     if (const std::optional<qint64> value = roundedDecimal(rest)) return *value;
     return 0;
-}
-
-std::optional<int> startLineTime(QStringView line) {
-    line = trimmedView(line);
-    if (!line.startsWith(u"/start", Qt::CaseInsensitive)) return std::nullopt;
-    const QStringView rest = line.sliced(6);
-    if (rest.isEmpty() || !rest.front().isSpace()) return std::nullopt;
-    return clock_times::parseWrittenTime(trimmedView(rest));
 }
 
 qint64 durationValue(const QString& text) {

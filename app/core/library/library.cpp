@@ -1,9 +1,9 @@
 #include "library/library.h"
 
-#include "setlists/clock_times.h"
 #include "library/directives.h"
 #include "library/library_files.h"
 #include "util/saturating.h"
+#include "setlists/setlist_file.h"
 #include "library/song_index.h"
 
 #include <QByteArrayView>
@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -21,22 +20,6 @@
 #include <vector>
 
 namespace {
-
-using data_layer::trimmedView;
-
-// `buffer` is scratch space that callers reading many files keep between calls.
-bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
-    qsizetype size = 0;
-    if (!library_files::readFile(path, buffer, &size, error)) return false;
-    QByteArrayView view(buffer.constData(), size);
-    if (view.startsWith("\xEF\xBB\xBF")) view = view.sliced(3);
-    *text = QString::fromUtf8(view);
-    return true;
-}
-
-QString nfc(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C);
-}
 
 bool isSongExtension(QStringView name) {
     const qsizetype dot = data_layer::extensionStart(name);
@@ -49,21 +32,10 @@ bool isSongExtension(QStringView name) {
     return false;
 }
 
-bool isSetlistExtension(QStringView name) {
-    const qsizetype dot = data_layer::extensionStart(name);
-    return dot >= 0 && name.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
-}
-
 template <class Entry>
 const Entry* findEntry(const QHash<QString, Entry>& entries, const QString& listed) {
     const auto it = entries.constFind(listed);
     return it == entries.cend() ? nullptr : &*it;
-}
-
-bool sameSong(const SetlistItem& a, const SetlistItem& b) {
-    return a.title == b.title && a.artist == b.artist && a.fileName == b.fileName &&
-           a.duration == b.duration && a.tempo == b.tempo && a.energy == b.energy &&
-           a.color == b.color && a.key == b.key && a.comment == b.comment;
 }
 
 // One song file, read and scanned.
@@ -225,63 +197,11 @@ private:
     QHash<QString, SetlistPtr> byName_;
 };
 
-bool isDividerLine(const QString& line, QString* title) {
-    static const QRegularExpression divider(QStringLiteral("^--- (.*) ---$"),
-                                            QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = divider.match(line);
-    if (!m.hasMatch()) return false;
-    *title = m.captured(1);
-    return true;
-}
-
-// *bare is set when the line is not written as an instruction: the line itself is the title.
-QString instructionTitle(const QString& line, bool* bare) {
-    static const QRegularExpression instruction(QStringLiteral("^- (.*) -$"),
-                                                QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch m = instruction.match(line);
-    *bare = !m.hasMatch();
-    return m.hasMatch() ? m.captured(1) : line;
-}
-
-void readSetlist(const QStringList& lines, const QString& name, SongIndex& index,
-                 NamedLists& setlists) {
-    std::optional<int> start;
-    bool anyEntry = false;
-    // With several files of one name, the first start time read wins.
-    const auto append = [&](SetlistItemPtr item) {
-        Setlist& setlist = setlists.append(name, std::move(item));
-        if (!anyEntry && start && !setlist.startTime) setlist.startTime = start;
-        anyEntry = true;
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString line = trimmedView(lines[i]).toString();
-        // Blank lines carry nothing; written files never hold them, and hand-edited ones
-        // should not pull in a random song.
-        if (line.isEmpty()) continue;
-        if (line.front() == u'/') {
-            if (!anyEntry && !start) start = data_layer::startLineTime(line);
-            continue;
-        }
-        if (SetlistItemPtr song = index.find(line)) {
-            append(std::move(song));
-            continue;
-        }
-        QString title;
-        const bool divider = isDividerLine(line, &title);
-        bool bare = false;
-        if (!divider) title = instructionTitle(line, &bare);
-        QString comment;
-        while (i + 1 < lines.size()) {
-            const QStringView next = trimmedView(lines[i + 1]);
-            if (next.isEmpty() || next.front() != u'/') break;
-            comment += trimmedView(next.sliced(1));
-            comment += u'\n';
-            ++i;
-        }
-        SetlistItemPtr entry = SetlistItem::nonSong(title, comment, divider);
-        entry->bareLine = bare;
-        append(std::move(entry));
-    }
+// Several files of one name fill one setlist; the first start time read wins.
+void addSetlist(NamedLists& setlists, const QString& name, setlist_file::Content&& content) {
+    Setlist* setlist = nullptr;
+    for (SetlistItemPtr& item : content.items) setlist = &setlists.append(name, std::move(item));
+    if (setlist && content.startTime && !setlist->startTime) setlist->startTime = content.startTime;
 }
 
 // The folder's entries whose normalised name passes `wanted`. Names that cannot be decoded are
@@ -305,7 +225,7 @@ std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, Loaded
     std::vector<Candidate> names;
     names.reserve(std::size_t(listing.names.size()));
     for (QString& listed : listing.names) {
-        QString normalised = nfc(listed);
+        QString normalised = data_layer::nfc(listed);
         if (wanted(normalised)) names.push_back({std::move(listed), std::move(normalised)});
     }
     return names;
@@ -323,7 +243,7 @@ void noteStamp(const QString& listed, const FileStamp& stamp, Fingerprint& finge
 }
 
 QString setlistsFolderOf(const QString& path) {
-    return path + QStringLiteral("/Setlists");
+    return path + u'/' + setlist_file::kFolderName;
 }
 
 bool isListableFolder(const QFileInfo& info) {
@@ -341,21 +261,21 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
         fingerprint.addSetlistsFolder();
         SongIndex index(library.source.allSongs->items);
         NamedLists setlists(library.source.setlists);
-        for (const Candidate& file : listWanted(folder, isSetlistExtension, library)) {
+        for (const Candidate& file : listWanted(folder, setlist_file::isSetlistFile, library)) {
             const QString& listed = file.listed;
             const QString& name = file.fileName;
             const QString filePath = folder + u'/' + listed;
             ScanCache::SetlistFile entry;
             entry.stamp = library_files::fileStamp(filePath, startedMs);
             noteStamp(listed, entry.stamp, fingerprint, cache);
-            entry.name = data_layer::withoutExtension(name);
+            entry.name = setlist_file::setlistName(name);
             const ScanCache::SetlistFile* before =
                 previous ? findEntry(previous->setlists, listed) : nullptr;
             if (before && before->stamp.unchangedAt(entry.stamp)) {
                 entry.lines = before->lines;
             } else {
                 QString error;
-                entry.lines = data_layer::_readFile(filePath, &error);
+                entry.lines = setlist_file::readLines(filePath, &error);
                 if (!error.isEmpty()) {
                     library.skipped.append({filePath, error});
                     continue;
@@ -366,7 +286,7 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
             }
             // Every setlist is read again from its lines: which song a line names depends on
             // the whole library, which may have changed even when the file did not.
-            readSetlist(entry.lines, entry.name, index, setlists);
+            addSetlist(setlists, entry.name, setlist_file::read(entry.lines, index));
             cache.setlists.insert(listed, std::move(entry));
         }
     }
@@ -492,7 +412,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             }
             // A file saved again without a change keeps its record, so nothing that holds it
             // needs to be told.
-            if (before && sameSong(*before->item, *result.item) && before->books == result.books) {
+            if (before && *before->item == *result.item && before->books == result.books) {
                 entry.item = before->item;
                 entry.books = before->books;
             } else {
@@ -554,7 +474,7 @@ quint64 DataLayer::folderFingerprint(const QString& path) {
     const QString setlists = setlistsFolderOf(path);
     if (isListableFolder(QFileInfo(setlists))) {
         fingerprint.addSetlistsFolder();
-        stampAll(setlists, isSetlistExtension);
+        stampAll(setlists, setlist_file::isSetlistFile);
     }
     return fingerprint.value();
 }
@@ -623,13 +543,8 @@ QStringList DataLayer::getBookNames() const {
 
 namespace data_layer {
 
-QStringList _readFile(const QString& path, QString* error) {
-    QStringList lines;
-    QString text;
-    QByteArray buffer;
-    if (!readText(path, buffer, &text, error)) return lines;
-    data_layer::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
-    return lines;
+QString nfc(const QString& name) {
+    return name.normalized(QString::NormalizationForm_C);
 }
 
 qsizetype extensionStart(QStringView name) {

@@ -36,6 +36,9 @@ struct SetlistItem {
     bool bareLine = false;
 
     bool isSong() const { return !isDivider && !isInstruction; }
+    // Field by field, every field: a song file read again to the same record leaves the record
+    // that is held everywhere in place.
+    bool operator==(const SetlistItem&) const = default;
 
     static std::shared_ptr<SetlistItem> song(const QString& fileName, const QString& title,
                                              const QString& artist, const QString& color,
@@ -221,14 +224,6 @@ qint64 toInt(const QString& text);
 // number rounded half up ("96.5" -> 97).
 qint64 tempoValue(const QString& text);
 
-// The file's lines, decoded as UTF-8 with replacement characters. Sets *error and returns no
-// lines when the file cannot be read.
-QStringList _readFile(const QString& path, QString* error = nullptr);
-
-// The start time a setlist file's "/start 20:30" line gives (it counts above the file's first
-// entry only); nullopt for any other line and for a time that cannot be read.
-std::optional<int> startLineTime(QStringView line);
-
 // Duration directive value in seconds ("3:45" -> 225, "225" -> 225, "1:02:03" -> 3723).
 qint64 durationValue(const QString& text);
 
@@ -238,5 +233,9 @@ qsizetype extensionStart(QStringView name);
 
 // The base name without its last extension ("a.b.cho" -> "a.b").
 QString withoutExtension(const QString& name);
+
+// A file name as the library knows it: normalised to NFC, so that a name listed composed and
+// one listed decomposed (as some file systems give them back) are the same name.
+QString nfc(const QString& name);
 
 }  // namespace data_layer

@@ -1,7 +1,7 @@
 #include "library/library_follower.h"
 
-#include "setlists/setlist_files.h"
 #include "session/session.h"
+#include "setlists/setlist_file.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -184,9 +184,8 @@ void LibraryFollower::dropOwnWrites(LoadedLibrary& library) const {
     for (auto it = names.begin(); it != names.end();) {
         const SetlistPtr now = findSetlist(library.source.setlists, *it);
         const SetlistPtr held = findSetlist(gdm_.dataLayer.source.setlists, *it);
-        const bool same = (!now && !held) || (now && held &&
-                                              file_operations::setlistText(*now) ==
-                                                  file_operations::setlistText(*held));
+        const bool same = (!now && !held) ||
+                          (now && held && setlist_file::text(*now) == setlist_file::text(*held));
         it = same ? names.erase(it) : std::next(it);
     }
 }

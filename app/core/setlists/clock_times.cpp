@@ -1,7 +1,7 @@
 #include "setlists/clock_times.h"
 
 #include "workspace/workspace.h"
-#include "setlists/print_page.h"
+#include "util/durations.h"
 #include "util/saturating.h"
 
 #include <QRegularExpression>
@@ -129,7 +129,7 @@ QString undatedNote(int undatedSongs, qint64 undatedLength) {
     if (undatedSongs <= 0) return QString();
     return QStringLiteral("; %1 without a duration, counted as %2")
         .arg(undatedSongs)
-        .arg(create_html::_int2Duration(undatedLength));
+        .arg(durations::text(undatedLength));
 }
 
 std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,

@@ -2,6 +2,7 @@
 
 #include "util/saturating.h"
 #include "setlists/clock_times.h"
+#include "util/durations.h"
 
 #include <QHash>
 
@@ -50,10 +51,6 @@ QString escape(const QString& text) {
         }
     }
     return out;
-}
-
-QString twoDigits(qint64 value) {
-    return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0'));
 }
 
 const char* const kStyle =
@@ -135,18 +132,6 @@ QString positiveNumber(qint64 value) {
 
 }  // namespace
 
-QString _int2Duration(qint64 seconds, bool forceHours) {
-    const qint64 hours = seconds / 3600;
-    const qint64 rest = seconds - hours * 3600;
-    const qint64 minutes = rest / 60;
-    const qint64 secs = rest - minutes * 60;
-    if (hours != 0 || forceHours) {
-        return QString::number(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') +
-               twoDigits(secs);
-    }
-    return QString::number(minutes) + QLatin1Char(':') + twoDigits(secs);
-}
-
 QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
                    bool showColors, bool clockTimes, qint64 undatedLength) {
     // The clock column is all or nothing: every row has its times once a start is set.
@@ -185,7 +170,7 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
                     QStringLiteral("<td></td>\n");
             page += cell(escape(item.title));
             page += cell(QString::number(row.sectionSongs) + QStringLiteral(" songs"));
-            page += centredCell(_int2Duration(row.sectionTime));
+            page += centredCell(durations::text(row.sectionTime));
             page += QStringLiteral("<td></td>\n");
             page += centredCell(row.sectionEnergy > 0 ? QString::number(row.sectionEnergy, 'f', 1)
                                                       : QString());
@@ -207,7 +192,7 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
             page += centredCell(row.number ? QString::number(*row.number) : QString());
             page += cell(escape(item.title));
             page += cell(escape(item.artist));
-            page += centredCell(_int2Duration(item.duration));
+            page += centredCell(durations::text(item.duration));
             page += centredCell(positiveNumber(item.tempo));
             page += centredCell(positiveNumber(item.energy));
         }
@@ -216,10 +201,10 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
 
     page += QStringLiteral("</table>\n");
     page += QStringLiteral("<p>") + QString::number(songCount) +
-            QStringLiteral(" songs; running time: ") + _int2Duration(runningTime, true) +
+            QStringLiteral(" songs; running time: ") + durations::text(runningTime, true) +
             QLatin1Char(' ');
     if (around != 0) {
-        page += QLatin1Char('(') + _int2Duration(songTime, true) + QLatin1Char(')');
+        page += QLatin1Char('(') + durations::text(songTime, true) + QLatin1Char(')');
     }
     if (withClock) {
         if (page.endsWith(QLatin1Char(' '))) page.chop(1);

@@ -9,9 +9,6 @@
 
 namespace create_html {
 
-// "5:30", or "1:02:05" when there are hours or forceHours is set.
-QString _int2Duration(qint64 seconds, bool forceHours = false);
-
 // The whole page for the rows, with `timeBetween` seconds around every song; song rows are
 // coloured by their colour code when showColors is set. With clockTimes, rows that carry
 // planned clock times show them in a first column, and the summary ends with the set's start

@@ -1,7 +1,7 @@
 #include "setlists/setlist_files.h"
 
-#include "setlists/clock_times.h"
 #include "library/library_files.h"
+#include "setlists/setlist_file.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -18,7 +18,7 @@ namespace file_operations {
 
 namespace {
 
-const QString kSetlistsFolder = QStringLiteral("Setlists");
+using setlist_file::kFolderName;
 
 QString linkRefusal(const QString& path) {
     return QStringLiteral("%1 is a link to another file; Corvelle does not write through links")
@@ -28,7 +28,7 @@ QString linkRefusal(const QString& path) {
 // The "Setlists" folder of the source, created when missing (only that last level: a source
 // folder that has gone away is an error, not something to rebuild). "" on failure.
 QString setlistsFolder(const QString& sourceFolder, QString* errorText) {
-    const QString folder = QDir(sourceFolder).filePath(kSetlistsFolder);
+    const QString folder = QDir(sourceFolder).filePath(kFolderName);
     // A linked folder leads anywhere, as a linked file does.
     if (QFileInfo(folder).isSymLink()) {
         if (errorText) *errorText = linkRefusal(folder);
@@ -42,7 +42,7 @@ QString setlistsFolder(const QString& sourceFolder, QString* errorText) {
         }
         return QString();
     }
-    if (!QDir(sourceFolder).mkdir(kSetlistsFolder)) {
+    if (!QDir(sourceFolder).mkdir(kFolderName)) {
         if (errorText) {
             *errorText = QStringLiteral("The folder %1 could not be created")
                              .arg(QDir::toNativeSeparators(folder));
@@ -86,49 +86,6 @@ int writeAtomically(const QString& path, const QString& text, QString* errorText
     return 0;
 }
 
-QString nfc(const QString& name) {
-    return name.normalized(QString::NormalizationForm_C);
-}
-
-void appendCommentLines(QString& out, QStringView comment) {
-    data_layer::forEachLine(comment, [&out](QStringView line) {
-        out += u'/';
-        out += line;
-        out += u'\n';
-    });
-}
-
-// A bare line goes back to the file as it was read, so the song it named is found again once its
-// file is back. Only text that reads back as the same bare line qualifies.
-bool writesAsBareLine(const SetlistItem& item) {
-    if (!item.bareLine || !item.isInstruction) return false;
-    const QString& line = item.title;
-    if (line.isEmpty() || line.front() == u'/' || line.front().isSpace() || line.back().isSpace() ||
-        line.front().unicode() == 0xFEFF || line.back().unicode() == 0xFEFF) {
-        return false;
-    }
-    if (line.contains(u'\n') || line.contains(u'\r')) return false;
-    // Written as a divider or an instruction it would read back as one, not as a bare line.
-    if (line.startsWith(u"- ") && line.endsWith(u" -")) return false;
-    if (line.startsWith(u"--- ") && line.endsWith(u" ---")) return false;
-    return true;
-}
-
-// The comment lines above the first entry of the file a save replaces, exactly as they were: a
-// note, a start time in a form Corvelle cannot read. Only a start time it reads is left out, as
-// the setlist's own start time (or its removal) takes its place.
-QStringList headerLinesToKeep(const QString& path) {
-    QStringList kept;
-    if (!QFileInfo(path).isFile()) return kept;
-    for (const QString& line : data_layer::_readFile(path)) {
-        const QStringView trimmed = data_layer::trimmedView(line);
-        if (trimmed.isEmpty()) continue;
-        if (trimmed.front() != u'/') break;
-        if (!data_layer::startLineTime(trimmed)) kept.append(line);
-    }
-    return kept;
-}
-
 }  // namespace
 
 QString setlistNameProblem(const QString& name) {
@@ -154,18 +111,15 @@ bool isSafeSetlistName(const QString& name) {
 }
 
 QString setlistFilePath(const QString& sourceFolder, const QString& name) {
-    const QString folder = QDir(sourceFolder).filePath(kSetlistsFolder);
+    const QString folder = QDir(sourceFolder).filePath(kFolderName);
     // Joined as text: QDir would take a name starting with ":" for a resource path.
-    const QString exact = name + QStringLiteral(".txt");
+    const QString exact = setlist_file::fileNameFor(name);
     const library_files::FolderListing listing = library_files::listFolder(folder);
     QString readFrom;
     for (const QString& listed : listing.names) {
         if (listed == exact) return folder + u'/' + listed;
         // The loader's rule for a setlist file's name, so the save goes where the load came from.
-        const QString normal = nfc(listed);
-        const qsizetype dot = data_layer::extensionStart(normal);
-        if (dot < 0 || normal.sliced(dot).compare(u".txt", Qt::CaseInsensitive) != 0) continue;
-        if (readFrom.isEmpty() && normal.left(dot) == name) readFrom = listed;
+        if (readFrom.isEmpty() && setlist_file::setlistNameOf(listed) == name) readFrom = listed;
     }
     return folder + u'/' + (readFrom.isEmpty() ? exact : readFrom);
 }
@@ -174,35 +128,6 @@ bool setlistFileExists(const QString& sourceFolder, const QString& name) {
     if (sourceFolder.isEmpty() || !isSafeSetlistName(name)) return false;
     const QFileInfo info(setlistFilePath(sourceFolder, name));
     return info.exists() || info.isSymLink();
-}
-
-QString setlistText(const Setlist& setlist, const QStringList& headerLines) {
-    QString text;
-    // A comment line that follows no entry: readers that know no start time pass over it.
-    if (setlist.startTime) {
-        text += QStringLiteral("/start ") + clock_times::fileForm(*setlist.startTime) + u'\n';
-    }
-    for (const QString& line : headerLines) {
-        text += line;
-        text += u'\n';
-    }
-    for (const SetlistItemPtr& item : setlist.items) {
-        if (item->isSong()) {
-            text += data_layer::withoutExtension(item->fileName);
-            text += u'\n';
-            continue;
-        }
-        if (writesAsBareLine(*item)) {
-            text += item->title;
-            text += u'\n';
-        } else if (item->isDivider) {
-            text += QStringLiteral("--- ") + item->title + QStringLiteral(" ---\n");
-        } else {
-            text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
-        }
-        appendCommentLines(text, item->comment);
-    }
-    return text;
 }
 
 int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* errorText) {
@@ -216,7 +141,8 @@ int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* er
     }
     if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
     const QString path = setlistFilePath(sourceFolder, setlist.name);
-    return writeAtomically(path, setlistText(setlist, headerLinesToKeep(path)), errorText);
+    return writeAtomically(path, setlist_file::text(setlist, setlist_file::headerLinesToKeep(path)),
+                           errorText);
 }
 
 QByteArray setlistFileVersion(const QString& sourceFolder, const QString& name) {
@@ -224,7 +150,7 @@ QByteArray setlistFileVersion(const QString& sourceFolder, const QString& name) 
     const QString path = setlistFilePath(sourceFolder, name);
     if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink()) return QByteArray();
     QString error;
-    const QStringList lines = data_layer::_readFile(path, &error);
+    const QStringList lines = setlist_file::readLines(path, &error);
     // Something is there even if it cannot be read: it is no version anyone has seen.
     if (!error.isEmpty()) return QByteArrayLiteral("unreadable");
     QCryptographicHash hash(QCryptographicHash::Sha1);
@@ -273,7 +199,7 @@ bool writeAll(QIODevice& device, const QByteArray& bytes, QString* errorText) {
 
 QString htmlFilePath(const QString& sourceFolder) {
     if (sourceFolder.isEmpty()) return QString();
-    return QDir(sourceFolder).filePath(kSetlistsFolder + QStringLiteral("/output.html"));
+    return QDir(sourceFolder).filePath(kFolderName + QStringLiteral("/output.html"));
 }
 
 }  // namespace file_operations

@@ -32,9 +32,6 @@ bool setlistFileExists(const QString& sourceFolder, const QString& name);
 // a start time in a form it cannot read) are written back as they were.
 int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* errorText = nullptr);
 
-// The text saveSetlist writes for the setlist, with `headerLines` kept above its first entry.
-QString setlistText(const Setlist& setlist, const QStringList& headerLines = {});
-
 // What the setlist's file holds now, as a short fingerprint of its lines (line endings and a
 // byte-order mark do not count): "" when there is no such file. Two reads give the same
 // fingerprint exactly when the library would read the same setlist from both.

@@ -1,5 +1,6 @@
 #include "main_screen/drawer.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "widgets/widgets.h"
 #include "main_screen/main_screen.h"
@@ -53,8 +54,8 @@ NavigationDrawer::NavigationDrawer(QWidget* area) : QWidget(area), area_(area) {
     panel_->setObjectName(QStringLiteral("drawerPanel"));
     panel_->setAutoFillBackground(true);
     panel_->setAttribute(Qt::WA_StyledBackground);
-    panel_->setStyleSheet(
-        QStringLiteral("#drawerPanel { background: white; border-right: 1px solid #D0D0D0; }"));
+    panel_->setStyleSheet(palette::sheet(QStringLiteral(
+        "#drawerPanel { background: white; border-right: 1px solid $drawerEdge; }")));
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -67,7 +68,8 @@ NavigationDrawer::NavigationDrawer(QWidget* area) : QWidget(area), area_(area) {
     header->setFixedHeight(88);
     header->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     header->setContentsMargins(20, 0, 20, 14);
-    header->setStyleSheet(QStringLiteral("#drawerHeader { background: #1976D2; color: white; }"));
+    header->setStyleSheet(
+        palette::sheet(QStringLiteral("#drawerHeader { background: $blue700; color: white; }")));
     column->addWidget(header);
 
     auto* scroll = new QScrollArea(panel_);
@@ -124,7 +126,7 @@ QLabel* NavigationDrawer::createDDivider(const QString& label) {
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
     heading->setFont(font);
     heading->setContentsMargins(20, 14, 20, 6);
-    heading->setStyleSheet(QStringLiteral("color: #757575;"));
+    heading->setStyleSheet(palette::sheet(QStringLiteral("color: $grey600;")));
     listLayout_->insertWidget(items_.size(), heading);
     items_ << heading;
     return heading;
@@ -141,10 +143,10 @@ QAbstractButton* NavigationDrawer::createDItem(const QString& label, const QIcon
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setMinimumHeight(40);
-    button->setStyleSheet(QStringLiteral(
-        "QPushButton { text-align: left; padding: 8px 20px; border: none; color: #212121; }"
-        "QPushButton:hover { background: #EEEEEE; }"
-        "QPushButton:pressed { background: #E0E0E0; }"));
+    button->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { text-align: left; padding: 8px 20px; border: none; color: $grey900; }"
+        "QPushButton:hover { background: $grey200; }"
+        "QPushButton:pressed { background: $grey300; }")));
     connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
         closeDrawer();
         if (action) action();

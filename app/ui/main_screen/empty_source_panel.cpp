@@ -1,5 +1,6 @@
 #include "main_screen/empty_source_panel.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "widgets/widgets.h"
 #include "tables/song_tables.h"
@@ -28,15 +29,15 @@ QPushButton* panelButton(const QString& text, const QString& objectName, bool pr
     button->setAutoDefault(false);
     button->setFocusPolicy(Qt::TabFocus);
     button->setFont(style::bodyFont(11));
-    button->setStyleSheet(
-        primary ? QStringLiteral("QPushButton { background: #1976D2; color: white; border: none;"
+    button->setStyleSheet(palette::sheet(
+        primary ? QStringLiteral("QPushButton { background: $blue700; color: white; border: none;"
                                  " border-radius: 16px; padding: 7px 18px; }"
-                                 "QPushButton:hover { background: #1565C0; }"
-                                 "QPushButton:pressed { background: #0D47A1; }")
-                : QStringLiteral("QPushButton { background: white; color: #1976D2;"
-                                 " border: 1px solid #9E9E9E; border-radius: 16px;"
+                                 "QPushButton:hover { background: $blue800; }"
+                                 "QPushButton:pressed { background: $blue900; }")
+                : QStringLiteral("QPushButton { background: white; color: $blue700;"
+                                 " border: 1px solid $grey500; border-radius: 16px;"
                                  " padding: 6px 18px; }"
-                                 "QPushButton:hover { background: #E3F2FD; }"));
+                                 "QPushButton:hover { background: $blue50; }")));
     return button;
 }
 

@@ -1,5 +1,6 @@
 #include "main_screen/main_screen.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "widgets/widgets.h"
 #include "main_screen/drawer.h"
@@ -13,6 +14,7 @@
 #include "widgets/start_time_dialog.h"
 #include "tables/table_keys.h"
 #include "setlists/clock_times.h"
+#include "util/durations.h"
 
 #include <QAction>
 #include <QFrame>
@@ -47,7 +49,7 @@ constexpr int kHeadSpacing = 4;
 constexpr int kCommandRowHeight = kHeadRowHeight + kHeadSpacing + kSearchRowHeight;
 constexpr int kFootRowHeight = 22;  // summary line and status line, so both row areas end level
 
-const QColor kHintGrey(0x9E, 0x9E, 0x9E);
+const QColor& kHintGrey = palette::kGrey500;
 
 // A line of text that does something when clicked.
 class HintLine : public QLabel {
@@ -172,7 +174,7 @@ QWidget* MyHomePage::buildTopBar() {
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setAutoFillBackground(true);
     QPalette pal = bar->palette();
-    pal.setColor(QPalette::Window, QColor(0xEE, 0xF3, 0xFB));
+    pal.setColor(QPalette::Window, palette::kTopBar);
     bar->setPalette(pal);
     bar->setFixedHeight(kHeadRowHeight);
 
@@ -222,7 +224,7 @@ QWidget* MyHomePage::buildTopBar() {
     fileChanged_->setAlignment(Qt::AlignCenter);
     fileChanged_->setAutoFillBackground(true);
     QPalette warn = fileChanged_->palette();
-    warn.setColor(QPalette::Window, QColor(0xFF, 0xF4, 0xD6));
+    warn.setColor(QPalette::Window, palette::kWarningStrip);
     fileChanged_->setPalette(warn);
     fileChanged_->setContentsMargins(0, 3, 0, 3);
     fileChanged_->hide();
@@ -438,9 +440,9 @@ void MyHomePage::redraw() {
 
 QString MyHomePage::summaryText() const {
     QString text = QString::number(hpm.songCount()) + QStringLiteral(" songs; running time: ") +
-                   int2Duration(hpm.runningTime());
+                   durations::text(hpm.runningTime());
     if (gdm.settings.timeBetween >= 1) {
-        text += QLatin1Char('(') + int2Duration(hpm.songTime()) + QLatin1Char(')');
+        text += QLatin1Char('(') + durations::text(hpm.songTime()) + QLatin1Char(')');
     }
     if (hpm.setlistStart() && hpm.setlistEnd()) {
         text += QStringLiteral("; starts ") +

@@ -1,8 +1,9 @@
 #include "main_screen/set_shape_strip.h"
 
+#include "style/palette.h"
 #include "style/style.h"
-#include "tables/song_tables.h"
 #include "setlists/clock_times.h"
+#include "util/durations.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -15,16 +16,8 @@
 
 namespace {
 
-const QColor kWhite(0xFF, 0xFF, 0xFF);
-const QColor kGrey300(0xE0, 0xE0, 0xE0);
-const QColor kGrey400(0xBD, 0xBD, 0xBD);
-const QColor kGrey500(0x9E, 0x9E, 0x9E);
-const QColor kGrey700(0x61, 0x61, 0x61);
-const QColor kGrey800(0x42, 0x42, 0x42);
-const QColor kBlue500(0x21, 0x96, 0xF3);
-const QColor kBlue50(0xE3, 0xF2, 0xFD);
 // Songs without a colour would be white bars on white; blue grey 100 keeps them visible.
-const QColor kPlainBar(0xCF, 0xD8, 0xDC);
+const QColor& kPlainBar = palette::kBlueGrey100;
 
 constexpr qreal kLabelBand = 13;  // section names above the bars
 constexpr qreal kSideMargin = 6;
@@ -164,9 +157,8 @@ QString SetShapeStrip::toolTipFor(int row) const {
     QStringList lines;
     if (item.isDivider) {
         lines << item.title;
-        lines << QStringLiteral("%1 songs, %2")
-                     .arg(line.sectionSongs)
-                     .arg(int2Duration(line.sectionTime));
+        lines << QStringLiteral("%1 songs, %2").arg(line.sectionSongs).arg(
+                     durations::text(line.sectionTime));
         if (line.clockStart && line.clockEnd) {
             lines << clock_times::clockText(*line.clockStart) + QStringLiteral(" \u2013 ") +
                          clock_times::clockText(*line.clockEnd);
@@ -210,8 +202,8 @@ void SetShapeStrip::mousePressEvent(QMouseEvent* event) {
 
 void SetShapeStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kWhite);
-    painter.setPen(kGrey300);
+    painter.fillRect(rect(), palette::kWhite);
+    painter.setPen(palette::kGrey300);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
     const QList<ListViewItem>& rows = hpm_.setlistRows();
@@ -220,7 +212,7 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
     small.setPixelSize(10);
     painter.setFont(small);
     if (all.isEmpty()) {
-        painter.setPen(kGrey500);
+        painter.setPen(palette::kGrey500);
         painter.drawText(rect(), Qt::AlignCenter,
                          QStringLiteral("The shape of the set shows here as songs are added"));
         return;
@@ -234,9 +226,9 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
         const ListViewItem& row = rows[mark.row];
         if (mark.isDivider) {
             const qreal mid = mark.slot.center().x();
-            painter.fillRect(
-                QRectF(mid - 1, plot.top() - kLabelBand + 2, 2, plot.height() + kLabelBand - 2),
-                row.selected ? kBlue500 : kGrey700);
+            painter.fillRect(QRectF(mid - 1, plot.top() - kLabelBand + 2, 2,
+                                    plot.height() + kLabelBand - 2),
+                             row.selected ? palette::kBlue500 : palette::kGrey700);
             // The section's name heads the songs up to the next divider.
             qreal end = plot.right();
             for (int j = i + 1; j < all.size(); ++j) {
@@ -247,22 +239,22 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
             }
             const QRectF label(mid + 3, 0, end - mid - 4, kLabelBand);
             if (label.width() > 8) {
-                painter.setPen(row.selected ? kBlue500 : kGrey700);
+                painter.setPen(row.selected ? palette::kBlue500 : palette::kGrey700);
                 painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                                  painter.fontMetrics().elidedText(row.item->title, Qt::ElideRight,
                                                                   int(label.width())));
             }
             continue;
         }
-        if (row.selected) painter.fillRect(mark.slot.intersected(plot), kBlue50);
+        if (row.selected) painter.fillRect(mark.slot.intersected(plot), palette::kBlue50);
         QColor fill;
         if (row.selected) {
-            fill = kBlue500;
+            fill = palette::kBlue500;
         } else if (mark.stub) {
-            fill = kGrey400;
+            fill = palette::kGrey400;
         } else {
-            fill = colours ? style::codeColor(row.item->color) : kWhite;
-            if (fill == kWhite) fill = kPlainBar;
+            fill = colours ? palette::codeColor(row.item->color) : palette::kWhite;
+            if (fill == palette::kWhite) fill = kPlainBar;
         }
         painter.fillRect(mark.bar, fill);
         if (!mark.stub && !row.selected && mark.bar.width() >= 3) {
@@ -291,7 +283,7 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
             open = false;
             if (!mark.isDivider) {
                 const qreal mid = mark.slot.center().x();
-                painter.fillRect(QRectF(mid - 2, top - 1, 4, 2), kGrey400);
+                painter.fillRect(QRectF(mid - 2, top - 1, 4, 2), palette::kGrey400);
             }
             continue;
         }
@@ -304,14 +296,14 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
             open = true;
         }
     }
-    painter.setPen(QPen(kGrey800, 1.5));
+    painter.setPen(QPen(palette::kGrey800, 1.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(line);
     // Dots where the songs are, so a lone song between breaks still shows its tempo; left out
     // where the bars are too narrow for them to read as dots.
     if (points.size() == 1 || (all.size() > 0 && plot.width() / all.size() >= 6)) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(kGrey800);
+        painter.setBrush(palette::kGrey800);
         for (const QPointF& point : points) painter.drawEllipse(point, 2.0, 2.0);
     }
 }

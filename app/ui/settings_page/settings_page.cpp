@@ -1,5 +1,6 @@
 #include "settings_page/settings_page.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "widgets/widgets.h"
 
@@ -69,10 +70,10 @@ QPushButton* linkButton(const QString& text, const QString& objectName, QWidget*
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
     button->setFont(style::bodyFont(12));
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { color: #1976D2; border: none; padding: 2px 6px; "
+    button->setStyleSheet(palette::sheet(
+        QStringLiteral("QPushButton { color: $blue700; border: none; padding: 2px 6px; "
                        "text-decoration: underline; }"
-                       "QPushButton:hover { color: #0D47A1; }"));
+                       "QPushButton:hover { color: $blue900; }")));
     return button;
 }
 
@@ -102,7 +103,7 @@ void SwitchButton::paintEvent(QPaintEvent*) {
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
     const double radius = track.height() / 2;
-    QColor trackColor = isChecked() ? kAccent : QColor(0xBD, 0xBD, 0xBD);
+    QColor trackColor = isChecked() ? kAccent : palette::kGrey400;
     if (!isEnabled()) trackColor.setAlphaF(0.4);
     p.setPen(Qt::NoPen);
     p.setBrush(trackColor);
@@ -168,8 +169,8 @@ QWidget* SettingsPage::buildTopBar() {
     bar->setObjectName(QStringLiteral("settingsTopBar"));
     bar->setFixedHeight(56);
     // The same band as the main window's top bar, so the page reads as part of the window.
-    bar->setStyleSheet(QStringLiteral(
-        "#settingsTopBar { background: #EEF3FB; border-bottom: 1px solid #D6DEEA; }"));
+    bar->setStyleSheet(palette::sheet(QStringLiteral(
+        "#settingsTopBar { background: $topBar; border-bottom: 1px solid $topBarEdge; }")));
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(8, 0, 16, 0);
     row->setSpacing(12);
@@ -331,9 +332,9 @@ QWidget* SettingsPage::buildLeftSide() {
     add->setFlat(true);
     add->setCursor(Qt::PointingHandCursor);
     add->setAutoDefault(false);
-    add->setStyleSheet(QStringLiteral(
-        "QPushButton { color: #1976D2; border: none; padding: 4px 8px; font-weight: 600; }"
-        "QPushButton:hover { background: #E3F2FD; border-radius: 4px; }"));
+    add->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { color: $blue700; border: none; padding: 4px 8px; font-weight: 600; }"
+        "QPushButton:hover { background: $blue50; border-radius: 4px; }")));
     connect(add, &QPushButton::clicked, this, &SettingsPage::createSource);
     heading->addWidget(add);
     layout->addLayout(heading);
@@ -472,11 +473,11 @@ QWidget* SettingsPage::buildRightSide() {
     donate->setCursor(Qt::PointingHandCursor);
     donate->setAutoDefault(false);
     donate->setFont(style::bodyFont(12));
-    donate->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1976D2; color: white; border: none; border-radius: 18px;"
+    donate->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: $blue700; color: white; border: none; border-radius: 18px;"
         " padding: 8px 20px; }"
-        "QPushButton:hover { background: #1565C0; }"
-        "QPushButton:pressed { background: #0D47A1; }"));
+        "QPushButton:hover { background: $blue800; }"
+        "QPushButton:pressed { background: $blue900; }")));
     connect(donate, &QPushButton::clicked, this, [this] { launchLink(donateUrl()); });
     centred(donate);
 
@@ -526,10 +527,10 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
     choose->setObjectName(QStringLiteral("chooseFolderButton"));
     choose->setAutoDefault(false);
     choose->setToolTip(QStringLiteral("Choose the folder"));
-    choose->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1976D2; color: white; border: none; border-radius: 4px;"
+    choose->setStyleSheet(palette::sheet(QStringLiteral(
+        "QPushButton { background: $blue700; color: white; border: none; border-radius: 4px;"
         " padding: 6px 14px; }"
-        "QPushButton:hover { background: #1565C0; }"));
+        "QPushButton:hover { background: $blue800; }")));
     connect(choose, &QPushButton::clicked, &dialog, [this, pathField] {
         // With no path yet, the home folder is a better start than wherever the program was
         // started from ("/" from most launchers).

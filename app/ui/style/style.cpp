@@ -211,27 +211,6 @@ QFont bodyFont(int pointSize) {
     return font;
 }
 
-QColor codeColor(const QString& code) {
-    // Asked for on every painted cell and bar, so it lowercases the one character, not a copy.
-    if (code.size() != 1) return QColor(0xFF, 0xFF, 0xFF);
-    switch (code.at(0).toLower().unicode()) {
-        case 'r':
-            return QColor(0xFF, 0xCD, 0xD2);
-        case 'g':
-            return QColor(0xC8, 0xE6, 0xC9);
-        case 'b':
-            return QColor(0xBB, 0xDE, 0xFB);
-        case 'y':
-            return QColor(0xFF, 0xF9, 0xC4);
-        case 'c':
-            return QColor(0xB2, 0xEB, 0xF2);
-        case 'p':
-            return QColor(0xE1, 0xBE, 0xE7);
-        default:
-            return QColor(0xFF, 0xFF, 0xFF);
-    }
-}
-
 QIcon materialIcon(const QString& name, const QColor& color) {
     return QIcon(new MaterialIconEngine(name, color, false));
 }

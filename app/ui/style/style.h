@@ -2,6 +2,8 @@
 
 // Fonts, icons and colours shared by the screens.
 
+#include "style/palette.h"
+
 #include <QColor>
 #include <QFont>
 #include <QIcon>
@@ -18,15 +20,11 @@ void loadFonts();
 QFont titleFont(int pointSize = -1);
 QFont bodyFont(int pointSize = -1);
 
-// Colours the screens share beyond the tables' own (Material palette names).
-inline const QColor kAccent{0x19, 0x76, 0xD2};      // blue 700: headings, switches, active marks
-inline const QColor kIconGrey{0x61, 0x61, 0x61};    // grey 700: icons beside labels
-inline const QColor kSubtleText{0x75, 0x75, 0x75};  // grey 600: secondary lines and field labels
-inline const QColor kIconDark{0x42, 0x42, 0x42};    // grey 800: icons of buttons and menus
-
-// The background of a song's row for its colour code (r, g, b, y, c, p in either case: the
-// palette's shade 100); white for any other code.
-QColor codeColor(const QString& code);
+// What the palette's colours are for, beyond the tables.
+inline const QColor& kAccent = palette::kBlue700;      // headings, switches, active marks
+inline const QColor& kIconGrey = palette::kGrey700;    // icons beside labels
+inline const QColor& kSubtleText = palette::kGrey600;  // secondary lines and field labels
+inline const QColor& kIconDark = palette::kGrey800;    // icons of buttons and menus
 
 // An icon drawn from the Material Icons font by its ligature name ("inventory", "menu_book",
 // "delete", ...). Where that font is missing, a blank icon of the same size keeps layouts steady.

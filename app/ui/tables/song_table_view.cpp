@@ -1,5 +1,6 @@
 #include "tables/song_table_view.h"
 
+#include "style/palette.h"
 #include "tables/song_tables.h"
 #include "tables/table_cells.h"
 
@@ -129,7 +130,7 @@ void SongTableView::paintEvent(QPaintEvent* event) {
     const int rows = model()->rowCount();
     const int y = gap_ < rows ? rowViewportPosition(gap_)
                               : (rows > 0 ? rowViewportPosition(rows - 1) + kRowHeight : 0);
-    painter.fillRect(QRect(0, qMax(0, y - 1), horizontalHeader()->length(), 2), kBlue500);
+    painter.fillRect(QRect(0, qMax(0, y - 1), horizontalHeader()->length(), 2), palette::kBlue500);
 }
 
 int SongTableView::rowAtPoint(const QPoint& pos) const {

@@ -1,11 +1,12 @@
 #include "tables/song_tables.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "tables/column_widths.h"
 #include "tables/song_table_view.h"
 #include "tables/table_cells.h"
 #include "setlists/clock_times.h"
-#include "setlists/print_page.h"
+#include "util/durations.h"
 
 #include <QEvent>
 #include <QFont>
@@ -19,11 +20,6 @@
 #include <cmath>
 
 using namespace tables;
-
-// The screen and the printed page show times alike.
-QString int2Duration(qint64 seconds) {
-    return create_html::_int2Duration(seconds);
-}
 
 namespace {
 
@@ -91,9 +87,9 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     return item.key;
                 case Column::duration:
                     if (kind_ == TableKind::setlist && item.isDivider) {
-                        return int2Duration(row.sectionTime);
+                        return durations::text(row.sectionTime);
                     }
-                    return item.duration >= 1 ? int2Duration(item.duration) : QString();
+                    return item.duration >= 1 ? durations::text(item.duration) : QString();
                 case Column::tempo:
                     return positiveNumber(item.tempo);
                 case Column::energy:
@@ -106,27 +102,28 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
             return QVariant();
         case Qt::BackgroundRole:
         case Qt::ForegroundRole: {
-            QColor background = kWhite;
-            QColor text = kBlack;
+            QColor background = palette::kWhite;
+            QColor text = palette::kBlack;
             if (column != Column::number) {
-                if (gdm_.showColors) background = style::codeColor(item.color);
+                if (gdm_.showColors) background = palette::codeColor(item.color);
                 if (kind_ == TableKind::songs && row.used) {
-                    text = kGrey500;
-                    background = kWhite;
+                    text = palette::kGrey500;
+                    background = palette::kWhite;
                 }
                 if (kind_ == TableKind::setlist && item.isDivider) {
-                    background = kGrey700;
-                    text = kWhite;
+                    background = palette::kGrey700;
+                    text = palette::kWhite;
                 }
                 if (kind_ == TableKind::setlist && item.isInstruction) {
-                    text = kGrey500;
-                    background = kWhite;
+                    text = palette::kGrey500;
+                    background = palette::kWhite;
                 }
                 // A time planned with the assumed length of a song that gives none.
-                if (column == Column::at && item.isSong() && item.duration == 0) text = kGrey500;
+                if (column == Column::at && item.isSong() && item.duration == 0)
+                    text = palette::kGrey500;
                 if (row.selected) {
-                    background = kBlue500;
-                    text = kWhite;
+                    background = palette::kBlue500;
+                    text = palette::kWhite;
                 }
             }
             return role == Qt::BackgroundRole ? background : text;
@@ -267,15 +264,15 @@ QFont loadedCellFont() {
 }
 
 // The handle stands out against its track, which stays as quiet as the table around it.
-const QString kScrollBarSheet = QStringLiteral(
-    "QScrollBar:vertical { background: #F5F5F5; width: 12px; margin: 0; border: none; }"
-    "QScrollBar:horizontal { background: #F5F5F5; height: 12px; margin: 0; border: none; }"
-    "QScrollBar::handle { background: #9E9E9E; border-radius: 4px; margin: 2px; }"
+const QString kScrollBarSheet = palette::sheet(QStringLiteral(
+    "QScrollBar:vertical { background: $grey100; width: 12px; margin: 0; border: none; }"
+    "QScrollBar:horizontal { background: $grey100; height: 12px; margin: 0; border: none; }"
+    "QScrollBar::handle { background: $grey500; border-radius: 4px; margin: 2px; }"
     "QScrollBar::handle:vertical { min-height: 32px; }"
     "QScrollBar::handle:horizontal { min-width: 32px; }"
-    "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: #616161; }"
+    "QScrollBar::handle:hover, QScrollBar::handle:pressed { background: $grey700; }"
     "QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; }"
-    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }");
+    "QScrollBar::add-page, QScrollBar::sub-page { background: none; }"));
 
 }  // namespace
 
@@ -339,8 +336,8 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
     }
 
     QPalette palette = view->palette();
-    palette.setColor(QPalette::Base, kWhite);
-    palette.setColor(QPalette::Window, kWhite);
+    palette.setColor(QPalette::Base, palette::kWhite);
+    palette.setColor(QPalette::Window, palette::kWhite);
     view->setPalette(palette);
     view->viewport()->installEventFilter(this);
 
@@ -541,7 +538,7 @@ bool SongTable::eventFilter(QObject* watched, QEvent* event) {
 
 void SongTable::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), kWhite);
-    painter.setPen(kGrey300);
+    painter.fillRect(rect(), palette::kWhite);
+    painter.setPen(palette::kGrey300);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

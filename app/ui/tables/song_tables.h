@@ -22,9 +22,6 @@
 class QKeyEvent;
 class QTableView;
 
-// "0:00", "1:05", "59:59", "1:00:00".
-QString int2Duration(qint64 seconds);
-
 enum class TableKind { songs, setlist };
 
 namespace tables {

@@ -1,5 +1,6 @@
 #include "tables/table_cells.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 #include "setlists/clock_times.h"
 
@@ -84,9 +85,9 @@ void paintCell(QPainter* painter, const QRect& rect, const QString& text, int al
                const QColor& background, const QColor& foreground, bool bottomBorder,
                CellTexts* texts) {
     painter->fillRect(rect, background);
-    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), kGrey400);
+    painter->fillRect(QRect(rect.right(), rect.top(), 1, rect.height()), palette::kGrey400);
     if (bottomBorder) {
-        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), kGrey400);
+        painter->fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), palette::kGrey400);
     }
 
     const QRect textRect = rect.adjusted(kTextInset, 0, -kTextInset, bottomBorder ? -1 : 0);
@@ -164,7 +165,7 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
         model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
     const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
     if (!sorted) {
-        paintCell(painter, cell, text, alignment, kWhite, kBlack, false);
+        paintCell(painter, cell, text, alignment, palette::kWhite, palette::kBlack, false);
         painter->restore();
         return;
     }
@@ -174,9 +175,9 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     constexpr int kArrowWidth = 8;
     constexpr int kArrowHeight = 5;
     constexpr int kArrowMargin = 3;
-    paintCell(painter, cell, QString(), alignment, kWhite, kBlack, false);
+    paintCell(painter, cell, QString(), alignment, palette::kWhite, palette::kBlack, false);
     const QRect textRect = cell.adjusted(kArrowMargin, 0, -(kArrowWidth + 2 * kArrowMargin), 0);
-    painter->setPen(kBlack);
+    painter->setPen(palette::kBlack);
     painter->drawText(textRect, alignment | Qt::TextSingleLine,
                       painter->fontMetrics().elidedText(text, Qt::ElideRight, textRect.width()));
     const qreal right = cell.right() - kArrowMargin;
@@ -188,7 +189,7 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     const QPointF triangle[3] = {{left, base}, {right, base}, {(left + right) / 2, tip}};
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(Qt::NoPen);
-    painter->setBrush(kGrey700);
+    painter->setBrush(palette::kGrey700);
     painter->drawPolygon(triangle, 3);
     painter->restore();
 }
@@ -200,9 +201,9 @@ void TableHeader::paintEvent(QPaintEvent* event) {
     const int last = count() - 1;
     const int end = last >= 0 ? sectionViewportPosition(last) + sectionSize(last) : 0;
     if (end < viewport()->width()) {
-        painter.fillRect(QRect(end, 0, viewport()->width() - end, kRowHeight), kWhite);
+        painter.fillRect(QRect(end, 0, viewport()->width() - end, kRowHeight), palette::kWhite);
     }
-    painter.fillRect(QRect(0, kRowHeight, viewport()->width(), 1), kGrey300);
+    painter.fillRect(QRect(0, kRowHeight, viewport()->width(), 1), palette::kGrey300);
 }
 
 }  // namespace tables

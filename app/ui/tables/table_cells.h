@@ -16,14 +16,6 @@ class QPainter;
 
 namespace tables {
 
-inline const QColor kWhite{0xFF, 0xFF, 0xFF};
-inline const QColor kBlack{0x00, 0x00, 0x00};
-inline const QColor kGrey300{0xE0, 0xE0, 0xE0};
-inline const QColor kGrey400{0xBD, 0xBD, 0xBD};
-inline const QColor kGrey500{0x9E, 0x9E, 0x9E};
-inline const QColor kGrey700{0x61, 0x61, 0x61};
-inline const QColor kBlue500{0x21, 0x96, 0xF3};
-
 constexpr int kRowHeight = 22;
 constexpr int kDurationWidth = 65;
 constexpr int kTempoWidth = 55;

@@ -1,5 +1,6 @@
 #include "widgets/passing_notice.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 
 #include <QEnterEvent>
@@ -20,12 +21,12 @@ constexpr int kBottomGap = 16;
 PassingNotice::PassingNotice(QWidget* host) : QFrame(host) {
     setObjectName(QStringLiteral("passingNotice"));
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral(
-        "#passingNotice { background: #323232; border-radius: 4px; }"
+    setStyleSheet(palette::sheet(QStringLiteral(
+        "#passingNotice { background: $notice; border-radius: 4px; }"
         "#passingNotice QLabel { color: white; }"
-        "#passingNotice QPushButton { color: #90CAF9; background: transparent; border: none;"
+        "#passingNotice QPushButton { color: $blue200; background: transparent; border: none;"
         " font-weight: 600; padding: 4px 8px; }"
-        "#passingNotice QToolButton { color: #BDBDBD; background: transparent; border: none; }"));
+        "#passingNotice QToolButton { color: $grey400; background: transparent; border: none; }")));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 6, 6);

@@ -1,5 +1,6 @@
 #include "widgets/start_time_dialog.h"
 
+#include "style/palette.h"
 #include "widgets/widgets.h"
 #include "setlists/clock_times.h"
 
@@ -9,7 +10,7 @@
 
 namespace {
 
-const QColor kErrorRed(0xC6, 0x28, 0x28);
+const QColor& kErrorRed = palette::kRed800;
 
 // The line under the field: what the typed text will do.
 QString preview(const QString& text, qint64 runningTime, bool* valid) {

@@ -1,5 +1,6 @@
 #include "widgets/widgets.h"
 
+#include "style/palette.h"
 #include "style/style.h"
 
 #include <QApplication>
@@ -39,10 +40,10 @@ FormDialog::FormDialog(QWidget* parent, const QString& objectName, const QString
     barFont.setBold(true);
     const int titleWidth = QFontMetrics(barFont).horizontalAdvance(title) * 6 / 5;
     setMinimumWidth(qMax(minimumWidth, titleWidth + kTitleBarExtras));
-    setStyleSheet(QStringLiteral(
-        "QLineEdit, QPlainTextEdit { border: 1px solid #9E9E9E; border-radius: 4px; padding: 5px;"
+    setStyleSheet(palette::sheet(QStringLiteral(
+        "QLineEdit, QPlainTextEdit { border: 1px solid $grey500; border-radius: 4px; padding: 5px;"
         " background: white; }"
-        "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid #1976D2; padding: 4px; }"));
+        "QLineEdit:focus, QPlainTextEdit:focus { border: 2px solid $blue700; padding: 4px; }")));
 
     layout_ = new QVBoxLayout(this);
     layout_->setContentsMargins(24, 20, 24, 16);
@@ -138,7 +139,7 @@ void FormDialog::refuseAcceptWhile(QWidget* field, std::function<QString()> reas
     note->setWordWrap(true);
     note->setFont(style::bodyFont(10));
     QPalette pal = note->palette();
-    pal.setColor(QPalette::WindowText, QColor(0xB3, 0x26, 0x1E));  // Material error red
+    pal.setColor(QPalette::WindowText, palette::kErrorText);
     note->setPalette(pal);
     note->hide();
     // Right under the field, or under the row that holds it.
