@@ -220,6 +220,8 @@ private:
     bool sourceRowsShown() const;
     // Copies the flags of the shown rows back into the whole list.
     void takeBackSourceRows();
+    // Unfiltered, the shown rows and the whole list are one shared list until either is written.
+    bool shownRowsShareList() const;
     void showMatchingRows();
 
     // Takes the file of this name as it is on disk now as seen.
