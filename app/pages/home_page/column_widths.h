@@ -17,10 +17,19 @@ struct ColumnMeasure {
 
 class ColumnMeasurer {
 public:
+    // Lists longer than this are measured in slices (kSliceTexts each): going through every
+    // text of a big library reaches into a hundred thousand scattered strings, more than a
+    // frame's work.
+    static constexpr qsizetype kMeasuredAtOnce = 16384;
+    static constexpr qsizetype kSliceTexts = 4096;
+
     explicit ColumnMeasurer(const QFont& font);
     ~ColumnMeasurer();
 
     ColumnMeasure measure(const QStringList& texts);
+    // An evenly spread sample of about kSliceTexts texts of a list longer than kMeasuredAtOnce,
+    // the list itself otherwise: its 90th percentile stands for the list's.
+    static QStringList sampleOf(const QStringList& texts);
 
 private:
     qreal longest(const QStringList& texts, const std::vector<qreal>& bounds);

@@ -13,6 +13,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -287,6 +288,9 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
       clockWidth_(clockColumnWidth(cellFont_)) {
     hpm_ = &hpm;
     model_ = new SongTableModel(kind, hpm, gdm, this);
+    sliceTimer_ = new QTimer(this);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &SongTable::measureSlice);
 
     auto* view = new SongTableView(this);
     view_ = view;
@@ -395,7 +399,7 @@ void SongTable::refresh() {
 
 void SongTable::calcWidths() {
     const bool setlist = kind_ == TableKind::setlist;
-    title_ = measurer_.measure(setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles());
+    QStringList titles = setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles();
     QStringList artists = setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists();
     const int artistColumn = model_->indexOf(Column::artist);
     if (setlist && model_->indexOf(Column::at) >= 0) {
@@ -406,7 +410,43 @@ void SongTable::calcWidths() {
             }
         }
     }
-    artist_ = measurer_.measure(artists);
+    sliceTimer_->stop();
+    if (titles.size() <= ColumnMeasurer::kMeasuredAtOnce &&
+        artists.size() <= ColumnMeasurer::kMeasuredAtOnce) {
+        unmeasuredTitles_.clear();
+        unmeasuredArtists_.clear();
+        title_ = measurer_.measure(titles);
+        artist_ = measurer_.measure(artists);
+        fitColumns();
+        return;
+    }
+    // A sample gives the typical widths and a first widest at once; the widest texts of the
+    // rest follow within a few turns of the loop, so the columns end as wide as measuring every
+    // text at once makes them.
+    title_ = measurer_.measure(ColumnMeasurer::sampleOf(titles));
+    artist_ = measurer_.measure(ColumnMeasurer::sampleOf(artists));
+    fitColumns();
+    unmeasuredTitles_ = std::move(titles);
+    unmeasuredArtists_ = std::move(artists);
+    measuredUpTo_ = 0;
+    sliceTimer_->start();
+}
+
+void SongTable::measureSlice() {
+    const qsizetype from = measuredUpTo_;
+    measuredUpTo_ += ColumnMeasurer::kSliceTexts;
+    const qreal title =
+        measurer_.measure(unmeasuredTitles_.mid(from, ColumnMeasurer::kSliceTexts)).longest;
+    const qreal artist =
+        measurer_.measure(unmeasuredArtists_.mid(from, ColumnMeasurer::kSliceTexts)).longest;
+    if (measuredUpTo_ >= std::max(unmeasuredTitles_.size(), unmeasuredArtists_.size())) {
+        sliceTimer_->stop();
+        unmeasuredTitles_.clear();
+        unmeasuredArtists_.clear();
+    }
+    if (title <= title_.longest && artist <= artist_.longest) return;
+    title_.longest = std::max(title_.longest, title);
+    artist_.longest = std::max(artist_.longest, artist);
     fitColumns();
 }
 

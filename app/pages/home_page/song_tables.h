@@ -77,6 +77,8 @@ private:
 // A header row and a framed row area for one table, with the measured Title and Artist widths
 // fitted to the available width. Widths the user sets by dragging a border (or fits with a double
 // click on it) are kept for the session; the other columns share what they leave.
+class QTimer;
+
 class SongTable : public QWidget {
     Q_OBJECT
 public:
@@ -134,6 +136,8 @@ protected:
 private:
     // Sets the column widths for the width the rows now have.
     void fitColumns();
+    // Measures the next slice of a long list's texts and widens the columns for it.
+    void measureSlice();
     // A column's width unless the user set one: fixed, or for At the clock's.
     int defaultWidth(tables::Column column) const;
     void showSortIndicator();
@@ -146,6 +150,11 @@ private:
     ColumnMeasurer measurer_;
     ColumnMeasure title_;
     ColumnMeasure artist_;
+    // A long list's texts not measured yet: from measuredUpTo_ on, a slice per turn of the loop.
+    QStringList unmeasuredTitles_;
+    QStringList unmeasuredArtists_;
+    qsizetype measuredUpTo_ = 0;
+    QTimer* sliceTimer_ = nullptr;
     QHash<int, int> handSet_;  // tables::Column -> width the user gave it
     int clockWidth_ = 0;
     bool fitting_ = false;  // the columns are being resized by fitColumns, not by the user
