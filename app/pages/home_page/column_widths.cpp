@@ -91,15 +91,6 @@ ColumnMeasure ColumnMeasurer::measure(const QStringList& texts) {
     return result;
 }
 
-QStringList ColumnMeasurer::sampleOf(const QStringList& texts) {
-    if (texts.size() <= kMeasuredAtOnce) return texts;
-    const qsizetype step = texts.size() / kSliceTexts;
-    QStringList sample;
-    sample.reserve(kSliceTexts + 1);
-    for (qsizetype i = 0; i < texts.size(); i += step) sample.append(texts.at(i));
-    return sample;
-}
-
 // Texts are laid out widest bound first, until no bound can beat the widest width found: the
 // result is that of laying out every text.
 qreal ColumnMeasurer::longest(const QStringList& texts, const std::vector<qreal>& estimates) {

@@ -17,9 +17,9 @@ struct ColumnMeasure {
 
 class ColumnMeasurer {
 public:
-    // Lists longer than this are measured in slices (kSliceTexts each): going through every
-    // text of a big library reaches into a hundred thousand scattered strings, more than a
-    // frame's work.
+    // The song table measures a list longer than this on a sample and then in slices
+    // (kSliceTexts rows each): going through every text of a big library reaches into a hundred
+    // thousand scattered records and strings, more than a frame's work.
     static constexpr qsizetype kMeasuredAtOnce = 16384;
     static constexpr qsizetype kSliceTexts = 4096;
 
@@ -27,9 +27,6 @@ public:
     ~ColumnMeasurer();
 
     ColumnMeasure measure(const QStringList& texts);
-    // An evenly spread sample of about kSliceTexts texts of a list longer than kMeasuredAtOnce,
-    // the list itself otherwise: its 90th percentile stands for the list's.
-    static QStringList sampleOf(const QStringList& texts);
 
 private:
     qreal longest(const QStringList& texts, const std::vector<qreal>& bounds);

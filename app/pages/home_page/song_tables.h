@@ -150,9 +150,10 @@ private:
     ColumnMeasurer measurer_;
     ColumnMeasure title_;
     ColumnMeasure artist_;
-    // A long list's texts not measured yet: from measuredUpTo_ on, a slice per turn of the loop.
-    QStringList unmeasuredTitles_;
-    QStringList unmeasuredArtists_;
+    // The shown rows of a big list being measured a slice per turn of the loop, from
+    // measuredUpTo_ on; they are read where they are, as long as they stay the same list.
+    const ListViewItem* slicedRows_ = nullptr;
+    qsizetype slicedCount_ = 0;
     qsizetype measuredUpTo_ = 0;
     QTimer* sliceTimer_ = nullptr;
     QHash<int, int> handSet_;  // tables::Column -> width the user gave it
