@@ -424,7 +424,7 @@ private Q_SLOTS:
         table.calcWidths();
         QTRY_COMPARE(table.titleWidth(), measured(table, longTitle));
         QTRY_COMPARE(table.artistWidth(), measured(table, longArtist));
-        // Two rows in a hundred thousand do not set the typical width.
+        // Two rows in fifty thousand do not set the typical width.
         QVERIFY(table.titleMeasure().typical < measured(table, longTitle) - 20);
         QVERIFY(table.titleMeasure().typical >= measured(table, QStringLiteral("Song 4444")) - 1);
     }

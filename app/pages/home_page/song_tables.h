@@ -74,11 +74,11 @@ private:
     QList<tables::Column> columns_;
 };
 
+class QTimer;
+
 // A header row and a framed row area for one table, with the measured Title and Artist widths
 // fitted to the available width. Widths the user sets by dragging a border (or fits with a double
 // click on it) are kept for the session; the other columns share what they leave.
-class QTimer;
-
 class SongTable : public QWidget {
     Q_OBJECT
 public:
