@@ -10,7 +10,9 @@
 //                     answers: on a busy machine a stall also holds time the thread waited for
 //                     a core, which this leaves out
 //   peak rss          the process's peak resident memory so far
-//   rss after 10 full reloads ("Refresh Data" ten times), for memory that does not come back
+//   refresh ui        the longest stall around "Refresh Data" (a full load with the window
+//                     shown, ten times), and its work
+//   rss after 10 full reloads (those ten "Refresh Data"), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
 #include "bench_support.h"
@@ -177,10 +179,18 @@ int main(int argc, char** argv) {
     std::printf("reload ui work %.1f ms\n", reloadWork);
     std::printf("peak rss %.0f MB\n", peakRssMb());
 
+    double refreshUi = 0;
+    double refreshWork = 0;
     for (int i = 0; i < 10; ++i) {
+        meter.start();
         page.refreshSource();
         bench::waitFor(&page, &MyHomePage::loadFinished, 120000);
+        bench::runFor(300);  // the redraw after it
+        refreshUi = std::max(refreshUi, meter.longestMs());
+        refreshWork = std::max(refreshWork, meter.busiestMs());
     }
+    std::printf("refresh ui %.1f ms\n", refreshUi);
+    std::printf("refresh ui work %.1f ms\n", refreshWork);
     bench::runFor(500);
     std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", currentRssMb(), peakRssMb());
     return 0;

@@ -432,6 +432,29 @@ private Q_SLOTS:
         QVERIFY(table.titleMeasure().typical >= measured(table, QStringLiteral("Short 17")) - 1);
     }
 
+    // A big library is measured on a sample first and the rest in slices: the columns still
+    // end as wide as the widest texts, wherever they sit in the list.
+    void bigListsFitTheirWidestTexts() {
+        const QString longTitle = QStringLiteral("A Title Far Longer Than All The Others Here");
+        const QString longArtist = QStringLiteral("The Band With The Longest Name Of All");
+        const int count = 3 * int(ColumnMeasurer::kMeasuredAtOnce) + 7;
+        hpm_->sourceRows.reserve(count);
+        for (int i = 0; i < count; ++i) {
+            hpm_->sourceRows.append(
+                songRow(QStringLiteral("Song %1").arg(i), QStringLiteral("Artist")));
+        }
+        // Far from the start, next to a sampled row rather than on one.
+        hpm_->sourceRows[count - 2] = songRow(longTitle, QStringLiteral("Artist"));
+        hpm_->sourceRows[count / 2 + 1] = songRow(QStringLiteral("Song"), longArtist);
+        SongTable table(TableKind::songs, *hpm_, *gdm_);
+        table.calcWidths();
+        QTRY_COMPARE(table.titleWidth(), measured(table, longTitle));
+        QTRY_COMPARE(table.artistWidth(), measured(table, longArtist));
+        // Two rows in fifty thousand do not set the typical width.
+        QVERIFY(table.titleMeasure().typical < measured(table, longTitle) - 20);
+        QVERIFY(table.titleMeasure().typical >= measured(table, QStringLiteral("Song 4444")) - 1);
+    }
+
     void fitting_data() {
         QTest::addColumn<TableKind>("kind");
         QTest::addColumn<int>("width");

@@ -133,14 +133,31 @@ void HomePageManager::checkUsed() {
     // records of songs that the table now shows with new ones.
     const QSet<QString> inSetlist = setlistSongNames();
     takeBackSourceRows();
-    for (ListViewItem& row : listRows_) row.used = inSetlist.contains(row.item->fileName);
-    for (ListViewItem& row : sourceRows_) row.used = inSetlist.contains(row.item->fileName);
+    // Reading a row's file name reaches into its record: over a big library that is a memory
+    // access per row the window waits for, which an empty setlist does not need.
+    const auto mark = [&inSetlist](QList<ListViewItem>& rows) {
+        if (inSetlist.isEmpty()) {
+            for (ListViewItem& row : rows) row.used = false;
+            return;
+        }
+        for (ListViewItem& row : rows) row.used = inSetlist.contains(row.item->fileName);
+    };
+    if (shownRowsShareList()) {
+        // One owner while marking, or the first write would copy the whole list.
+        sourceRows_ = {};
+        mark(listRows_);
+        sourceRows_ = listRows_;
+        return;
+    }
+    mark(listRows_);
+    mark(sourceRows_);
 }
 
 void HomePageManager::patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch) {
     takeBackSourceRows();
+    if (shownRowsShareList()) sourceRows_ = {};  // one owner, so that the patch copies nothing
     patch(listRows_);
-    if (sourceFilter_.isActive()) {
+    if (sourceFilter_.isActive() || sourceRows_.isEmpty()) {
         showMatchingRows();
         return;
     }
@@ -179,12 +196,21 @@ int HomePageManager::sourceListSize() const {
 }
 
 void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
+    // The rows shown before may hold the last references to the records of a library a load
+    // replaced: freeing those is a worker's job, not the window's.
+    data_layer::releaseOffThread(
+        std::make_pair(std::exchange(listRows_, {}), std::exchange(sourceRows_, {})));
     fillRows(listRows_, items, songsOnly);
     sourceFilter_.forgetRecordsBeyond(listRows_.size());
     showMatchingRows();
 }
 
+bool HomePageManager::shownRowsShareList() const {
+    return sourceRows_.size() == listRows_.size() && sourceRows_.constData() == listRows_.constData();
+}
+
 void HomePageManager::takeBackSourceRows() {
+    if (shownRowsShareList()) return;  // one list: its flags are the shown ones
     for (qsizetype i = 0; i < sourceRows_.size(); ++i) {
         ListViewItem& row = listRows_[shownRows_[i]];
         row.selected = sourceRows_[i].selected;
@@ -193,14 +219,21 @@ void HomePageManager::takeBackSourceRows() {
 }
 
 void HomePageManager::showMatchingRows() {
+    if (!sourceFilter_.isActive()) {
+        // Every row shown: the shown rows share the list until either is written, so a big
+        // library is not copied row by row when it is loaded.
+        sourceRows_ = listRows_;
+        shownRows_.resize(listRows_.size());
+        std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
+        return;
+    }
     QList<ListViewItem> shown;
     QList<qsizetype> indexes;
-    const bool all = !sourceFilter_.isActive();
-    shown.reserve(all ? listRows_.size() : 64);
-    indexes.reserve(all ? listRows_.size() : 64);
+    shown.reserve(64);
+    indexes.reserve(64);
     for (qsizetype i = 0; i < listRows_.size(); ++i) {
         ListViewItem& row = listRows_[i];
-        if (all || sourceFilter_.matches(row.item)) {
+        if (sourceFilter_.matches(row.item)) {
             shown.append(row);
             indexes.append(i);
         } else {

@@ -259,6 +259,8 @@ private:
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Copies the flags of the shown rows back into the whole list.
     void takeBackSourceRows();
+    // Unfiltered, the shown rows and the whole list are one shared list until either is written.
+    bool shownRowsShareList() const;
     void showMatchingRows();
 
     RowSelection songSide() { return {sourceRows_, sourceAnchor_}; }

@@ -17,6 +17,12 @@ struct ColumnMeasure {
 
 class ColumnMeasurer {
 public:
+    // The song table measures a list longer than this on a sample and then in slices
+    // (kSliceTexts rows each): going through every text of a big library reaches into a hundred
+    // thousand scattered records and strings, more than a frame's work.
+    static constexpr qsizetype kMeasuredAtOnce = 16384;
+    static constexpr qsizetype kSliceTexts = 4096;
+
     explicit ColumnMeasurer(const QFont& font);
     ~ColumnMeasurer();
 

@@ -14,6 +14,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -284,6 +285,9 @@ SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gd
       clockWidth_(clockColumnWidth(cellFont_)) {
     hpm_ = &hpm;
     model_ = new SongTableModel(kind, hpm, gdm, this);
+    sliceTimer_ = new QTimer(this);
+    sliceTimer_->setInterval(0);
+    connect(sliceTimer_, &QTimer::timeout, this, &SongTable::measureSlice);
 
     auto* view = new SongTableView(this);
     view_ = view;
@@ -391,8 +395,32 @@ void SongTable::refresh() {
 }
 
 void SongTable::calcWidths() {
+    sliceTimer_->stop();
+    slicedRows_ = nullptr;
     const bool setlist = kind_ == TableKind::setlist;
-    title_ = measurer_.measure(setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles());
+    const QList<ListViewItem>& shown = hpm_->sourceRows;
+    if (!setlist && shown.size() > ColumnMeasurer::kMeasuredAtOnce &&
+        shown.size() == hpm_->sourceListSize()) {
+        // Every row of a big list shown: a sample of the rows gives the typical widths and a
+        // first widest at once, the rows' slices the widest within a few turns of the loop, so
+        // the columns end as wide as measuring every text at once makes them.
+        QStringList titles;
+        QStringList artists;
+        const qsizetype step = shown.size() / ColumnMeasurer::kSliceTexts;
+        for (qsizetype i = 0; i < shown.size(); i += step) {
+            titles << shown[i].item->title;
+            artists << shown[i].item->artist;
+        }
+        title_ = measurer_.measure(titles);
+        artist_ = measurer_.measure(artists);
+        fitColumns();
+        slicedRows_ = shown.constData();
+        slicedCount_ = shown.size();
+        measuredUpTo_ = 0;
+        sliceTimer_->start();
+        return;
+    }
+    QStringList titles = setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles();
     QStringList artists = setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists();
     const int artistColumn = model_->indexOf(Column::artist);
     if (setlist && model_->indexOf(Column::at) >= 0) {
@@ -403,7 +431,41 @@ void SongTable::calcWidths() {
             }
         }
     }
+    title_ = measurer_.measure(titles);
     artist_ = measurer_.measure(artists);
+    fitColumns();
+}
+
+void SongTable::measureSlice() {
+    const QList<ListViewItem>& rows = hpm_->sourceRows;
+    if (rows.constData() != slicedRows_ || rows.size() != slicedCount_) {
+        // Sorted, refilled or written since: the slices start again over the rows as they are
+        // now (the columns only widen meanwhile); rows a search hides are measured at once.
+        if (rows.size() != hpm_->sourceListSize()) {
+            calcWidths();
+            return;
+        }
+        slicedRows_ = rows.constData();
+        slicedCount_ = rows.size();
+        measuredUpTo_ = 0;
+    }
+    const qsizetype from = measuredUpTo_;
+    measuredUpTo_ = std::min(rows.size(), from + ColumnMeasurer::kSliceTexts);
+    QStringList titles;
+    QStringList artists;
+    for (qsizetype i = from; i < measuredUpTo_; ++i) {
+        titles << rows[i].item->title;
+        artists << rows[i].item->artist;
+    }
+    if (measuredUpTo_ == rows.size()) {
+        sliceTimer_->stop();
+        slicedRows_ = nullptr;
+    }
+    const qreal title = measurer_.measure(titles).longest;
+    const qreal artist = measurer_.measure(artists).longest;
+    if (title <= title_.longest && artist <= artist_.longest) return;
+    title_.longest = std::max(title_.longest, title);
+    artist_.longest = std::max(artist_.longest, artist);
     fitColumns();
 }
 

@@ -71,6 +71,8 @@ private:
     QList<tables::Column> columns_;
 };
 
+class QTimer;
+
 // A header row and a framed row area for one table, with the measured Title and Artist widths
 // fitted to the available width. Widths the user sets by dragging a border (or fits with a double
 // click on it) are kept for the session; the other columns share what they leave.
@@ -131,6 +133,8 @@ protected:
 private:
     // Sets the column widths for the width the rows now have.
     void fitColumns();
+    // Measures the next slice of a long list's texts and widens the columns for it.
+    void measureSlice();
     // A column's width unless the user set one: fixed, or for At the clock's.
     int defaultWidth(tables::Column column) const;
     void showSortIndicator();
@@ -143,6 +147,12 @@ private:
     ColumnMeasurer measurer_;
     ColumnMeasure title_;
     ColumnMeasure artist_;
+    // The shown rows of a big list being measured a slice per turn of the loop, from
+    // measuredUpTo_ on; they are read where they are, as long as they stay the same list.
+    const ListViewItem* slicedRows_ = nullptr;
+    qsizetype slicedCount_ = 0;
+    qsizetype measuredUpTo_ = 0;
+    QTimer* sliceTimer_ = nullptr;
     QHash<int, int> handSet_;  // tables::Column -> width the user gave it
     int clockWidth_ = 0;
     bool fitting_ = false;  // the columns are being resized by fitColumns, not by the user
