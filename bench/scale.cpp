@@ -13,6 +13,7 @@
 //   rss after 10 full reloads ("Refresh Data" ten times), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
+#include "bench_memory.h"
 #include "bench_window.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
 #include <time.h>
 #endif
 
@@ -98,30 +98,6 @@ bool waitFor(Sender* sender, Signal signal, int ms) {
     QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return came;
-}
-
-double peakRssMb() {
-#ifdef Q_OS_UNIX
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef Q_OS_DARWIN
-    return double(usage.ru_maxrss) / (1024 * 1024);  // bytes
-#else
-    return double(usage.ru_maxrss) / 1024;  // kilobytes
-#endif
-#else
-    return 0;
-#endif
-}
-
-// The resident memory now, where the system tells it cheaply (Linux); 0 elsewhere.
-double currentRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    }
-    return 0;
 }
 
 bool generate(const QString& dir, int songs) {
