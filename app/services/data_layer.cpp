@@ -5,6 +5,7 @@
 #include "services/library_files.h"
 #include "services/saturating.h"
 #include "services/song_index.h"
+#include "services/text_order.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -172,10 +173,17 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
     return read;
 }
 
+// The positions of the items in title order, songs of the same title in the order given.
+std::vector<int> titleOrder(const QList<SetlistItemPtr>& items) {
+    return text_order::stableOrder(int(items.size()),
+                                   [&items](int i) -> const QString& { return items[i]->title; });
+}
+
 void sortByTitle(QList<SetlistItemPtr>& items) {
-    std::stable_sort(
-        items.begin(), items.end(),
-        [](const SetlistItemPtr& a, const SetlistItemPtr& b) { return a->title < b->title; });
+    QList<SetlistItemPtr> sorted;
+    sorted.reserve(items.size());
+    for (const int position : titleOrder(items)) sorted.append(std::move(items[position]));
+    items = std::move(sorted);
 }
 
 SetlistPtr newSetlist(const QString& name) {
@@ -211,12 +219,18 @@ public:
     explicit NamedLists(QList<SetlistPtr>& lists) : lists_(lists) {}
 
     Setlist& append(const QString& name, SetlistItemPtr item) {
+        Setlist& list = named(name);
+        list.items.append(std::move(item));
+        return list;
+    }
+
+    // The list of this name, started at the end when there is none yet.
+    Setlist& named(const QString& name) {
         SetlistPtr& list = byName_[name];
         if (!list) {
             list = newSetlist(name);
             lists_.append(list);
         }
-        list->items.append(std::move(item));
         return *list;
     }
 
@@ -468,10 +482,17 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), startedMs);
 
-    // One pass in listing order builds the library: songs and books are collected in that order
-    // and sorted once at the end, the stable sort leaving songs of equal title in that order.
+    // One pass in listing order builds the library: songs are collected in that order and
+    // sorted once at the end, songs of equal title staying in that order. The books are made
+    // in order of first appearance and filled from the sorted songs, which leaves each of them
+    // in title order too, without a sort of its own.
     Source& source = library.source;
     NamedLists books(source.books);
+    // The books of each song: those of the song at position p of the listing order are
+    // bookEntries[bookStart[p] .. bookStart[p + 1]).
+    std::vector<Setlist*> bookEntries;
+    std::vector<int> bookStart;
+    bookStart.reserve(candidates.size() + 1);
     source.allSongs->items.reserve(qsizetype(candidates.size()));
     cache->songs.reserve(qsizetype(candidates.size()));
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -506,8 +527,9 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             }
         }
         source.allSongs->items.append(entry.item);
+        bookStart.push_back(int(bookEntries.size()));
         for (const QString& bookName : std::as_const(entry.books)) {
-            books.append(bookName, entry.item);
+            bookEntries.push_back(&books.named(bookName));
         }
         cache->songs.insert(candidate.listed, std::move(entry));
     }
@@ -519,8 +541,19 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             }
         }
     }
-    sortByTitle(source.allSongs->items);
-    for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
+    bookStart.push_back(int(bookEntries.size()));
+    {
+        QList<SetlistItemPtr>& songs = source.allSongs->items;
+        QList<SetlistItemPtr> sorted;
+        sorted.reserve(songs.size());
+        for (const int position : titleOrder(songs)) {
+            for (int entry = bookStart[position]; entry < bookStart[position + 1]; ++entry) {
+                bookEntries[entry]->items.append(songs[position]);
+            }
+            sorted.append(std::move(songs[position]));
+        }
+        songs = std::move(sorted);
+    }
     if (!library.changes.songs.isEmpty()) {
         for (const SetlistItemPtr& song : std::as_const(source.allSongs->items)) {
             if (library.changes.songs.contains(song->fileName)) {
