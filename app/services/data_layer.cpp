@@ -21,6 +21,10 @@
 #include <limits>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace {
 
 using data_layer::trimmedView;
@@ -391,6 +395,21 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     }
 }
 
+// Drops what a load replaced on a worker thread, and hands the memory it leaves free back to
+// the system.
+void releaseLibraryOffThread(LoadedLibrary&& replaced) {
+    auto box = std::make_shared<LoadedLibrary>(std::move(replaced));
+    QThreadPool::globalInstance()->start([box = std::move(box)]() mutable {
+        box.reset();
+#if defined(__GLIBC__)
+        // The scan reads on several threads and glibc gives each its own heap; what a replaced
+        // library leaves free there stayed with the process, and repeated loads added to it
+        // (at 100,000 songs, 91 MB after one load, 211 MB after ten).
+        malloc_trim(0);
+#endif
+    });
+}
+
 }  // namespace
 
 SetlistItemPtr SetlistItem::song(const QString& fileName, const QString& title,
@@ -612,7 +631,7 @@ int DataLayer::install(LoadedLibrary&& library) {
     std::swap(scanCache, library.cache);
     lastFolder = library.folder;
     const int status = library.status;
-    data_layer::releaseOffThread(std::move(library));
+    releaseLibraryOffThread(std::move(library));
     return status;
 }
 
