@@ -101,7 +101,8 @@ private:
 };
 
 SongResult readSong(const library_files::FolderReader& folder, const Candidate& candidate,
-                    QByteArray& buffer, FileStamp* stamp, qint64 nowMs) {
+                    QByteArray& buffer, directives::SharedTexts& shared, FileStamp* stamp,
+                    qint64 nowMs) {
     SongResult result;
     qsizetype size = 0;
     if (!folder.readFile(candidate.listed, buffer, &size, &result.error, stamp, nowMs)) {
@@ -112,12 +113,13 @@ SongResult readSong(const library_files::FolderReader& folder, const Candidate& 
     QByteArrayView bytes(buffer.constData(), size);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     directives::SongFields fields;
+    fields.shared = &shared;
     directives::scanUtf8(bytes, fields);
     SetlistItem& song = fields.song;
     if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
     result.item = std::make_shared<SetlistItem>(std::move(song));
-    result.books = std::move(fields.books);
+    result.books = shared.books(fields.books);
     return result;
 }
 
@@ -145,6 +147,7 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
     std::atomic<std::size_t> next{0};
     const auto work = [&reader, &candidates, &read, &next, previous, startedMs] {
         QByteArray buffer;
+        directives::SharedTexts shared;
         for (std::size_t i = next++; i < candidates.size(); i = next++) {
             const Candidate& candidate = candidates[i];
             ReadSong& got = read[i];
@@ -157,7 +160,7 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
             // leaves a newer stamp on disk, or this one too fresh to be trusted, so the next
             // scan reads it again.
             if (!got.unchanged) {
-                got.result = readSong(reader, candidate, buffer, &got.stamp, startedMs);
+                got.result = readSong(reader, candidate, buffer, shared, &got.stamp, startedMs);
                 // What a later look at the folder will see of a file that would not open.
                 if (!got.result.item) got.stamp = reader.fileStamp(candidate.listed, startedMs);
             }
