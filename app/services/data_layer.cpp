@@ -498,8 +498,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     Fingerprint fingerprint;
 
     bool folderListed = false;
-    const std::vector<Candidate> candidates =
-        listWanted(path, isSongExtension, library, &folderListed);
+    std::vector<Candidate> candidates = listWanted(path, isSongExtension, library, &folderListed);
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), startedMs);
@@ -555,6 +554,10 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
         }
         cache->songs.insert(candidate.listed, std::move(entry));
     }
+    // What the readers left is all in the library and its cache now: at 100,000 songs these
+    // are some 17 MB that would otherwise stay through the sort and the setlists.
+    std::vector<ReadSong>().swap(read);
+    std::vector<Candidate>().swap(candidates);
     if (previous) {
         for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
             if (!cache->songs.contains(it.key())) {
