@@ -552,7 +552,8 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
         for (const QString& bookName : std::as_const(entry.books)) {
             bookEntries.push_back(&books.named(bookName));
         }
-        cache->songs.insert(candidate.listed, std::move(entry));
+        // Moved in: insert would copy it, with its books and a count on its record.
+        cache->songs.emplace(candidate.listed, std::move(entry));
     }
     // What the readers left is all in the library and its cache now: at 100,000 songs these
     // are some 17 MB that would otherwise stay through the sort and the setlists.
