@@ -7,6 +7,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -60,9 +61,15 @@ std::vector<int> stableOrder(int count, TextOf&& textOf) {
         std::sort(keys.begin(), keys.end(), detail::before);
     } else {
         const auto middle = keys.begin() + count / 2;
-        std::thread second([&] { std::sort(middle, keys.end(), detail::before); });
+        const auto sortSecondHalf = [&] { std::sort(middle, keys.end(), detail::before); };
+        std::thread second;
+        try {
+            second = std::thread(sortSecondHalf);
+        } catch (const std::system_error&) {
+            sortSecondHalf();  // no thread to be had: the same order, on this one
+        }
         std::sort(keys.begin(), middle, detail::before);
-        second.join();
+        if (second.joinable()) second.join();
         std::inplace_merge(keys.begin(), middle, keys.end(), detail::before);
     }
     std::vector<int> order;
