@@ -398,17 +398,25 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     }
 }
 
-// Drops what a load replaced on a worker thread, and hands the memory it leaves free back to
-// the system.
+// A replaced library of at least this many songs has its memory handed back to the system.
+// Smaller ones leave little, and the next load would pay for the pages given back: at 10,000
+// songs back-to-back loads took ~20 % longer with it.
+constexpr qsizetype kReturnMemoryFromSongs = 20000;
+
+// Drops what a load replaced on a worker thread, and for a large library hands the memory it
+// leaves free back to the system.
 void releaseLibraryOffThread(LoadedLibrary&& replaced) {
+    const bool large = replaced.source.allSongs->items.size() >= kReturnMemoryFromSongs;
     auto box = std::make_shared<LoadedLibrary>(std::move(replaced));
-    QThreadPool::globalInstance()->start([box = std::move(box)]() mutable {
+    QThreadPool::globalInstance()->start([box = std::move(box), large]() mutable {
         box.reset();
 #if defined(__GLIBC__)
         // The scan reads on several threads and glibc gives each its own heap; what a replaced
         // library leaves free there stayed with the process, and repeated loads added to it
         // (at 100,000 songs, 91 MB after one load, 211 MB after ten).
-        malloc_trim(0);
+        if (large) malloc_trim(0);
+#else
+        Q_UNUSED(large);
 #endif
     });
 }
