@@ -3,15 +3,23 @@
 // What the benchmarks share: their clocks and figures, waits on the event loop and, for those
 // built with the screens, the main window as the program builds it.
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
+#include <QList>
+#include <QString>
 #include <QTimer>
 
 #include <algorithm>
 #include <ctime>
 #include <functional>
 #include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/resource.h>
+#endif
 
 namespace bench {
 
@@ -88,6 +96,31 @@ bool waitFor(Sender* sender, Signal signal, int ms = -1) {
     if (ms >= 0) QTimer::singleShot(ms, &loop, &QEventLoop::quit);
     loop.exec();
     return came;
+}
+
+// The peak resident memory so far, in MB; 0 where the system does not tell.
+inline double peakRssMb() {
+#ifdef Q_OS_UNIX
+    struct rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+#ifdef Q_OS_DARWIN
+    return double(usage.ru_maxrss) / (1024 * 1024);  // bytes
+#else
+    return double(usage.ru_maxrss) / 1024;  // kilobytes
+#endif
+#else
+    return 0;
+#endif
+}
+
+// The resident memory now, where the system tells it cheaply (Linux); 0 elsewhere.
+inline double currentRssMb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
+    }
+    return 0;
 }
 
 }  // namespace bench

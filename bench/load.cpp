@@ -1,13 +1,15 @@
 // Measures a source load: corvelle-bench-load DIR [RUNS]
 // Loads DIR RUNS times (default 5) through DataLayer::loadSource and prints one line,
-// "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load.
+// "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load,
+// and a second one with the peak resident memory and the resident memory after the last load,
+// once the libraries it replaced are freed ("peak rss <MB> MB, rss after <RUNS> loads <MB> MB").
 
-#include "bench_support.h"
-#include "library/library.h"
+#include "services/data_layer.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,5 +43,9 @@ int main(int argc, char** argv) {
                 static_cast<long long>(data.source.allSongs->items.size()),
                 static_cast<long long>(data.source.books.size()),
                 static_cast<long long>(data.source.setlists.size()), bench::median(times));
+    // The libraries a load replaces are freed on a worker.
+    QThreadPool::globalInstance()->waitForDone();
+    std::printf("peak rss %.0f MB, rss after %d loads %.0f MB\n", bench::peakRssMb(), runs,
+                bench::currentRssMb());
     return 0;
 }

@@ -15,7 +15,7 @@
 //   rss after 10 full reloads (those ten "Refresh Data"), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
-#include "bench_support.h"
+#include "bench_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,7 +29,6 @@
 #include <cstdlib>
 
 #ifdef Q_OS_UNIX
-#include <sys/resource.h>
 #include <time.h>
 #endif
 
@@ -80,30 +79,6 @@ private:
     qint64 lastCpu_ = 0;
     qint64 busiest_ = 0;
 };
-
-double peakRssMb() {
-#ifdef Q_OS_UNIX
-    struct rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-#ifdef Q_OS_DARWIN
-    return double(usage.ru_maxrss) / (1024 * 1024);  // bytes
-#else
-    return double(usage.ru_maxrss) / 1024;  // kilobytes
-#endif
-#else
-    return 0;
-#endif
-}
-
-// The resident memory now, where the system tells it cheaply (Linux); 0 elsewhere.
-double currentRssMb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly)) return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
-    }
-    return 0;
-}
 
 bool generate(const QString& dir, int songs) {
     if (!QDir(dir).entryList({QStringLiteral("*.cho")}, QDir::Files).isEmpty()) return true;
@@ -177,7 +152,7 @@ int main(int argc, char** argv) {
     }
     std::printf("reload ui %.1f ms\n", reloadUi);
     std::printf("reload ui work %.1f ms\n", reloadWork);
-    std::printf("peak rss %.0f MB\n", peakRssMb());
+    std::printf("peak rss %.0f MB\n", bench::peakRssMb());
 
     double refreshUi = 0;
     double refreshWork = 0;
@@ -192,6 +167,6 @@ int main(int argc, char** argv) {
     std::printf("refresh ui %.1f ms\n", refreshUi);
     std::printf("refresh ui work %.1f ms\n", refreshWork);
     bench::runFor(500);
-    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", currentRssMb(), peakRssMb());
+    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", bench::currentRssMb(), bench::peakRssMb());
     return 0;
 }

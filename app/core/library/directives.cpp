@@ -130,18 +130,21 @@ std::optional<Directive> directiveOf(QStringView line) {
 
 void apply(const Directive& d, SongFields& fields) {
     SetlistItem& song = fields.song;
+    const auto repeated = [&fields](QStringView value) {
+        return fields.shared ? fields.shared->text(value) : value.toString();
+    };
     switch (d.field) {
         case Field::Title:
             song.title = d.value.toString();
             break;
         case Field::Artist:
-            song.artist = d.value.toString();
+            song.artist = repeated(d.value);
             break;
         case Field::Duration:
             song.duration = data_layer::durationValue(d.value.toString());
             break;
         case Field::Color:
-            song.color = d.value.toString();
+            song.color = repeated(d.value);
             break;
         case Field::Tempo:
             song.tempo = data_layer::tempoValue(d.value.toString());
@@ -150,15 +153,30 @@ void apply(const Directive& d, SongFields& fields) {
             song.energy = data_layer::toInt(d.value.toString());
             break;
         case Field::Book:
-            fields.books.append(d.value.toString());
+            fields.books.append(repeated(d.value));
             break;
         case Field::Key:
-            song.key = d.value.toString();
+            song.key = repeated(d.value);
             break;
     }
 }
 
 }  // namespace
+
+QString SharedTexts::text(QStringView value) {
+    const auto found = texts_.constFind(value);
+    if (found != texts_.cend()) return *found;
+    QString kept = value.toString();
+    texts_.insert(QStringView(kept), kept);
+    return kept;
+}
+
+QStringList SharedTexts::books(const QStringList& names) {
+    if (names.isEmpty()) return names;
+    QStringList& kept = books_[names];
+    if (kept.isEmpty()) kept = names;
+    return kept;
+}
 
 std::optional<Directive> parseLine(QStringView line) {
     std::optional<Directive> d = directiveOf(line);

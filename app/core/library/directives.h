@@ -5,6 +5,7 @@
 #include "library/library.h"
 
 #include <QByteArrayView>
+#include <QHash>
 #include <QStringList>
 #include <QStringView>
 
@@ -23,10 +24,25 @@ struct Directive {
 // length of the line and no faster, so a file of one endless line cannot stall a load.
 std::optional<Directive> parseLine(QStringView line);
 
+// Values that many songs of a library repeat (artists, keys, colours, books), kept once: a song
+// given a value equal to one kept here shares its text instead of holding a copy. Not for
+// several threads at once.
+class SharedTexts {
+public:
+    QString text(QStringView value);
+    QStringList books(const QStringList& names);
+
+private:
+    QHash<QStringView, QString> texts_;  // keys view the values
+    QHash<QStringList, QStringList> books_;
+};
+
 // Everything the directives of one song file say: the song's fields and the books it is in.
 struct SongFields {
     SetlistItem song;
     QStringList books;
+    // Where the repeated values of a whole library are kept; none: every value is a copy.
+    SharedTexts* shared = nullptr;
 };
 
 // Reads every line of the text into the fields; a later directive overrides an earlier one,

@@ -1,10 +1,11 @@
 #include "library/library.h"
 
-#include "library/directives.h"
-#include "library/library_files.h"
-#include "util/saturating.h"
-#include "setlists/setlist_file.h"
-#include "library/song_index.h"
+#include "services/clock_times.h"
+#include "services/directives.h"
+#include "services/library_files.h"
+#include "services/saturating.h"
+#include "services/song_index.h"
+#include "services/text_order.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -18,6 +19,10 @@
 #include <atomic>
 #include <limits>
 #include <vector>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -68,7 +73,8 @@ private:
 };
 
 SongResult readSong(const library_files::FolderReader& folder, const Candidate& candidate,
-                    QByteArray& buffer, FileStamp* stamp, qint64 nowMs) {
+                    QByteArray& buffer, directives::SharedTexts& shared, FileStamp* stamp,
+                    qint64 nowMs) {
     SongResult result;
     qsizetype size = 0;
     if (!folder.readFile(candidate.listed, buffer, &size, &result.error, stamp, nowMs)) {
@@ -79,12 +85,13 @@ SongResult readSong(const library_files::FolderReader& folder, const Candidate& 
     QByteArrayView bytes(buffer.constData(), size);
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     directives::SongFields fields;
+    fields.shared = &shared;
     directives::scanUtf8(bytes, fields);
     SetlistItem& song = fields.song;
     if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
     result.item = std::make_shared<SetlistItem>(std::move(song));
-    result.books = std::move(fields.books);
+    result.books = shared.books(fields.books);
     return result;
 }
 
@@ -112,6 +119,7 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
     std::atomic<std::size_t> next{0};
     const auto work = [&reader, &candidates, &read, &next, previous, startedMs] {
         QByteArray buffer;
+        directives::SharedTexts shared;
         for (std::size_t i = next++; i < candidates.size(); i = next++) {
             const Candidate& candidate = candidates[i];
             ReadSong& got = read[i];
@@ -124,7 +132,7 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
             // leaves a newer stamp on disk, or this one too fresh to be trusted, so the next
             // scan reads it again.
             if (!got.unchanged) {
-                got.result = readSong(reader, candidate, buffer, &got.stamp, startedMs);
+                got.result = readSong(reader, candidate, buffer, shared, &got.stamp, startedMs);
                 // What a later look at the folder will see of a file that would not open.
                 if (!got.result.item) got.stamp = reader.fileStamp(candidate.listed, startedMs);
             }
@@ -144,10 +152,17 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
     return read;
 }
 
+// The positions of the items in title order, songs of the same title in the order given.
+std::vector<int> titleOrder(const QList<SetlistItemPtr>& items) {
+    return text_order::stableOrder(int(items.size()),
+                                   [&items](int i) -> const QString& { return items[i]->title; });
+}
+
 void sortByTitle(QList<SetlistItemPtr>& items) {
-    std::stable_sort(
-        items.begin(), items.end(),
-        [](const SetlistItemPtr& a, const SetlistItemPtr& b) { return a->title < b->title; });
+    QList<SetlistItemPtr> sorted;
+    sorted.reserve(items.size());
+    for (const int position : titleOrder(items)) sorted.append(std::move(items[position]));
+    items = std::move(sorted);
 }
 
 SetlistPtr newSetlist(const QString& name) {
@@ -183,12 +198,18 @@ public:
     explicit NamedLists(QList<SetlistPtr>& lists) : lists_(lists) {}
 
     Setlist& append(const QString& name, SetlistItemPtr item) {
+        Setlist& list = named(name);
+        list.items.append(std::move(item));
+        return list;
+    }
+
+    // The list of this name, started at the end when there is none yet.
+    Setlist& named(const QString& name) {
         SetlistPtr& list = byName_[name];
         if (!list) {
             list = newSetlist(name);
             lists_.append(list);
         }
-        list->items.append(std::move(item));
         return *list;
     }
 
@@ -297,6 +318,29 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     }
 }
 
+// A replaced library of at least this many songs has its memory handed back to the system.
+// Smaller ones leave little, and the next load would pay for the pages given back: at 10,000
+// songs back-to-back loads took ~20 % longer with it.
+constexpr qsizetype kReturnMemoryFromSongs = 20000;
+
+// Drops what a load replaced on a worker thread, and for a large library hands the memory it
+// leaves free back to the system.
+void releaseLibraryOffThread(LoadedLibrary&& replaced) {
+    const bool large = replaced.source.allSongs->items.size() >= kReturnMemoryFromSongs;
+    auto box = std::make_shared<LoadedLibrary>(std::move(replaced));
+    QThreadPool::globalInstance()->start([box = std::move(box), large]() mutable {
+        box.reset();
+#if defined(__GLIBC__)
+        // The scan reads on several threads and glibc gives each its own heap; what a replaced
+        // library leaves free there stayed with the process, and repeated loads added to it
+        // (at 100,000 songs, 91 MB after one load, 211 MB after ten).
+        if (large) malloc_trim(0);
+#else
+        Q_UNUSED(large);
+#endif
+    });
+}
+
 }  // namespace
 
 SetlistItemPtr SetlistItem::song(const QString& fileName, const QString& title,
@@ -382,16 +426,22 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     Fingerprint fingerprint;
 
     bool folderListed = false;
-    const std::vector<Candidate> candidates =
-        listWanted(path, isSongExtension, library, &folderListed);
+    std::vector<Candidate> candidates = listWanted(path, isSongExtension, library, &folderListed);
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), startedMs);
 
-    // One pass in listing order builds the library: songs and books are collected in that order
-    // and sorted once at the end, the stable sort leaving songs of equal title in that order.
+    // One pass in listing order builds the library: songs are collected in that order and
+    // sorted once at the end, songs of equal title staying in that order. The books are made
+    // in order of first appearance and filled from the sorted songs, which leaves each of them
+    // in title order too, without a sort of its own.
     Source& source = library.source;
     NamedLists books(source.books);
+    // The books of each song: those of the song at position p of the listing order are
+    // bookEntries[bookStart[p] .. bookStart[p + 1]).
+    std::vector<Setlist*> bookEntries;
+    std::vector<int> bookStart;
+    bookStart.reserve(candidates.size() + 1);
     source.allSongs->items.reserve(qsizetype(candidates.size()));
     cache->songs.reserve(qsizetype(candidates.size()));
     for (std::size_t i = 0; i < candidates.size(); ++i) {
@@ -426,11 +476,17 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             }
         }
         source.allSongs->items.append(entry.item);
+        bookStart.push_back(int(bookEntries.size()));
         for (const QString& bookName : std::as_const(entry.books)) {
-            books.append(bookName, entry.item);
+            bookEntries.push_back(&books.named(bookName));
         }
-        cache->songs.insert(candidate.listed, std::move(entry));
+        // Moved in: insert would copy it, with its books and a count on its record.
+        cache->songs.emplace(candidate.listed, std::move(entry));
     }
+    // What the readers left is all in the library and its cache now: at 100,000 songs these
+    // are some 17 MB that would otherwise stay through the sort and the setlists.
+    std::vector<ReadSong>().swap(read);
+    std::vector<Candidate>().swap(candidates);
     if (previous) {
         for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
             if (!cache->songs.contains(it.key())) {
@@ -439,8 +495,19 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
             }
         }
     }
-    sortByTitle(source.allSongs->items);
-    for (const SetlistPtr& book : std::as_const(source.books)) sortByTitle(book->items);
+    bookStart.push_back(int(bookEntries.size()));
+    {
+        QList<SetlistItemPtr>& songs = source.allSongs->items;
+        QList<SetlistItemPtr> sorted;
+        sorted.reserve(songs.size());
+        for (const int position : titleOrder(songs)) {
+            for (int entry = bookStart[position]; entry < bookStart[position + 1]; ++entry) {
+                bookEntries[entry]->items.append(songs[position]);
+            }
+            sorted.append(std::move(songs[position]));
+        }
+        songs = std::move(sorted);
+    }
     if (!library.changes.songs.isEmpty()) {
         for (const SetlistItemPtr& song : std::as_const(source.allSongs->items)) {
             if (library.changes.songs.contains(song->fileName)) {
@@ -499,7 +566,7 @@ int DataLayer::install(LoadedLibrary&& library) {
     std::swap(scanCache, library.cache);
     lastFolder = library.folder;
     const int status = library.status;
-    data_layer::releaseOffThread(std::move(library));
+    releaseLibraryOffThread(std::move(library));
     return status;
 }
 

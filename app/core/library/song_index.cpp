@@ -1,5 +1,7 @@
 #include "library/song_index.h"
 
+#include "services/text_order.h"
+
 #include <algorithm>
 
 SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
@@ -36,10 +38,8 @@ SetlistItemPtr SongIndex::findByPrefix(const QString& line) {
 
 void SongIndex::buildPrefixIndex() {
     const int n = int(songs_.size());
-    byFileName_.resize(n);
-    for (int i = 0; i < n; ++i) byFileName_[i] = i;
-    std::stable_sort(byFileName_.begin(), byFileName_.end(),
-                     [this](int a, int b) { return songs_[a]->fileName < songs_[b]->fileName; });
+    byFileName_ =
+        text_order::stableOrder(n, [this](int i) -> const QString& { return songs_[i]->fileName; });
     // Sparse table of minima: level k holds the smallest title position of every run of
     // 2^k neighbours, so any range's minimum takes two look-ups.
     minima_.push_back(byFileName_);

@@ -398,7 +398,7 @@ void SongTable::calcWidths() {
     sliceTimer_->stop();
     slicedRows_ = nullptr;
     const bool setlist = kind_ == TableKind::setlist;
-    const QList<ListViewItem>& shown = hpm_->sourceRows;
+    const QList<ListViewItem>& shown = hpm_->sourceRows();
     if (!setlist && shown.size() > ColumnMeasurer::kMeasuredAtOnce &&
         shown.size() == hpm_->sourceListSize()) {
         // Every row of a big list shown: a sample of the rows gives the typical widths and a
@@ -437,7 +437,7 @@ void SongTable::calcWidths() {
 }
 
 void SongTable::measureSlice() {
-    const QList<ListViewItem>& rows = hpm_->sourceRows;
+    const QList<ListViewItem>& rows = hpm_->sourceRows();
     if (rows.constData() != slicedRows_ || rows.size() != slicedCount_) {
         // Sorted, refilled or written since: the slices start again over the rows as they are
         // now (the columns only widen meanwhile); rows a search hides are measured at once.
