@@ -4,7 +4,8 @@
 // and a second one with the peak resident memory and the resident memory after the last load,
 // once the libraries it replaced are freed ("peak rss <MB> MB, rss after <RUNS> loads <MB> MB").
 
-#include "services/data_layer.h"
+#include "bench_support.h"
+#include "library/library.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>

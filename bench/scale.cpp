@@ -15,7 +15,7 @@
 //   rss after 10 full reloads (those ten "Refresh Data"), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
-#include "bench_window.h"
+#include "bench_support.h"
 
 #include <QApplication>
 #include <QDir>

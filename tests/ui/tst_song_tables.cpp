@@ -5,6 +5,7 @@
 #include "style/style.h"
 #include "tables/song_tables.h"
 #include "util/durations.h"
+#include "workspace/workspace_set_up.h"
 #include "support/test_support.h"
 
 #include <QFontMetricsF>
@@ -438,14 +439,15 @@ private Q_SLOTS:
         const QString longTitle = QStringLiteral("A Title Far Longer Than All The Others Here");
         const QString longArtist = QStringLiteral("The Band With The Longest Name Of All");
         const int count = 3 * int(ColumnMeasurer::kMeasuredAtOnce) + 7;
-        hpm_->sourceRows.reserve(count);
+        QList<ListViewItem> rows;
+        rows.reserve(count);
         for (int i = 0; i < count; ++i) {
-            hpm_->sourceRows.append(
-                songRow(QStringLiteral("Song %1").arg(i), QStringLiteral("Artist")));
+            rows.append(songRow(QStringLiteral("Song %1").arg(i), QStringLiteral("Artist")));
         }
         // Far from the start, next to a sampled row rather than on one.
-        hpm_->sourceRows[count - 2] = songRow(longTitle, QStringLiteral("Artist"));
-        hpm_->sourceRows[count / 2 + 1] = songRow(QStringLiteral("Song"), longArtist);
+        rows[count - 2] = songRow(longTitle, QStringLiteral("Artist"));
+        rows[count / 2 + 1] = songRow(QStringLiteral("Song"), longArtist);
+        WorkspaceSetUp::setSongRows(*hpm_, rows);
         SongTable table(TableKind::songs, *hpm_, *gdm_);
         table.calcWidths();
         QTRY_COMPARE(table.titleWidth(), measured(table, longTitle));

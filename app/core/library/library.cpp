@@ -1,11 +1,12 @@
 #include "library/library.h"
 
-#include "services/clock_times.h"
-#include "services/directives.h"
-#include "services/library_files.h"
-#include "services/saturating.h"
-#include "services/song_index.h"
-#include "services/text_order.h"
+#include "setlists/clock_times.h"
+#include "library/directives.h"
+#include "library/library_files.h"
+#include "util/saturating.h"
+#include "setlists/setlist_file.h"
+#include "library/song_index.h"
+#include "library/text_order.h"
 
 #include <QByteArrayView>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "library/song_index.h"
 
-#include "services/text_order.h"
+#include "library/text_order.h"
 
 #include <algorithm>
 
