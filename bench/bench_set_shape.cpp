@@ -38,17 +38,17 @@ int main(int argc, char** argv) {
     const int songs = argc > 1 ? QString::fromLocal8Bit(argv[1]).toInt() : 300;
     const int width = argc > 2 ? QString::fromLocal8Bit(argv[2]).toInt() : 600;
 
-    GlobalDataManager gdm{PlatformServices()};
-    gdm.settings.showSetShape = true;
-    gdm.settings.timeBetween = 30;
+    Session session{PlatformServices()};
+    session.settings.showSetShape = true;
+    session.settings.timeBetween = 30;
     DesktopUrlLauncher launcher;  // never asked
-    HomePageManager hpm(gdm, launcher);
+    Workspace workspace(session, launcher);
 
     QRandomGenerator random(7);
     const QStringList colors{"", "", "r", "g", "b", "y", "c", "p"};
     for (int i = 0; i < songs; ++i) {
         if (i % 25 == 0) {
-            WorkspaceSetUp::setlistRows(hpm).append(ListViewItem(
+            WorkspaceSetUp::setlistRows(workspace).append(TableRow(
                 SetlistItem::nonSong(QStringLiteral("Set %1").arg(i / 25 + 1), {}, true)));
         }
         // One song in eight lacks an energy, one in six a tempo, as in real libraries.
@@ -57,12 +57,12 @@ int main(int argc, char** argv) {
             colors[random.bounded(colors.size())], random.bounded(120, 420),
             random.bounded(8) == 0 ? 0 : random.bounded(1, 11),
             random.bounded(6) == 0 ? 0 : random.bounded(60, 180));
-        WorkspaceSetUp::setlistRows(hpm).append(ListViewItem(song));
-        if (i % 40 == 0) WorkspaceSetUp::setlistRows(hpm).last().selected = true;
+        WorkspaceSetUp::setlistRows(workspace).append(TableRow(song));
+        if (i % 40 == 0) WorkspaceSetUp::setlistRows(workspace).last().selected = true;
     }
-    hpm.setStartTime(20 * 60);
+    workspace.setStartTime(20 * 60);
 
-    SetShapeStrip strip(hpm, gdm);
+    SetShapeStrip strip(workspace, session);
     strip.resize(width, SetShapeStrip::kHeight);
     QImage image(strip.size(), QImage::Format_ARGB32_Premultiplied);
 

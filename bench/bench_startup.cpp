@@ -27,16 +27,16 @@ Timing runOnce(const QString& folder) {
     QElapsedTimer clock;
     clock.start();
     BenchWindow window(folder);
-    MyHomePage& page = *window.page;
+    MainScreen& page = *window.page;
 
     page.show();
     page.repaint();
     Timing timing;
     timing.shown = bench::msSince(clock);
-    bench::waitFor(&page, &MyHomePage::loadFinished);
+    bench::waitFor(&page, &MainScreen::loadFinished);
     page.repaint();
     timing.populated = bench::msSince(clock);
-    timing.songs = int(window.hpm->sourceRows().size());
+    timing.songs = int(window.workspace->songRows().size());
     return timing;
 }
 

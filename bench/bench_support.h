@@ -143,23 +143,23 @@ struct BenchWindow {
     BuildAppInfo appInfo;
     DesktopUrlLauncher launcher;  // never asked: nothing is printed
     const PlatformServices platform{&store, &appInfo, nullptr, &launcher, nullptr};
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<MainScreen> page;
 
     explicit BenchWindow(const QString& folder) {
         style::loadFonts();
-        gdm = std::make_unique<GlobalDataManager>(platform);
-        gdm->initGlobals();
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
-        gdm->settings.currentSource = QStringLiteral("Bench");
-        hpm = std::make_unique<HomePageManager>(*gdm, launcher);
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform);
+        session = std::make_unique<Session>(platform);
+        session->initGlobals();
+        session->settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
+        session->settings.currentSource = QStringLiteral("Bench");
+        workspace = std::make_unique<Workspace>(*session, launcher);
+        page = std::make_unique<MainScreen>(*workspace, *session, platform);
         page->resize(1280, 800);
     }
     ~BenchWindow() {
         page.reset();
-        hpm.reset();
+        workspace.reset();
     }
 };
 

@@ -80,27 +80,27 @@ int main(int argc, char** argv) {
     style::loadFonts();
     QTextStream out(stdout);
 
-    GlobalDataManager gdm{PlatformServices()};
+    Session session{PlatformServices()};
     DesktopUrlLauncher launcher;  // never asked: nothing is printed
-    HomePageManager hpm(gdm, launcher);
+    Workspace workspace(session, launcher);
 
     QString book = QStringLiteral("X");
     if (argc > 1) {
-        if (gdm.dataLayer.loadSource(QString::fromLocal8Bit(argv[1])) != 0) {
+        if (session.library.loadFolder(QString::fromLocal8Bit(argv[1])) != 0) {
             out << "Cannot read the folder " << argv[1] << Qt::endl;
             return 1;
         }
-        const QStringList books = gdm.dataLayer.getBookNames();
+        const QStringList books = session.library.getBookNames();
         book = books.isEmpty() ? QString() : books.first();
     } else {
-        generateLibrary(gdm.dataLayer.source);
+        generateLibrary(session.library.source);
     }
-    hpm.loadSourceAll();
+    workspace.showAllSongs();
 
     QWidget window;
     auto* layout = new QHBoxLayout(&window);
-    auto* songs = new SongTable(TableKind::songs, hpm, gdm);
-    auto* setlist = new SongTable(TableKind::setlist, hpm, gdm);
+    auto* songs = new SongTable(TableKind::songs, workspace, session);
+    auto* setlist = new SongTable(TableKind::setlist, workspace, session);
     layout->addWidget(songs);
     layout->addWidget(setlist);
     window.resize(1280, 800);
@@ -109,13 +109,13 @@ int main(int argc, char** argv) {
     songs->refresh();
     app.processEvents();
 
-    out << "songs: " << hpm.sourceRows().size() << ", book \"" << book
-        << "\": " << gdm.getBook(book)->items.size() << "; median of " << kRuns << " runs"
+    out << "songs: " << workspace.songRows().size() << ", book \"" << book
+        << "\": " << session.getBook(book)->items.size() << "; median of " << kRuns << " runs"
         << Qt::endl;
 
     const Sort sorts[] = {Sort::title, Sort::artist, Sort::tempo, Sort::energy};
     const bench::Timing sort = bench::measure(kRuns, [](int) {}, [&](int run) {
-        hpm.sourceSort(sorts[run % 4]);
+        workspace.sortSongs(sorts[run % 4]);
         songs->refresh();
         bench::nextFrame();
     });
@@ -124,11 +124,11 @@ int main(int argc, char** argv) {
     const bench::Timing toBook = bench::measure(
         kRuns,
         [&](int) {
-            hpm.loadSource(SongList::allSongs());
+            workspace.showList(SongList::allSongs());
             songs->refresh();
         },
         [&](int) {
-            hpm.loadSource(SongList::book(book));
+            workspace.showList(SongList::book(book));
             songs->refresh();
             songs->calcWidths();
             bench::nextFrame();
@@ -138,31 +138,31 @@ int main(int argc, char** argv) {
     const bench::Timing toAll = bench::measure(
         kRuns,
         [&](int) {
-            hpm.loadSource(SongList::book(book));
+            workspace.showList(SongList::book(book));
             songs->refresh();
         },
         [&](int) {
-            hpm.loadSource(SongList::allSongs());
+            workspace.showList(SongList::allSongs());
             songs->refresh();
             songs->calcWidths();
             bench::nextFrame();
         });
     out << format("switch back to all songs", toAll) << Qt::endl;
 
-    const int step = std::max<qsizetype>(1, hpm.sourceRows().size() / 100);
+    const int step = std::max<qsizetype>(1, workspace.songRows().size() / 100);
     const bench::Timing add = bench::measure(
         kRuns,
         [&](int) {
-            WorkspaceSetUp::setlistRows(hpm).clear();
-            hpm.sourceUnselectAll();
-            hpm.checkUsed();
+            WorkspaceSetUp::setlistRows(workspace).clear();
+            workspace.unselectAllSongs();
+            workspace.checkUsed();
             setlist->refresh();
         },
         [&](int) {
-            for (int i = 0, n = 0; i < hpm.sourceRows().size() && n < 100; i += step, ++n) {
-                hpm.sourceSelect(i);
+            for (int i = 0, n = 0; i < workspace.songRows().size() && n < 100; i += step, ++n) {
+                workspace.selectSong(i);
             }
-            hpm.addSelectedToList();  // marks the used songs itself
+            workspace.addSelectedToList();  // marks the used songs itself
             songs->refresh();
             setlist->refresh();
             setlist->calcWidths();
@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     // Every keystroke of a few real searches, typed and then taken back letter by letter: the
     // rows filtered again and the table redrawn. The first keystroke of a library also folds
     // every text once; the median is of all keystrokes together.
-    hpm.loadSource(SongList::allSongs());
+    workspace.showList(SongList::allSongs());
     songs->refresh();
     bench::nextFrame();
     const QStringList queries{QStringLiteral("midnight train"), QStringLiteral("golden"),
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         QElapsedTimer timer;
         const double cpuStart = bench::threadCpuMs();
         timer.start();
-        hpm.setSourceQuery(query);
+        workspace.setSongQuery(query);
         songs->refresh();
         bench::nextFrame();
         wall.push_back(bench::msSince(timer));

@@ -54,31 +54,31 @@ int main(int argc, char** argv) {
     PlatformServices platform;
     platform.preferences = &preferences;
     platform.folders = &folders;
-    GlobalDataManager gdm(platform);
-    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), QString::fromLocal8Bit(argv[1])}};
-    gdm.settings.currentSource = QStringLiteral("Bench");
+    Session session(platform);
+    session.settings.sources = {SourceEntry{QStringLiteral("Bench"), QString::fromLocal8Bit(argv[1])}};
+    session.settings.currentSource = QStringLiteral("Bench");
     struct : UrlLauncher {
         bool canLaunch(const QUrl&) const override { return false; }
         bool launch(const QUrl&) override { return false; }
     } launcher;
-    HomePageManager hpm(gdm, launcher);
-    MyHomePage page(hpm, gdm, platform);
+    Workspace workspace(session, launcher);
+    MainScreen page(workspace, session, platform);
     page.resize(1280, 800);
     page.show();
-    bench::waitFor(&page, &MyHomePage::loadFinished);
+    bench::waitFor(&page, &MainScreen::loadFinished);
     app.processEvents();
 
-    const qsizetype songs = hpm.sourceRows().size();
+    const qsizetype songs = workspace.songRows().size();
     if (songs < rows) {
         out << "The library has only " << songs << " songs" << Qt::endl;
         return 1;
     }
     // One step that adds `rows` songs spread over the library.
     const qsizetype stride = songs / rows;
-    for (int i = 0; i < rows; ++i) hpm.sourceSelect(int(i * stride));
+    for (int i = 0; i < rows; ++i) workspace.selectSong(int(i * stride));
     page.addSelectedToList();
     app.processEvents();
-    out << "songs: " << songs << ", one step of " << hpm.setlistRows().size() << " rows; " << kRuns
+    out << "songs: " << songs << ", one step of " << workspace.setlistRows().size() << " rows; " << kRuns
         << " runs" << Qt::endl;
 
     QAction* undo = page.undoActions()->undoAction();
@@ -108,19 +108,19 @@ int main(int argc, char** argv) {
     out << format("redo in the window", redone) << Qt::endl;
 
     const bench::Timing coreUndo =
-        bench::measure(kRuns, [&](int) { hpm.redo(); }, [&](int) { hpm.undo(); });
+        bench::measure(kRuns, [&](int) { workspace.redo(); }, [&](int) { workspace.undo(); });
     out << format("undo in the workspace alone", coreUndo) << Qt::endl;
 
     // Keeping: what the user-interface thread spends on handing a change to the writer, and how
     // long the writer takes on its own thread.
     KeptSetlistStore& store = page.keeping()->store();
-    hpm.redo();
+    workspace.redo();
     const bench::Timing handOver = bench::measure(
-        kRuns, [&](int) { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
+        kRuns, [&](int) { store.keep(QStringLiteral("Bench"), workspace.setlistState()); },
         [&](int) { store.flush(); });
     out << format("hand a change to the writer", handOver) << Qt::endl;
     const bench::Timing written = bench::measure(
-        kRuns, [&](int) { store.keep(QStringLiteral("Bench"), hpm.setlistState()); },
+        kRuns, [&](int) { store.keep(QStringLiteral("Bench"), workspace.setlistState()); },
         [&](int) {
             store.flush();
             store.finish();

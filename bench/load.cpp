@@ -1,5 +1,5 @@
 // Measures a source load: corvelle-bench-load DIR [RUNS]
-// Loads DIR RUNS times (default 5) through DataLayer::loadSource and prints one line,
+// Loads DIR RUNS times (default 5) through Library::loadSource and prints one line,
 // "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load,
 // and a second one with the peak resident memory and the resident memory after the last load,
 // once the libraries it replaced are freed ("peak rss <MB> MB, rss after <RUNS> loads <MB> MB").
@@ -28,12 +28,12 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    DataLayer data;
+    Library data;
     std::vector<double> times;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
         timer.start();
-        const int status = data.loadSource(dir);
+        const int status = data.loadFolder(dir);
         times.push_back(bench::msSince(timer));
         if (status != 0) {
             std::fprintf(stderr, "cannot load %s\n", argv[1]);

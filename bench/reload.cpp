@@ -55,24 +55,24 @@ int main(int argc, char** argv) {
     const QString dir = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const int runs = std::max(1, argc > 2 ? QByteArray(argv[2]).toInt() : 5);
 
-    GlobalDataManager gdm{PlatformServices{}};
-    gdm.settings.followFolder = false;  // this program does the following by hand
-    gdm.settings.sources = {SourceEntry{QStringLiteral("Bench"), dir}};
-    if (gdm.loadSource(QStringLiteral("Bench")) != 0) {
+    Session session{PlatformServices{}};
+    session.settings.followFolder = false;  // this program does the following by hand
+    session.settings.sources = {SourceEntry{QStringLiteral("Bench"), dir}};
+    if (session.loadSource(QStringLiteral("Bench")) != 0) {
         std::fprintf(stderr, "cannot load %s\n", argv[1]);
         return 1;
     }
     NoUrls urls;
-    HomePageManager hpm(gdm, urls);
-    hpm.loadSourceAll();
-    const QStringList setlists = gdm.getSetlistNames();
-    if (!setlists.isEmpty()) hpm.loadSetlist(setlists.first());
-    hpm.sourceSort(Sort::artist);
+    Workspace workspace(session, urls);
+    workspace.showAllSongs();
+    const QStringList setlists = session.getSetlistNames();
+    if (!setlists.isEmpty()) workspace.loadSetlist(setlists.first());
+    workspace.sortSongs(Sort::artist);
 
     // By the normalised name, which is the name on disk for all but a few generated files;
     // those are left out rather than written anew under a second name.
     QStringList songPaths;
-    for (const SetlistItemPtr& song : gdm.getAllSongs()->items) {
+    for (const SetlistItemPtr& song : session.getAllSongs()->items) {
         const QString path = dir + u'/' + song->fileName;
         if (QFileInfo::exists(path)) songPaths << path;
     }
@@ -81,14 +81,14 @@ int main(int argc, char** argv) {
         for (int r = 0; r < runs; ++r) {
             QElapsedTimer timer;
             timer.start();
-            const quint64 fingerprint = DataLayer::folderFingerprint(dir);
+            const quint64 fingerprint = Library::folderFingerprint(dir);
             checks.push_back(bench::msSince(timer));
-            if (fingerprint != gdm.dataLayer.scanCache->fingerprint) {
+            if (fingerprint != session.library.scanCache->fingerprint) {
                 std::fprintf(stderr, "the stamps differ from the load's\n");
             }
         }
         std::printf("stamp check of %lld songs: %.1f ms (worker)\n",
-                    static_cast<long long>(gdm.getAllSongs()->items.size()),
+                    static_cast<long long>(session.getAllSongs()->items.size()),
                     bench::median(checks));
     }
 
@@ -105,13 +105,13 @@ int main(int argc, char** argv) {
             }
             QElapsedTimer timer;
             timer.start();
-            LoadedLibrary library = DataLayer::scanSource(dir, gdm.dataLayer.scanCache);
+            LoadedLibrary library = Library::scanSource(dir, session.library.scanCache);
             scans.push_back(bench::msSince(timer));
 
             timer.restart();
             const LibraryChanges changes = library.changes;
-            gdm.dataLayer.install(std::move(library));
-            workspace_refresh::followLibrary(hpm, changes);
+            session.library.install(std::move(library));
+            workspace_refresh::followLibrary(workspace, changes);
             applies.push_back(bench::msSince(timer));
             if (changes.songs.size() != changed) {
                 std::fprintf(stderr, "expected %d changed songs, saw %lld\n", changed,
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
             "reload of %d changed file%s in %lld songs: scan %.1f ms (worker), "
             "apply %.2f ms (UI thread)\n",
             changed, changed == 1 ? "" : "s",
-            static_cast<long long>(gdm.getAllSongs()->items.size()), bench::median(scans),
+            static_cast<long long>(session.getAllSongs()->items.size()), bench::median(scans),
             bench::median(applies));
     }
     return 0;

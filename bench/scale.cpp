@@ -112,31 +112,31 @@ int main(int argc, char** argv) {
     }
 
     BenchWindow window(dir);
-    GlobalDataManager& gdm = *window.gdm;
-    HomePageManager& hpm = *window.hpm;
-    MyHomePage& page = *window.page;
+    Session& session = *window.session;
+    Workspace& workspace = *window.workspace;
+    MainScreen& page = *window.page;
 
     StallMeter meter;
     meter.start();
     QElapsedTimer load;
     load.start();
     page.show();
-    if (!bench::waitFor(&page, &MyHomePage::loadFinished, 120000)) {
+    if (!bench::waitFor(&page, &MainScreen::loadFinished, 120000)) {
         std::fprintf(stderr, "the load did not finish\n");
         return 1;
     }
     const double loadMs = bench::msSince(load);
     bench::runFor(2000);
     std::printf("songs %lld, load shown after %.0f ms\n",
-                static_cast<long long>(hpm.sourceRows().size()), loadMs);
+                static_cast<long long>(workspace.songRows().size()), loadMs);
     std::printf("longest UI stall %.1f ms\n", meter.longestMs());
     std::printf("longest UI work %.1f ms\n", meter.busiestMs());
-    std::printf("watches %d\n", gdm.follower().watcher().watchCount());
+    std::printf("watches %d\n", session.follower().watcher().watchCount());
 
     // One song changed in place: the stamps show it, the worker reads it, the window takes it in.
-    LibraryFollower& follower = gdm.follower();
+    LibraryFollower& follower = session.follower();
     const QString changed =
-        dir + u'/' + hpm.sourceRows()[hpm.sourceRows().size() / 2].item->fileName;
+        dir + u'/' + workspace.songRows()[workspace.songRows().size() / 2].item->fileName;
     double reloadUi = 0;
     double reloadWork = 0;
     for (int run = 1; run <= 3; ++run) {
@@ -159,7 +159,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 10; ++i) {
         meter.start();
         page.refreshSource();
-        bench::waitFor(&page, &MyHomePage::loadFinished, 120000);
+        bench::waitFor(&page, &MainScreen::loadFinished, 120000);
         bench::runFor(300);  // the redraw after it
         refreshUi = std::max(refreshUi, meter.longestMs());
         refreshWork = std::max(refreshWork, meter.busiestMs());

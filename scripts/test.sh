@@ -2,7 +2,7 @@
 # Builds Corvelle, checks that the core reaches nothing of the screens (scripts/check_layers.sh)
 # and runs the screens' tests headless, then builds the core a second time with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs the core's tests there, so a memory
-# fault or an overflow fails the run. Arguments go to both ctest runs (e.g. -R tst_data_layer).
+# fault or an overflow fails the run. Arguments go to both ctest runs (e.g. -R tst_library).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${CORVELLE_BUILD_DIR:-$root/build}"

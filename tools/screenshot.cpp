@@ -38,21 +38,21 @@ bool copyFolder(const QString& from, const QString& to) {
 }
 
 // Selects the song-table rows with these titles and adds them, the way RETURN does.
-void addSongs(MyHomePage& page, const QStringList& titles) {
-    HomePageManager& hpm = page.workspace();
-    hpm.sourceUnselectAll();
+void addSongs(MainScreen& page, const QStringList& titles) {
+    Workspace& workspace = page.workspace();
+    workspace.unselectAllSongs();
     for (const QString& title : titles) {
-        for (int i = 0; i < hpm.sourceRows().size(); ++i) {
-            if (hpm.sourceRows()[i].item->title == title) hpm.sourceSelect(i);
+        for (int i = 0; i < workspace.songRows().size(); ++i) {
+            if (workspace.songRows()[i].item->title == title) workspace.selectSong(i);
         }
     }
     page.addSelectedToList();
 }
 
-void addNonSong(MyHomePage& page, const QString& title, bool isDivider) {
+void addNonSong(MainScreen& page, const QString& title, bool isDivider) {
     page.workspace().addNonSong(int(page.workspace().setlistRows().size()), title, QString(),
                                 isDivider);
-    page.calcSetlistWidths();
+    page.measureSetlistColumns();
     page.redraw();
 }
 
@@ -70,23 +70,23 @@ int render(const QString& library, const QString& picture) {
     DesktopUrlLauncher launcher;  // the picture opens nothing
     const PlatformServices platform{&preferences, &appInfo, nullptr, &launcher, nullptr};
     setupServices(platform);
-    auto& gdm = ServiceLocator::instance().get<GlobalDataManager>();
-    gdm.initGlobals();
-    gdm.settings.sources = {SourceEntry{QStringLiteral("Sample songs"), copy}};
-    gdm.settings.currentSource = QStringLiteral("Sample songs");
-    gdm.settings.showSetShape = true;
-    gdm.settings.showKeyColumn = true;
+    auto& session = ServiceLocator::instance().get<Session>();
+    session.initGlobals();
+    session.settings.sources = {SourceEntry{QStringLiteral("Sample songs"), copy}};
+    session.settings.currentSource = QStringLiteral("Sample songs");
+    session.settings.showSetShape = true;
+    session.settings.showKeyColumn = true;
 
     QMainWindow window;
-    MyApp::build(window);
-    auto* page = qobject_cast<MyHomePage*>(window.centralWidget());
+    Application::build(window);
+    auto* page = qobject_cast<MainScreen*>(window.centralWidget());
     // The same picture on every machine: clock readings in one form, whatever the region here.
     clock_times::setClockLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
     window.resize(1200, 760);
     // Away from the window, so no button is drawn as hovered.
     QCursor::setPos(window.geometry().bottomRight() + QPoint(400, 400));
     QEventLoop loading;
-    QObject::connect(page, &MyHomePage::loadFinished, &loading, &QEventLoop::quit);
+    QObject::connect(page, &MainScreen::loadFinished, &loading, &QEventLoop::quit);
     window.show();
     loading.exec();
 
@@ -104,9 +104,9 @@ int render(const QString& library, const QString& picture) {
         return 1;
     }
     // One song picked in the table, as if about to be added.
-    for (int i = 0; i < page->workspace().sourceRows().size(); ++i) {
-        if (page->workspace().sourceRows()[i].item->title == QLatin1String("The Water Is Wide")) {
-            page->onSourceClick(i, QPoint(), Qt::NoModifier);
+    for (int i = 0; i < page->workspace().songRows().size(); ++i) {
+        if (page->workspace().songRows()[i].item->title == QLatin1String("The Water Is Wide")) {
+            page->onSongClick(i, QPoint(), Qt::NoModifier);
         }
     }
     QCoreApplication::processEvents();

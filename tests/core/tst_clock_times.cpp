@@ -18,9 +18,9 @@ SetlistItemPtr song(const QString& title, qint64 duration) {
 }
 
 // "start-end" per row as clock readings, "-" for a row without times.
-QStringList readings(const QList<ListViewItem>& rows) {
+QStringList readings(const QList<TableRow>& rows) {
     QStringList texts;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         if (!row.clockStart || !row.clockEnd) {
             texts << QStringLiteral("-");
             continue;
@@ -159,7 +159,7 @@ void TestClockTimes::clockText() {
 }
 
 void TestClockTimes::rowTimes_data() {
-    QTest::addColumn<QList<ListViewItem>>("rows");
+    QTest::addColumn<QList<TableRow>>("rows");
     QTest::addColumn<std::optional<int>>("start");
     QTest::addColumn<qint64>("timeBetween");
     QTest::addColumn<qint64>("undated");  // how long a song without a duration is taken to last
@@ -167,7 +167,7 @@ void TestClockTimes::rowTimes_data() {
     QTest::addColumn<QString>("end");
 
     // A: 4:00, B: 3:00, C: 5:30; songs before the first divider belong to no section.
-    const QList<ListViewItem> sections = rowsFor(
+    const QList<TableRow> sections = rowsFor(
         {song("A", 240), SetlistItem::nonSong("Set 1", {}, true), song("B", 180),
          SetlistItem::nonSong("Tune", {}, false), song("C", 330),
          SetlistItem::nonSong("Encore", {}, true), SetlistItem::nonSong("Empty", {}, true)});
@@ -214,7 +214,7 @@ void TestClockTimes::rowTimes_data() {
 }
 
 void TestClockTimes::rowTimes() {
-    QFETCH(QList<ListViewItem>, rows);
+    QFETCH(QList<TableRow>, rows);
     QFETCH(std::optional<int>, start);
     QFETCH(qint64, timeBetween);
     QFETCH(qint64, undated);
@@ -229,10 +229,10 @@ void TestClockTimes::rowTimes() {
 }
 
 void TestClockTimes::workingSetlistStart() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.timeBetween = 30;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
     QVERIFY(!m.hasUnsavedChanges());
     QVERIFY(!m.setlistEnd());
@@ -286,13 +286,13 @@ void TestClockTimes::undatedSongsPlanned() {
     QFETCH(qint64, undated);
     QFETCH(QString, end);
     QFETCH(QString, note);
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
     QCOMPARE(ws.data.settings.undatedSongLength, Settings::kDefaultUndatedSongLength);
     ws.data.settings.undatedSongLength = undated;
     ws.data.settings.timeBetween = 60;
     ws.data.settings.printClockTimes = true;
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("Gig"));
     m.setStartTime(at(20, 0));
     QCOMPARE(m.undatedSongs(), 1);
@@ -313,9 +313,9 @@ void TestClockTimes::undatedSongsPlanned() {
 }
 
 void TestClockTimes::startTimeSavedAndLoaded() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("Gig"));
     m.setStartTime(at(8, 5));
     QCOMPARE(m.saveSetlist(QStringLiteral("Late")), 0);
@@ -361,11 +361,11 @@ void TestClockTimes::unreadHeaderKeptBySave_data() {
 void TestClockTimes::unreadHeaderKeptBySave() {
     QFETCH(QByteArray, header);
     QFETCH(QByteArray, written);
-    Workspace ws;
+    WorkspaceFixture ws;
     writeLibrary(ws.folder);
     ws.folder.write(QStringLiteral("Setlists/Gig.txt"), header + "dust\n");
     ws.reload();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("Gig"));
     m.addNonSong(1, QStringLiteral("Break"), QString(), true);
     QCOMPARE(m.saveSetlist(), 0);
@@ -399,11 +399,11 @@ void TestClockTimes::printedClockTimes() {
     QFETCH(bool, startSet);
     QFETCH(QStringList, pieces);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    const QString plain = create_html::createHTML(QStringLiteral("x"), m.setlistRows(), 0, true);
+    const QString plain = print_page::createHTML(QStringLiteral("x"), m.setlistRows(), 0, true);
 
     ws.data.settings.printClockTimes = option;
     if (startSet) m.setStartTime(at(20, 30));

@@ -291,8 +291,8 @@ void TestDirectives::songFiles() {
     QFETCH(QByteArray, content);
     TempFolder folder;
     folder.write(QStringLiteral("s.cho"), content);
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.source.allSongs->items.size(), 1);
     const SetlistItemPtr song = data.source.allSongs->items.first();
     QTEST(song->title, "title");

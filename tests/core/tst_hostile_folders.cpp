@@ -109,7 +109,7 @@ QString makeHostile(const TempFolder& folder, Kind kind, const QString& relative
 // whole run; the stuck thread is abandoned.
 std::optional<LoadedLibrary> scanWithin(const QString& path, std::chrono::seconds limit) {
     auto task = std::make_shared<std::packaged_task<LoadedLibrary()>>(
-        [path] { return DataLayer::scanSource(path); });
+        [path] { return Library::scanSource(path); });
     std::future<LoadedLibrary> result = task->get_future();
     std::thread([task] { (*task)(); }).detach();
     if (result.wait_for(limit) != std::future_status::ready) return std::nullopt;
@@ -197,8 +197,8 @@ void TestHostileFolders::fileAtTheSizeLimitIsRead() {
     QCOMPARE(text.size(), library_files::kMaxFileBytes);
     folder.write(QStringLiteral("long.cho"), text);
 
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.lastSkipped.size(), 0);
     QCOMPARE(data.source.allSongs->items.size(), 1);
     QCOMPARE(data.source.allSongs->items.first()->artist, QStringLiteral("End"));
@@ -228,8 +228,8 @@ void TestHostileFolders::namesWithAByteOrderMarkAreOpenedAsListed() {
         const QByteArray own = name.toUtf8();
         folder.write(name, name.startsWith(u"Setlists/") ? own + '\n' : "{title: " + own + "}\n");
     }
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.lastSkipped.size(), 0);
     QStringList songs;
     for (const SetlistItemPtr& song : std::as_const(data.source.allSongs->items)) {

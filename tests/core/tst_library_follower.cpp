@@ -1,5 +1,5 @@
 #include "workspace/workspace_refresh.h"
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "support/workspace_fixture.h"
 
 #include <QDateTime>
@@ -16,7 +16,7 @@ namespace {
 constexpr int kWaitMs = 20000;
 
 // A followed workspace: every reload is handed to the workspace the way the window does it.
-struct Followed : Workspace {
+struct Followed : WorkspaceFixture {
     QList<SetlistFileState> states;
     QList<LibraryChanges> reloads;
 
@@ -37,7 +37,7 @@ struct Followed : Workspace {
         return QTest::qWaitFor([&] { return reloads.size() > before; }, kWaitMs);
     }
 
-    QStringList setlistTitles() const { return manager.getSetlistTitles(); }
+    QStringList setlistTitles() const { return manager.setlistTableTitles(); }
 };
 
 // Writes "name=content" files; an empty content removes the file.
@@ -56,13 +56,13 @@ void applyFiles(const TempFolder& folder, const QStringList& files) {
 
 // What the workspace shows: the song table's files, then the setlist's rows with their numbers,
 // then the song count.
-QStringList shown(const HomePageManager& m) {
+QStringList shown(const Workspace& m) {
     QStringList lines;
     // A song-table row in the setlist is marked used.
-    for (const ListViewItem& row : m.sourceRows()) {
+    for (const TableRow& row : m.songRows()) {
         lines << (row.used ? QStringLiteral("used ") : QString()) + row.item->fileName;
     }
-    for (const ListViewItem& row : m.setlistRows()) {
+    for (const TableRow& row : m.setlistRows()) {
         lines << (row.number ? QString::number(*row.number) : QStringLiteral("-")) + u' ' +
                      describe(row.item);
     }
@@ -70,7 +70,7 @@ QStringList shown(const HomePageManager& m) {
     return lines;
 }
 
-int indexOfFile(const QList<ListViewItem>& rows, const QString& fileName) {
+int indexOfFile(const QList<TableRow>& rows, const QString& fileName) {
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].item->fileName == fileName) return i;
     }
@@ -114,14 +114,14 @@ private slots:
 void TestLibraryFollower::changedTitleKeepsWorkspace() {
     Followed w;
     w.loadLibrary();
-    w.manager.loadSourceAll();
+    w.manager.showAllSongs();
     w.manager.loadSetlist("x");
     w.manager.moveItem(0, 2);  // unsaved change
-    w.manager.sourceSort(Sort::tempo);
-    w.manager.sourceSort(Sort::tempo);  // descending
-    const QStringList sortedBefore = fileNames(w.manager.sourceRows());
-    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows(), "creep.txt"));
-    w.manager.songSelect(0);
+    w.manager.sortSongs(Sort::tempo);
+    w.manager.sortSongs(Sort::tempo);  // descending
+    const QStringList sortedBefore = fileNames(w.manager.songRows());
+    w.manager.selectSong(indexOfFile(w.manager.songRows(), "creep.txt"));
+    w.manager.selectSetlistRow(0);
 
     w.folder.write("blue.cho", "{title: Blue Moon}\n{duration: 300}\n{book: B}\n");
     QVERIFY(w.waitForReload());
@@ -134,11 +134,11 @@ void TestLibraryFollower::changedTitleKeepsWorkspace() {
              (QStringList{"Set 1", "Angie", "Blue Moon", "Tune", "Angie", "Encore", "Creep"}));
     QCOMPARE(w.manager.songTime(), 270 + 300 + 270 + 180);
     QCOMPARE(w.manager.currentSort(), Sort::tempoDec);
-    QCOMPARE(fileNames(w.manager.sourceRows()), sortedBefore);
-    const int blue = indexOfFile(w.manager.sourceRows(), "blue.cho");
-    QCOMPARE(w.manager.sourceRows()[blue].item->title, QStringLiteral("Blue Moon"));
-    QVERIFY(w.manager.sourceRows()[blue].used);
-    QVERIFY(w.manager.sourceRows()[indexOfFile(w.manager.sourceRows(), "creep.txt")].selected);
+    QCOMPARE(fileNames(w.manager.songRows()), sortedBefore);
+    const int blue = indexOfFile(w.manager.songRows(), "blue.cho");
+    QCOMPARE(w.manager.songRows()[blue].item->title, QStringLiteral("Blue Moon"));
+    QVERIFY(w.manager.songRows()[blue].used);
+    QVERIFY(w.manager.songRows()[indexOfFile(w.manager.songRows(), "creep.txt")].selected);
     QVERIFY(w.manager.setlistRows()[0].selected);
     QVERIFY(!w.manager.setlistRows()[1].selected);
 }
@@ -148,23 +148,23 @@ void TestLibraryFollower::changedTitleKeepsWorkspace() {
 void TestLibraryFollower::searchAndSortSurviveReload() {
     Followed w;
     w.loadLibrary();
-    w.manager.loadSourceAll();
-    w.manager.sourceSort(Sort::artist);
-    w.manager.setSourceQuery("dust");
-    QCOMPARE(fileNames(w.manager.sourceRows()), QStringList{"dust.cho"});
+    w.manager.showAllSongs();
+    w.manager.sortSongs(Sort::artist);
+    w.manager.setSongQuery("dust");
+    QCOMPARE(fileNames(w.manager.songRows()), QStringList{"dust.cho"});
 
     w.folder.write("creep.txt", "{title: Creepy}\n{artist: Radio}\n{tempo: 92}\n");
     w.folder.write("dusty.cho", "{title: Dusty Road}\n");
     QVERIFY(w.waitForReload());
-    QCOMPARE(w.manager.sourceQuery(), QStringLiteral("dust"));
+    QCOMPARE(w.manager.songQuery(), QStringLiteral("dust"));
     QCOMPARE(w.manager.currentSort(), Sort::artist);
-    QCOMPARE(fileNames(w.manager.sourceRows()), (QStringList{"dust.cho", "dusty.cho"}));
-    QCOMPARE(w.manager.sourceListSize(), 5);
+    QCOMPARE(fileNames(w.manager.songRows()), (QStringList{"dust.cho", "dusty.cho"}));
+    QCOMPARE(w.manager.songListSize(), 5);
 
-    w.manager.setSourceQuery(QString());
-    QCOMPARE(fileNames(w.manager.sourceRows()),
+    w.manager.setSongQuery(QString());
+    QCOMPARE(fileNames(w.manager.songRows()),
              (QStringList{"blue.cho", "dust.cho", "dusty.cho", "creep.txt", "angie.pro"}));
-    QCOMPARE(w.manager.getSourceTitles(),
+    QCOMPARE(w.manager.songTableTitles(),
              (QStringList{"Blue", "Dust", "Dusty Road", "Creepy", "Angie"}));
 }
 
@@ -188,9 +188,9 @@ void TestLibraryFollower::songFilesComeAndGo() {
     QFETCH(QString, operation);
     Followed w;
     w.loadLibrary();
-    w.manager.loadSourceAll();
+    w.manager.showAllSongs();
     w.manager.loadSetlist("Gig");
-    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows(), "blue.cho"));
+    w.manager.selectSong(indexOfFile(w.manager.songRows(), "blue.cho"));
     w.manager.addSelectedToList();
 
     if (operation == "add") w.folder.write("echo.cho", "{title: Echo}\n");
@@ -205,21 +205,21 @@ void TestLibraryFollower::songFilesComeAndGo() {
     library.sort();
     QTEST(library, "library");
     QStringList workingSet;
-    for (const ListViewItem& row : w.manager.setlistRows()) workingSet << describe(row.item);
+    for (const TableRow& row : w.manager.setlistRows()) workingSet << describe(row.item);
     QTEST(workingSet, "workingSet");
     QVERIFY(w.manager.hasUnsavedChanges());
     // The song table shows the new library, and a song that went away shows as missing.
-    QCOMPARE(w.manager.sourceRows().size(), library.size());
+    QCOMPARE(w.manager.songRows().size(), library.size());
     const SetlistItem& last = *w.manager.setlistRows().last().item;
-    QCOMPARE(w.data.dataLayer.isMissingSong(last), operation != "add");
+    QCOMPARE(w.data.library.isMissingSong(last), operation != "add");
     QCOMPARE(w.manager.songCount(), operation == "add" ? 2 : 1);
 }
 
 void TestLibraryFollower::setlistFilesFollow() {
     Followed w;
     w.loadLibrary();
-    w.manager.loadSource(SongList::setlist("x"));
-    w.manager.sourceSort(Sort::title);
+    w.manager.showList(SongList::setlist("x"));
+    w.manager.sortSongs(Sort::title);
 
     w.folder.write("Setlists/New.txt", "creep\n");
     QVERIFY(w.waitForReload());
@@ -229,7 +229,7 @@ void TestLibraryFollower::setlistFilesFollow() {
     w.folder.write("Setlists/x.txt", "dust\ncreep\nangie\n");
     QVERIFY(w.waitForReload());
     QCOMPARE(w.reloads.last().setlists, QSet<QString>{"x"});
-    QCOMPARE(fileNames(w.manager.sourceRows()),
+    QCOMPARE(fileNames(w.manager.songRows()),
              (QStringList{"angie.pro", "creep.txt", "dust.cho"}));
     QCOMPARE(w.manager.currentSort(), Sort::title);
 
@@ -321,7 +321,7 @@ void TestLibraryFollower::undoFollowsReload() {
     QVERIFY(w.manager.redo());
     QCOMPARE(w.setlistTitles(), moved);
     QCOMPARE(w.manager.setlistRows()[2].item, blue);
-    QCOMPARE(w.data.dataLayer.isMissingSong(*blue), removed);
+    QCOMPARE(w.data.library.isMissingSong(*blue), removed);
 }
 
 // Many files written at once, as a sync client does: one reload that has them all.
@@ -423,8 +423,8 @@ void TestLibraryFollower::setlistsFolderMadeBySave() {
     QVERIFY(QDir(w.folder.filePath("Setlists")).removeRecursively());
     w.reload();
     QSignalSpy skipped(&w.data.follower(), &LibraryFollower::reloadSkipped);
-    w.manager.loadSourceAll();
-    w.manager.sourceSelect(indexOfFile(w.manager.sourceRows(), "dust.cho"));
+    w.manager.showAllSongs();
+    w.manager.selectSong(indexOfFile(w.manager.songRows(), "dust.cho"));
     w.manager.addSelectedToList();
     QCOMPARE(w.manager.saveSetlist("First"), 0);
     QVERIFY(skipped.wait(kWaitMs));
@@ -448,8 +448,8 @@ void TestLibraryFollower::missingSongLineSurvivesSaveAndReturns() {
     QVERIFY(w.waitForReload());
     const SetlistItem& missing = *w.manager.setlistRows()[1].item;
     QVERIFY(missing.bareLine);
-    QVERIFY(w.data.dataLayer.isMissingSong(missing));
-    QVERIFY(!w.data.dataLayer.isMissingSong(*w.manager.setlistRows()[2].item));
+    QVERIFY(w.data.library.isMissingSong(missing));
+    QVERIFY(!w.data.library.isMissingSong(*w.manager.setlistRows()[2].item));
 
     w.manager.moveItem(2, 0);
     QCOMPARE(w.manager.saveSetlist(), 0);
@@ -460,7 +460,7 @@ void TestLibraryFollower::missingSongLineSurvivesSaveAndReturns() {
     QCOMPARE(describe(w.manager.setlistRows()[2].item), QStringLiteral("S:blue.cho"));
     QVERIFY(!w.manager.hasUnsavedChanges());
     QCOMPARE(w.manager.songCount(), 2);
-    QVERIFY(w.data.dataLayer.goneSongLines.isEmpty());
+    QVERIFY(w.data.library.goneSongLines.isEmpty());
 }
 
 void TestLibraryFollower::followingCanBeSwitchedOff() {
@@ -515,16 +515,16 @@ void TestLibraryFollower::reloadGivesWhatAFreshLoadGives() {
     writeLibrary(w.folder);
     applyFiles(w.folder, before);
     w.reload();
-    w.manager.loadSource(list);
+    w.manager.showList(list);
     w.manager.loadSetlist("Gig");
 
     applyFiles(w.folder, change);
     QVERIFY(w.waitForReload());
 
-    Workspace fresh;
+    WorkspaceFixture fresh;
     fresh.data.settings.sources = {SourceEntry{QStringLiteral("Test"), w.folder.path()}};
     fresh.data.loadSource(QStringLiteral("Test"));
-    fresh.manager.loadSource(list);
+    fresh.manager.showList(list);
     fresh.manager.loadSetlist("Gig");
     QCOMPARE(shown(w.manager), shown(fresh.manager));
 }
@@ -537,7 +537,7 @@ void TestLibraryFollower::setlistSelectionStaysWithItsRow() {
     w.folder.write("Setlists/Gig.txt", "dust\nblue\ndust\n");
     w.reload();
     w.manager.loadSetlist("Gig");
-    w.manager.songSelect(2);
+    w.manager.selectSetlistRow(2);
 
     w.folder.write("Setlists/Gig.txt", "dust\nblue\ndust\ncreep\n");
     QVERIFY(w.waitForReload());
@@ -629,7 +629,7 @@ void TestLibraryFollower::recreatedFolderFollowedAgain() {
     QTRY_COMPARE_WITH_TIMEOUT(w.data.getAllSongs()->items.size(), 1, kWaitMs);
     QCOMPARE(w.data.getAllSongs()->items[0]->title, QStringLiteral("Echo"));
     QTRY_COMPARE_WITH_TIMEOUT(w.setlistTitles(), (QStringList{"Echo", "dust"}), kWaitMs);
-    QVERIFY(w.data.dataLayer.isMissingSong(*w.manager.setlistRows()[1].item));
+    QVERIFY(w.data.library.isMissingSong(*w.manager.setlistRows()[1].item));
     QCOMPARE(w.data.follower().watcher().watchCount(), 2);
 
     // Followed like any folder: a later change in it is seen too.

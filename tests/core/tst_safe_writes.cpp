@@ -3,7 +3,7 @@
 // and the old file (or the link's target) is left as it was.
 
 #include "library/library.h"
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -26,9 +26,9 @@ Setlist gig(const QString& name = QStringLiteral("Gig")) {
 
 int write(Writer writer, const QString& folder, QString* errorText) {
     if (writer == Writer::Page) {
-        return file_operations::saveHTMLFile(folder, QStringLiteral("<p>new page</p>"), errorText);
+        return setlist_store::saveHTMLFile(folder, QStringLiteral("<p>new page</p>"), errorText);
     }
-    return file_operations::saveSetlist(folder, gig(), errorText);
+    return setlist_store::saveSetlist(folder, gig(), errorText);
 }
 
 QString target(Writer writer) {
@@ -160,10 +160,10 @@ void TestSafeWrites::failingDevices() {
     if (device == u"full") {
         QFile full(QStringLiteral("/dev/full"));
         if (!full.open(QIODevice::WriteOnly)) QSKIP("this system has no /dev/full");
-        written = file_operations::writeAll(full, bytes, &error);
+        written = setlist_store::writeAll(full, bytes, &error);
     } else {
         FailingDevice failing(device == u"refuses" ? -1 : bytes.size() / 2);
-        written = file_operations::writeAll(failing, bytes, &error);
+        written = setlist_store::writeAll(failing, bytes, &error);
     }
     QVERIFY(!written);
     QVERIFY(!error.isEmpty());
@@ -225,16 +225,16 @@ void TestSafeWrites::saveGoesWhereTheSetlistWasRead() {
         QSKIP("this file system changes such names itself");
     }
 
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     SetlistPtr stored = data.getSetlist(setlistName);
     QCOMPARE(describe(stored->items), QStringList{"S:a.cho"});
     Setlist edited = *stored;
     edited.items.append(data.source.allSongs->items.last());
-    QCOMPARE(file_operations::saveSetlist(folder.path(), edited), 0);
+    QCOMPARE(setlist_store::saveSetlist(folder.path(), edited), 0);
 
     QCOMPARE(entries(folder.filePath(QStringLiteral("Setlists"))), QStringList{fileName});
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(describe(data.getSetlist(setlistName)->items), (QStringList{"S:a.cho", "S:b.cho"}));
 }
 
@@ -261,8 +261,8 @@ void TestSafeWrites::existingFilesAreFound() {
     QFETCH(QString, name);
     TempFolder folder;
     folder.write(QStringLiteral("Setlists/") + onDisk, "/only a comment\n");
-    QTEST(file_operations::setlistFileExists(folder.path(), name), "exists");
-    QVERIFY(!file_operations::setlistFileExists(QString(), name));
+    QTEST(setlist_store::setlistFileExists(folder.path(), name), "exists");
+    QVERIFY(!setlist_store::setlistFileExists(QString(), name));
 }
 
 void TestSafeWrites::namesThatBrokeTheFiles_data() {
@@ -293,7 +293,7 @@ void TestSafeWrites::namesThatBrokeTheFiles() {
     TempFolder folder;
     folder.write(QStringLiteral("a.cho"), "{title: A}\n");
     QString error;
-    const int status = file_operations::saveSetlist(folder.path(), gig(name), &error);
+    const int status = setlist_store::saveSetlist(folder.path(), gig(name), &error);
     QDir::setCurrent(before);
     // Nothing ever lands in the working folder.
     QCOMPARE(entries(cwd.path()), QStringList());
@@ -305,11 +305,11 @@ void TestSafeWrites::namesThatBrokeTheFiles() {
     }
     QCOMPARE(status, 0);
     QCOMPARE(entries(folder.filePath(QStringLiteral("Setlists"))), QStringList{name + ".txt"});
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.getSetlistNames(), QStringList{name});
     // Saved back under its own name, it replaces its file rather than adding another.
-    QCOMPARE(file_operations::saveSetlist(folder.path(), *data.getSetlist(name)), 0);
+    QCOMPARE(setlist_store::saveSetlist(folder.path(), *data.getSetlist(name)), 0);
     QCOMPARE(entries(folder.filePath(QStringLiteral("Setlists"))), QStringList{name + ".txt"});
 }
 

@@ -24,14 +24,14 @@ SetlistItemPtr instruction(const QString& title) {
     return SetlistItem::nonSong(title, {}, false);
 }
 
-QList<ListViewItem> fiveSongs() {
+QList<TableRow> fiveSongs() {
     return rowsFor({song("r0"), song("r1"), song("r2"), song("r3"), song("r4")});
 }
 
 // 0 stands for a row without a number.
-QList<int> numbers(const QList<ListViewItem>& rows) {
+QList<int> numbers(const QList<TableRow>& rows) {
     QList<int> result;
-    for (const ListViewItem& row : rows) result << row.number.value_or(0);
+    for (const TableRow& row : rows) result << row.number.value_or(0);
     return result;
 }
 
@@ -78,10 +78,10 @@ void TestSetlistEditing::sectionFigures() {
     QFETCH(bool, resetNumbers);
     QFETCH(QList<int>, expectedNumbers);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.timeBetween = 30;
     ws.data.settings.resetNumbersPerSection = resetNumbers;
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     WorkspaceSetUp::setlistRows(m) =
         rowsFor({song("A", 200, 3), divider("D1"), song("B", 180, 0), instruction("I"),
                  song("E", 240, 5), divider("D2"), song("G", 100, 4)});
@@ -93,11 +93,11 @@ void TestSetlistEditing::sectionFigures() {
     QCOMPARE(m.songCount(), 4);
     QCOMPARE(m.songTime(), qint64(720));
     QCOMPARE(m.runningTime(), qint64(840));
-    const ListViewItem& d1 = m.setlistRows()[1];
+    const TableRow& d1 = m.setlistRows()[1];
     QCOMPARE(d1.sectionSongs, 2);
     QCOMPARE(d1.sectionTime, qint64(480));
     QCOMPARE(d1.sectionEnergy, 5.0);
-    const ListViewItem& d2 = m.setlistRows()[5];
+    const TableRow& d2 = m.setlistRows()[5];
     QCOMPARE(d2.sectionSongs, 1);
     QCOMPARE(d2.sectionTime, qint64(130));
     QCOMPARE(d2.sectionEnergy, 4.0);
@@ -105,17 +105,17 @@ void TestSetlistEditing::sectionFigures() {
 }
 
 void TestSetlistEditing::sectionFiguresFollowMoves() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.timeBetween = 10;
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     WorkspaceSetUp::setlistRows(m) = rowsFor({divider("D1"), song("A", 100, 2), divider("D2")});
     m.updateSetlistContent();
     QCOMPARE(m.setlistRows()[0].sectionSongs, 1);
 
     m.moveItem(1, 3);
 
-    QCOMPARE(m.getSetlistTitles(), (QStringList{"D1", "D2", "A"}));
-    const ListViewItem& empty = m.setlistRows()[0];
+    QCOMPARE(m.setlistTableTitles(), (QStringList{"D1", "D2", "A"}));
+    const TableRow& empty = m.setlistRows()[0];
     QCOMPARE(empty.sectionSongs, 0);
     QCOMPARE(empty.sectionTime, qint64(0));
     QCOMPARE(empty.sectionEnergy, 0.0);
@@ -149,43 +149,43 @@ void TestSetlistEditing::moveItem() {
     QFETCH(QStringList, order);
     QFETCH(bool, changed);
 
-    Workspace ws;
-    HomePageManager& m = ws.manager;
+    WorkspaceFixture ws;
+    Workspace& m = ws.manager;
     WorkspaceSetUp::setlistRows(m) = fiveSongs();
 
     m.moveItem(from, to);
 
-    QCOMPARE(m.getSetlistTitles(), order);
+    QCOMPARE(m.setlistTableTitles(), order);
     QCOMPARE(m.hasUnsavedChanges(), changed);
     if (changed) QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 2, 3, 4, 5}));
 }
 
 void TestSetlistEditing::addSelectedToList() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
-    m.sourceSort(Sort::tempo);  // Blue, Dust, Angie, Creep
+    Workspace& m = ws.manager;
+    m.showAllSongs();
+    m.sortSongs(Sort::tempo);  // Blue, Dust, Angie, Creep
 
     m.addSelectedToList();
     QVERIFY(m.setlistRows().isEmpty());
     QVERIFY2(!m.hasUnsavedChanges(), "adding nothing is no change");
 
-    m.sourceSelect(3);
-    m.sourceSelect(0);
+    m.selectSong(3);
+    m.selectSong(0);
     m.addSelectedToList();
-    QCOMPARE(m.getSetlistTitles(), (QStringList{"Blue", "Creep"}));
-    QCOMPARE(m.setlistRows()[0].item, m.sourceRows()[0].item);
+    QCOMPARE(m.setlistTableTitles(), (QStringList{"Blue", "Creep"}));
+    QCOMPARE(m.setlistRows()[0].item, m.songRows()[0].item);
     QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 2}));
     QCOMPARE(m.songCount(), 2);
     QCOMPARE(m.songTime(), qint64(380));
 
-    m.sourceSelect(0);
+    m.selectSong(0);
     m.addSelectedToList();
-    QCOMPARE(m.getSetlistTitles(), (QStringList{"Blue", "Creep", "Blue"}));
+    QCOMPARE(m.setlistTableTitles(), (QStringList{"Blue", "Creep", "Blue"}));
     QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 2, 3}));
     QStringList used;
-    for (const ListViewItem& row : m.sourceRows()) {
+    for (const TableRow& row : m.songRows()) {
         QVERIFY(!row.selected);
         if (row.used) used << row.item->title;
     }
@@ -206,15 +206,15 @@ void TestSetlistEditing::removeSelectedFromList() {
     QFETCH(QList<int>, selected);
     QFETCH(QStringList, remaining);
 
-    Workspace ws;
-    HomePageManager& m = ws.manager;
+    WorkspaceFixture ws;
+    Workspace& m = ws.manager;
     WorkspaceSetUp::setlistRows(m) = fiveSongs();
     WorkspaceSetUp::setSetlistName(m, QStringLiteral("Gig"));
-    for (int i : selected) m.songSelect(i);
+    for (int i : selected) m.selectSetlistRow(i);
 
     m.removeSelectedFromList();
 
-    QCOMPARE(m.getSetlistTitles(), remaining);
+    QCOMPARE(m.setlistTableTitles(), remaining);
     QList<int> expectedNumbers;
     for (int i = 1; i <= remaining.size(); ++i) expectedNumbers << i;
     QCOMPARE(numbers(m.setlistRows()), expectedNumbers);
@@ -252,16 +252,16 @@ void TestSetlistEditing::addNonSong() {
     QFETCH(QStringList, titles);
     QFETCH(QList<int>, numbers);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.resetNumbersPerSection = true;
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     WorkspaceSetUp::setlistRows(m) = rowsFor({song("r0"), song("r1"), song("r2")});
     WorkspaceSetUp::setUnsavedChanges(m, markedBefore);
     const QString details = QStringLiteral("first line\n  second ");
 
     m.addNonSong(index, title, details, isDivider);
 
-    QCOMPARE(m.getSetlistTitles(), titles);
+    QCOMPARE(m.setlistTableTitles(), titles);
     if (title.isEmpty()) {
         QCOMPARE(m.hasUnsavedChanges(), markedBefore);
         return;
@@ -292,9 +292,9 @@ void TestSetlistEditing::updateEntry() {
     QFETCH(QString, title);
     QFETCH(bool, changed);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
     const SetlistItem before = *m.setlistRows()[index].item;
 
@@ -325,7 +325,7 @@ void TestSetlistEditing::setlistTitle() {
     QFETCH(bool, changed);
     QFETCH(QString, title);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     WorkspaceSetUp::setSetlistName(ws.manager, name);
     WorkspaceSetUp::setUnsavedChanges(ws.manager, changed);
 
@@ -333,21 +333,21 @@ void TestSetlistEditing::setlistTitle() {
 }
 
 void TestSetlistEditing::loadAndSave() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.resetNumbersPerSection = true;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
 
     m.loadSetlist(QStringLiteral("x"));
     const QStringList stored{"Angie", "Set 1", "Blue", "Tune", "Angie", "Encore", "Creep"};
-    QCOMPARE(m.getSetlistTitles(), stored);
+    QCOMPARE(m.setlistTableTitles(), stored);
     QCOMPARE(numbers(m.setlistRows()), (QList<int>{1, 0, 1, 0, 2, 0, 1}));
     QCOMPARE(m.setlistRows()[0].item, ws.data.getSetlist(QStringLiteral("x"))->items[0]);
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("x"));
 
     m.loadSetlist(QStringLiteral("unknown"));
-    QCOMPARE(m.getSetlistTitles(), stored);
+    QCOMPARE(m.setlistTableTitles(), stored);
     QCOMPARE(m.setlistName(), QStringLiteral("x"));
 
     m.addNonSong(7, QStringLiteral("Bow"), QString(), false);
@@ -377,13 +377,13 @@ void TestSetlistEditing::loadAndSave() {
     QCOMPARE(ws.data.getSetlist(QStringLiteral("Late"))->items.first()->title,
              QStringLiteral("Bow"));
 
-    const QStringList titles = m.getSetlistTitles();
+    const QStringList titles = m.setlistTableTitles();
     ws.reload();
     m.clearSetlist();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("<New Setlist>"));
     QCOMPARE(m.runningTime(), qint64(0));
     m.loadSetlist(QStringLiteral("Late"));
-    QCOMPARE(m.getSetlistTitles(), titles);
+    QCOMPARE(m.setlistTableTitles(), titles);
     QCOMPARE(m.setlistRows()[1].item->comment, QString());
     QCOMPARE(m.setlistRows()[2].item->comment, QStringLiteral("lights down\n"));
 }
@@ -413,9 +413,9 @@ void TestSetlistEditing::saveFailureChangesNothing() {
     QFETCH(QString, name);
     QFETCH(Folder, folder);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     TempFolder elsewhere;
     elsewhere.write(QStringLiteral("Setlists"), "not a folder");
     if (startName.isEmpty()) {
@@ -478,9 +478,9 @@ void TestSetlistEditing::printing() {
     QFETCH(qint64, timeBetween);
     QFETCH(QStringList, pieces);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     ws.data.getAllSongs()->items.last()->color = QStringLiteral("r");
     ws.data.showColors = showColors;
     ws.data.settings.timeBetween = timeBetween;

@@ -12,9 +12,9 @@
 
 namespace {
 
-using Change = std::function<void(HomePageManager&)>;
+using Change = std::function<void(Workspace&)>;
 // What the settings page does to the source "A"; `otherFolder` is a library of the same file names.
-using SourceEdit = std::function<void(GlobalDataManager&, const QString& otherFolder)>;
+using SourceEdit = std::function<void(Session&, const QString& otherFolder)>;
 
 // What the user sees of the working setlist: its rows, its title and when it starts.
 struct Seen {
@@ -22,15 +22,15 @@ struct Seen {
     QString title;
     QString start;
 
-    static Seen of(const HomePageManager& m) {
+    static Seen of(const Workspace& m) {
         return Seen{describeRows(m.setlistRows()), m.getSetlistTitle(),
                     m.setlistStart() ? clock_times::fileForm(*m.setlistStart()) : QString()};
     }
     bool operator==(const Seen& other) const = default;
 
-    static QStringList describeRows(const QList<ListViewItem>& rows) {
+    static QStringList describeRows(const QList<TableRow>& rows) {
         QStringList lines;
-        for (const ListViewItem& row : rows) lines << describe(row.item);
+        for (const TableRow& row : rows) lines << describe(row.item);
         return lines;
     }
 };
@@ -40,9 +40,9 @@ char* toString(const Seen& seen) {
                            seen.rows.join(QStringLiteral(", ")));
 }
 
-int rowOf(const HomePageManager& m, const QString& title) {
-    for (int i = 0; i < m.sourceRows().size(); ++i) {
-        if (m.sourceRows()[i].item->title == title) return i;
+int rowOf(const Workspace& m, const QString& title) {
+    for (int i = 0; i < m.songRows().size(); ++i) {
+        if (m.songRows()[i].item->title == title) return i;
     }
     return -1;
 }
@@ -77,46 +77,46 @@ void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
     QTest::addColumn<Change>("change");
     QTest::addColumn<QString>("label");
 
-    QTest::newRow("add songs") << "" << Change([](HomePageManager& m) {
-        m.sourceSelect(rowOf(m, QStringLiteral("Creep")));
-        m.sourceSelect(rowOf(m, QStringLiteral("Blue")));
+    QTest::newRow("add songs") << "" << Change([](Workspace& m) {
+        m.selectSong(rowOf(m, QStringLiteral("Creep")));
+        m.selectSong(rowOf(m, QStringLiteral("Blue")));
         m.addSelectedToList();
     }) << "Add Songs";
-    QTest::newRow("add one song") << "x" << Change([](HomePageManager& m) {
-        m.sourceSelect(rowOf(m, QStringLiteral("Dust")));
+    QTest::newRow("add one song") << "x" << Change([](Workspace& m) {
+        m.selectSong(rowOf(m, QStringLiteral("Dust")));
         m.addSelectedToList();
     }) << "Add Song";
-    QTest::newRow("delete") << "x" << Change([](HomePageManager& m) {
-        m.songSelect(0);
-        m.songSelect(4);
+    QTest::newRow("delete") << "x" << Change([](Workspace& m) {
+        m.selectSetlistRow(0);
+        m.selectSetlistRow(4);
         m.removeSelectedFromList();
     }) << "Delete";
-    QTest::newRow("move") << "x" << Change([](HomePageManager& m) { m.moveItem(6, 0); }) << "Move";
-    QTest::newRow("add divider") << "x" << Change([](HomePageManager& m) {
+    QTest::newRow("move") << "x" << Change([](Workspace& m) { m.moveItem(6, 0); }) << "Move";
+    QTest::newRow("add divider") << "x" << Change([](Workspace& m) {
         m.addNonSong(2, QStringLiteral("Break"), QStringLiteral("ten minutes"), true);
     }) << "Add Divider";
-    QTest::newRow("add instruction") << "" << Change([](HomePageManager& m) {
+    QTest::newRow("add instruction") << "" << Change([](Workspace& m) {
         m.addNonSong(0, QStringLiteral("Tune to D"), QString(), false);
     }) << "Add Instruction";
-    QTest::newRow("edit divider") << "x" << Change([](HomePageManager& m) {
+    QTest::newRow("edit divider") << "x" << Change([](Workspace& m) {
         m.updateEntry(1, QStringLiteral("Set A"), QStringLiteral("lights up"));
     }) << "Edit Divider";
     QTest::newRow("edit instruction")
-        << "x" << Change([](HomePageManager& m) { m.updateEntry(3, QString(), QString()); })
+        << "x" << Change([](Workspace& m) { m.updateEntry(3, QString(), QString()); })
         << "Edit Instruction";
-    QTest::newRow("clear") << "x" << Change([](HomePageManager& m) { m.clearSetlist(); })
+    QTest::newRow("clear") << "x" << Change([](Workspace& m) { m.clearSetlist(); })
                            << "Clear";
     QTest::newRow("set start time")
-        << "x" << Change([](HomePageManager& m) { m.setStartTime(20 * 60 + 30); })
+        << "x" << Change([](Workspace& m) { m.setStartTime(20 * 60 + 30); })
         << "Set Start Time";
     QTest::newRow("start time of a new setlist")
-        << "" << Change([](HomePageManager& m) { m.setStartTime(0); }) << "Set Start Time";
-    QTest::newRow("load over changes") << "x" << Change([](HomePageManager& m) {
+        << "" << Change([](Workspace& m) { m.setStartTime(0); }) << "Set Start Time";
+    QTest::newRow("load over changes") << "x" << Change([](Workspace& m) {
         m.moveItem(0, 7);
         m.clearHistory();
         m.loadSetlist(QStringLiteral("Gig"));
     }) << "Load";
-    QTest::newRow("replace") << "x" << Change([](HomePageManager& m) {
+    QTest::newRow("replace") << "x" << Change([](Workspace& m) {
         SetlistState kept;
         kept.items = {SetlistItem::nonSong(QStringLiteral("Elsewhere"), QString(), false)};
         kept.name = QStringLiteral("Other");
@@ -130,10 +130,10 @@ void TestSetlistHistory::eachChangeUndoneAndRedone() {
     QFETCH(Change, change);
     QFETCH(QString, label);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     if (!start.isEmpty()) m.loadSetlist(start);
     m.clearHistory();
 
@@ -165,36 +165,36 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep_data() {
     QTest::addColumn<Change>("change");
 
     QTest::newRow("add with nothing selected")
-        << Change([](HomePageManager& m) { m.addSelectedToList(); });
+        << Change([](Workspace& m) { m.addSelectedToList(); });
     QTest::newRow("delete with nothing selected")
-        << Change([](HomePageManager& m) { m.removeSelectedFromList(); });
-    QTest::newRow("drop onto its own gap") << Change([](HomePageManager& m) { m.moveItem(2, 2); });
+        << Change([](Workspace& m) { m.removeSelectedFromList(); });
+    QTest::newRow("drop onto its own gap") << Change([](Workspace& m) { m.moveItem(2, 2); });
     QTest::newRow("drop onto the gap below")
-        << Change([](HomePageManager& m) { m.moveItem(2, 3); });
-    QTest::newRow("edit to the same texts") << Change([](HomePageManager& m) {
+        << Change([](Workspace& m) { m.moveItem(2, 3); });
+    QTest::newRow("edit to the same texts") << Change([](Workspace& m) {
         m.updateEntry(1, QStringLiteral("Set 1"), QStringLiteral("lights down\n"));
     });
     QTest::newRow("edit a song row")
-        << Change([](HomePageManager& m) { m.updateEntry(0, QStringLiteral("Other"), QString()); });
+        << Change([](Workspace& m) { m.updateEntry(0, QStringLiteral("Other"), QString()); });
     QTest::newRow("empty divider title") << Change(
-        [](HomePageManager& m) { m.addNonSong(0, QString(), QStringLiteral("x"), true); });
+        [](Workspace& m) { m.addNonSong(0, QString(), QStringLiteral("x"), true); });
     QTest::newRow("load an unknown name")
-        << Change([](HomePageManager& m) { m.loadSetlist(QStringLiteral("nope")); });
+        << Change([](Workspace& m) { m.loadSetlist(QStringLiteral("nope")); });
     QTest::newRow("no start time again")
-        << Change([](HomePageManager& m) { m.setStartTime(std::nullopt); });
+        << Change([](Workspace& m) { m.setStartTime(std::nullopt); });
 }
 
 void TestSetlistHistory::changesThatChangeNothingMakeNoStep() {
     QFETCH(Change, change);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     m.loadSetlist(QStringLiteral("x"));
     m.clearHistory();
     int notified = 0;
-    QObject::connect(&m, &HomePageManager::setlistChanged, [&notified] { ++notified; });
+    QObject::connect(&m, &Workspace::setlistChanged, [&notified] { ++notified; });
 
     change(m);
 
@@ -204,16 +204,16 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep() {
 }
 
 void TestSetlistHistory::markFollowsTheSavedState() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     int notified = 0;
-    QObject::connect(&m, &HomePageManager::setlistChanged, [&notified] { ++notified; });
+    QObject::connect(&m, &Workspace::setlistChanged, [&notified] { ++notified; });
 
     m.loadSetlist(QStringLiteral("Gig"));
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig"));
-    m.sourceSelect(rowOf(m, QStringLiteral("Angie")));
+    m.selectSong(rowOf(m, QStringLiteral("Angie")));
     m.addSelectedToList();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Gig \u2022"));
 
@@ -246,10 +246,10 @@ void TestSetlistHistory::markFollowsTheSavedState() {
 }
 
 void TestSetlistHistory::startTimeTravelsWithTheSetlist() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     m.loadSetlist(QStringLiteral("Gig"));
     m.setStartTime(20 * 60);
     QCOMPARE(m.saveSetlist(), 0);
@@ -271,15 +271,15 @@ void TestSetlistHistory::startTimeTravelsWithTheSetlist() {
 }
 
 void TestSetlistHistory::saveAsNamesTheStatesBeforeIt() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     m.loadSetlist(QStringLiteral("Gig"));
     m.clearSetlist();
-    m.sourceSelect(rowOf(m, QStringLiteral("Blue")));
+    m.selectSong(rowOf(m, QStringLiteral("Blue")));
     m.addSelectedToList();
-    m.sourceSelect(rowOf(m, QStringLiteral("Creep")));
+    m.selectSong(rowOf(m, QStringLiteral("Creep")));
     m.addSelectedToList();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("<New Setlist> \u2022"));
 
@@ -299,14 +299,14 @@ void TestSetlistHistory::saveAsNamesTheStatesBeforeIt() {
     m.redo();
     m.redo();
     QCOMPARE(m.getSetlistTitle(), QStringLiteral("Late"));
-    QCOMPARE(m.getSetlistTitles(), (QStringList{"Blue", "Creep"}));
+    QCOMPARE(m.setlistTableTitles(), (QStringList{"Blue", "Creep"}));
 }
 
 void TestSetlistHistory::newChangeDropsRedo() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     m.loadSetlist(QStringLiteral("x"));
     m.moveItem(0, 7);
     m.undo();
@@ -320,10 +320,10 @@ void TestSetlistHistory::newChangeDropsRedo() {
 }
 
 void TestSetlistHistory::keepsAtLeastAHundredSteps() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     const int steps = m.history().depth() + 20;
     QVERIFY(m.history().depth() >= 100);
     for (int i = 0; i < steps; ++i) {
@@ -341,25 +341,25 @@ void TestSetlistHistory::keepsAtLeastAHundredSteps() {
 }
 
 void TestSetlistHistory::undoKeepsUsedMarksAndFigures() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.timeBetween = 30;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     m.loadSetlist(QStringLiteral("x"));
-    m.songSelect(7 - 1);  // Creep
-    m.songSelect(0);
+    m.selectSetlistRow(7 - 1);  // Creep
+    m.selectSetlistRow(0);
     m.removeSelectedFromList();
-    QVERIFY(!m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(!m.songRows()[rowOf(m, QStringLiteral("Creep"))].used);
 
     m.undo();
 
-    QVERIFY(m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(m.songRows()[rowOf(m, QStringLiteral("Creep"))].used);
     QCOMPARE(m.songCount(), 4);
     QCOMPARE(m.songTime(), qint64(270 + 200 + 270 + 180));
     QCOMPARE(m.runningTime(), m.songTime() + 4 * 30);
     QCOMPARE(m.setlistRows()[0].number, std::optional<int>(1));
-    for (const ListViewItem& row : m.setlistRows()) QVERIFY(!row.selected);
+    for (const TableRow& row : m.setlistRows()) QVERIFY(!row.selected);
 }
 
 void TestSetlistHistory::recordsRelinkedOnce() {
@@ -395,19 +395,19 @@ void TestSetlistHistory::recordsRelinkedOnce() {
 // After the folder is read again, undone steps bring back the new library's records; a song
 // whose file has gone comes back as its setlist line.
 void TestSetlistHistory::historyFollowsAReload() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
     m.loadSetlist(QStringLiteral("x"));  // Angie, Set 1, Blue, Tune, Angie, Encore, Creep
-    m.songSelect(6);
+    m.selectSetlistRow(6);
     m.removeSelectedFromList();
-    m.songSelect(2);
+    m.selectSetlistRow(2);
     m.removeSelectedFromList();
 
     QVERIFY(QFile::remove(ws.folder.filePath(QStringLiteral("blue.cho"))));
     ws.reload();
-    m.loadSourceAll();
+    m.showAllSongs();
     m.relinkHistory();
 
     QVERIFY(m.undo());
@@ -420,9 +420,9 @@ void TestSetlistHistory::historyFollowsAReload() {
     QCOMPARE(blue.title, QStringLiteral("blue"));
     QVERIFY(m.undo());
     QCOMPARE(m.setlistRows()[6].item, songs[1]);
-    QVERIFY(m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(m.songRows()[rowOf(m, QStringLiteral("Creep"))].used);
     QVERIFY(m.redo());
-    QVERIFY(!m.sourceRows()[rowOf(m, QStringLiteral("Creep"))].used);
+    QVERIFY(!m.songRows()[rowOf(m, QStringLiteral("Creep"))].used);
 }
 
 void TestSetlistHistory::historyGoesWithItsLibrary_data() {
@@ -431,19 +431,19 @@ void TestSetlistHistory::historyGoesWithItsLibrary_data() {
     QTest::addColumn<QString>("keptUnder");  // where A's steps are afterwards; "" gone
 
     const QString a = QStringLiteral("A");
-    const auto removed = [a](GlobalDataManager& d, const QString& other) {
+    const auto removed = [a](Session& d, const QString& other) {
         d.deleteSource(a);
         d.settings.sources.append(SourceEntry{a, other});
     };
-    const auto otherFolder = [a](GlobalDataManager& d, const QString& other) {
+    const auto otherFolder = [a](Session& d, const QString& other) {
         // Edit and "Add new" under a taken name alike.
         d.updateSource(a, SourceEntry{a, other});
     };
-    const auto renamed = [a](GlobalDataManager& d, const QString& other) {
+    const auto renamed = [a](Session& d, const QString& other) {
         d.updateSource(a, SourceEntry{QStringLiteral("Old A"), d.sourcePath(a)});
         d.settings.sources.append(SourceEntry{a, other});
     };
-    const auto renamedElsewhere = [a](GlobalDataManager& d, const QString& other) {
+    const auto renamedElsewhere = [a](Session& d, const QString& other) {
         d.updateSource(a, SourceEntry{QStringLiteral("Old A"), other});
     };
     QTest::newRow("removed, the name taken again") << false << SourceEdit(removed) << "";
@@ -452,12 +452,12 @@ void TestSetlistHistory::historyGoesWithItsLibrary_data() {
     QTest::newRow("renamed with another folder") << false << SourceEdit(renamedElsewhere) << "";
     QTest::newRow("shown: another folder") << true << SourceEdit(otherFolder) << "";
     QTest::newRow("shown: a folder chosen for it")
-        << true << SourceEdit([](GlobalDataManager& d, const QString& other) {
+        << true << SourceEdit([](Session& d, const QString& other) {
                d.setCurrentSourceFolder(other);
            })
         << "";
     QTest::newRow("shown: renamed")
-        << true << SourceEdit([a](GlobalDataManager& d, const QString&) {
+        << true << SourceEdit([a](Session& d, const QString&) {
                d.updateSource(a, SourceEntry{QStringLiteral("Old A"), d.sourcePath(a)});
                d.settings.currentSource = QStringLiteral("Old A");
            })
@@ -470,24 +470,24 @@ void TestSetlistHistory::historyGoesWithItsLibrary() {
     QFETCH(bool, shown);
     QFETCH(SourceEdit, edit);
     QFETCH(QString, keptUnder);
-    Workspace ws;
+    WorkspaceFixture ws;
     writeLibrary(ws.folder);
     TempFolder b;
     TempFolder other;
     writeLibrary(b);
     writeLibrary(other);
-    GlobalDataManager& d = ws.data;
-    HomePageManager& m = ws.manager;
+    Session& d = ws.data;
+    Workspace& m = ws.manager;
     d.settings.sources = {SourceEntry{QStringLiteral("A"), ws.folder.path()},
                           SourceEntry{QStringLiteral("B"), b.path()}};
     const auto enter = [&](const QString& left, const QString& name) {
         QCOMPARE(d.loadSource(name), 0);
-        m.loadSourceAll();
+        m.showAllSongs();
         m.enterSource(left, name, SetlistState{});
     };
     QCOMPARE(d.loadSource(QStringLiteral("A")), 0);
-    m.loadSourceAll();
-    m.sourceSelect(rowOf(m, QStringLiteral("Creep")));
+    m.showAllSongs();
+    m.selectSong(rowOf(m, QStringLiteral("Creep")));
     m.addSelectedToList();
     QVERIFY(m.history().canUndo());
 

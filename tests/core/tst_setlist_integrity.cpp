@@ -3,7 +3,7 @@
 // asking, sums that overflowed.
 
 #include "workspace/workspace_set_up.h"
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "support/workspace_fixture.h"
 
 #include <QtTest>
@@ -37,9 +37,9 @@ private slots:
 };
 
 void TestSetlistIntegrity::discardedEditsStayDiscarded() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
     const int divider = 1;  // "--- Set 1 ---" with the comment "lights down"
     QCOMPARE(m.setlistRows()[divider].item->title, QStringLiteral("Set 1"));
@@ -61,9 +61,9 @@ void TestSetlistIntegrity::discardedEditsStayDiscarded() {
 }
 
 void TestSetlistIntegrity::savedSetlistKeepsWhatWasWritten() {
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.addNonSong(0, QStringLiteral("Opening"), QString(), true);
     QCOMPARE(m.saveSetlist(QStringLiteral("New")), 0);
     m.updateEntry(0, QStringLiteral("Not saved"), QString());
@@ -91,9 +91,9 @@ void TestSetlistIntegrity::lineBreaksInTitlesBecomeBlanks() {
     QFETCH(QString, typed);
     QFETCH(QString, title);
     for (const bool isDivider : {true, false}) {
-        Workspace ws;
+        WorkspaceFixture ws;
         ws.loadLibrary();
-        HomePageManager& m = ws.manager;
+        Workspace& m = ws.manager;
         m.addNonSong(0, typed, QStringLiteral("note\n"), isDivider);
         m.addNonSong(1, QStringLiteral("placeholder"), QString(), isDivider);
         m.updateEntry(1, typed, QString());
@@ -128,7 +128,7 @@ void TestSetlistIntegrity::saveAsAsksBeforeReplacingAFile_data() {
 void TestSetlistIntegrity::saveAsAsksBeforeReplacingAFile() {
     QFETCH(QString, written);
     QFETCH(QString, name);
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
     if (!written.isEmpty()) {
         ws.folder.write(QStringLiteral("Setlists/") + written, "/only a comment\n");
@@ -155,7 +155,7 @@ void TestSetlistIntegrity::sumsSaturate_data() {
 void TestSetlistIntegrity::sumsSaturate() {
     QFETCH(QList<qint64>, durations);
     QFETCH(qint64, timeBetween);
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.data.settings.timeBetween = timeBetween;
     QList<SetlistItemPtr> items{SetlistItem::nonSong(QStringLiteral("Set"), QString(), true)};
     for (qsizetype i = 0; i < durations.size(); ++i) {

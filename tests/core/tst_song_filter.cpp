@@ -28,15 +28,15 @@ void writeSearchLibrary(const TempFolder& folder) {
                  "{title: The Water Is Wide}\n{artist: Traditional}\n");
 }
 
-QStringList titles(const QList<ListViewItem>& rows) {
+QStringList titles(const QList<TableRow>& rows) {
     QStringList texts;
-    for (const ListViewItem& row : rows) texts << row.item->title;
+    for (const TableRow& row : rows) texts << row.item->title;
     return texts;
 }
 
-QStringList titlesWhere(const QList<ListViewItem>& rows, bool ListViewItem::*flag) {
+QStringList titlesWhere(const QList<TableRow>& rows, bool TableRow::*flag) {
     QStringList texts;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         if (row.*flag) texts << row.item->title;
     }
     return texts;
@@ -54,16 +54,16 @@ class TestSongFilter : public QObject {
     Q_OBJECT
 
 private:
-    std::unique_ptr<Workspace> ws_;
+    std::unique_ptr<WorkspaceFixture> ws_;
 
-    HomePageManager& manager() { return ws_->manager; }
+    Workspace& manager() { return ws_->manager; }
 
 private slots:
     void init() {
-        ws_ = std::make_unique<Workspace>();
+        ws_ = std::make_unique<WorkspaceFixture>();
         writeSearchLibrary(ws_->folder);
         ws_->reload();
-        manager().loadSourceAll();
+        manager().showAllSongs();
     }
 
     void cleanup() { ws_.reset(); }
@@ -95,102 +95,102 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QStringList, expected);
 
-        manager().setSourceQuery(query);
-        QCOMPARE(titles(manager().sourceRows()), expected);
-        QCOMPARE(manager().sourceQuery(), query);
-        QCOMPARE(manager().sourceListSize(), 5);
-        QCOMPARE(manager().isSourceFiltered(), !query.trimmed().isEmpty());
+        manager().setSongQuery(query);
+        QCOMPARE(titles(manager().songRows()), expected);
+        QCOMPARE(manager().songQuery(), query);
+        QCOMPARE(manager().songListSize(), 5);
+        QCOMPARE(manager().isSongTableFiltered(), !query.trimmed().isEmpty());
         // The columns keep their widths while the user types: every row of the list counts.
-        QCOMPARE(manager().getSourceTitles().size(), 5);
+        QCOMPARE(manager().songTableTitles().size(), 5);
     }
 
     // Rows the query hides are unselected, so adding never takes a song the user cannot see.
     void hiddenRowsAreUnselected() {
-        HomePageManager& m = manager();
-        m.sourceSelectBetween(0, 4);
-        m.setSourceQuery(QStringLiteral("ne"));
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), (QStringList{jolene, pour}));
+        Workspace& m = manager();
+        m.selectSongsBetween(0, 4);
+        m.setSongQuery(QStringLiteral("ne"));
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), (QStringList{jolene, pour}));
 
         m.addSelectedToList();
         QCOMPARE(titles(m.setlistRows()), (QStringList{jolene, pour}));
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), (QStringList{jolene, pour}));
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), (QStringList{jolene, pour}));
 
-        m.setSourceQuery(QString());
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList());
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), (QStringList{jolene, pour}));
+        m.setSongQuery(QString());
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), QStringList());
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), (QStringList{jolene, pour}));
     }
 
     // Selection and ranges work on the rows in view; rows that stay in view keep theirs.
     void selectionOnShownRows() {
-        HomePageManager& m = manager();
+        Workspace& m = manager();
         // "dont", "parton", "dion", "traditional"
-        m.setSourceQuery(QStringLiteral("on"));
-        QCOMPARE(titles(m.sourceRows()), (QStringList{dontStop, jolene, pour, water}));
-        m.sourceSelectBetween(3, 1);
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected),
+        m.setSongQuery(QStringLiteral("on"));
+        QCOMPARE(titles(m.songRows()), (QStringList{dontStop, jolene, pour, water}));
+        m.selectSongsBetween(3, 1);
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected),
                  (QStringList{jolene, pour, water}));
 
-        m.setSourceQuery(QStringLiteral("parton"));
-        QCOMPARE(titles(m.sourceRows()), QStringList{jolene});
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList{jolene});
-        m.setSourceQuery(QString());
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList{jolene});
+        m.setSongQuery(QStringLiteral("parton"));
+        QCOMPARE(titles(m.songRows()), QStringList{jolene});
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), QStringList{jolene});
+        m.setSongQuery(QString());
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), QStringList{jolene});
     }
 
     // Matching rows keep the sort; the whole list is sorted, so the order holds when the query
     // goes.
     void sortWithQuery() {
-        HomePageManager& m = manager();
-        m.setSourceQuery(QStringLiteral("ne"));
-        m.sourceSort(Sort::artist);
+        Workspace& m = manager();
+        m.setSongQuery(QStringLiteral("ne"));
+        m.sortSongs(Sort::artist);
         // By artist: Céline Dion, Dolly Parton, QUEEN, Traditional, Øystein Sunde.
-        QCOMPARE(titles(m.sourceRows()), (QStringList{pour, jolene}));
+        QCOMPARE(titles(m.songRows()), (QStringList{pour, jolene}));
         QCOMPARE(m.currentSort(), Sort::artist);
-        m.setSourceQuery(QString());
-        QCOMPARE(titles(m.sourceRows()), (QStringList{pour, jolene, dontStop, water, strasse}));
+        m.setSongQuery(QString());
+        QCOMPARE(titles(m.songRows()), (QStringList{pour, jolene, dontStop, water, strasse}));
     }
 
     // The query stays when another list is shown or the library is read again, and applies to
     // the new rows.
     void queryKeptAcrossLoads() {
-        HomePageManager& m = manager();
-        m.setSourceQuery(QStringLiteral("stop"));
-        m.loadSource(SongList::book(QStringLiteral("Rock")));
-        QCOMPARE(titles(m.sourceRows()), QStringList{dontStop});
-        QCOMPARE(m.sourceListSize(), 2);
-        m.loadSource(SongList::setlist(QStringLiteral("nothing here")));
-        QCOMPARE(titles(m.sourceRows()), QStringList());
+        Workspace& m = manager();
+        m.setSongQuery(QStringLiteral("stop"));
+        m.showList(SongList::book(QStringLiteral("Rock")));
+        QCOMPARE(titles(m.songRows()), QStringList{dontStop});
+        QCOMPARE(m.songListSize(), 2);
+        m.showList(SongList::setlist(QStringLiteral("nothing here")));
+        QCOMPARE(titles(m.songRows()), QStringList());
 
         ws_->folder.write(QStringLiteral("cavalry.cho"), "{title: Stop the Cavalry}\n");
         ws_->reload();
-        m.loadSourceAll();
-        QCOMPARE(m.sourceQuery(), QStringLiteral("stop"));
-        QCOMPARE(titles(m.sourceRows()),
+        m.showAllSongs();
+        QCOMPARE(m.songQuery(), QStringLiteral("stop"));
+        QCOMPARE(titles(m.songRows()),
                  (QStringList{dontStop, QStringLiteral("Stop the Cavalry")}));
-        QCOMPARE(m.sourceListSize(), 6);
+        QCOMPARE(m.songListSize(), 6);
     }
 
     // A record edited in place is matched by its new texts.
     void editedRecordMatchedAnew() {
-        HomePageManager& m = manager();
-        m.setSourceQuery(QStringLiteral("jolene"));
-        QCOMPARE(titles(m.sourceRows()), QStringList{jolene});
-        m.sourceRows().first().item->title = QStringLiteral("Coat of Many Colors");
-        m.setSourceQuery(QStringLiteral("colors"));
-        QCOMPARE(titles(m.sourceRows()), QStringList{QStringLiteral("Coat of Many Colors")});
+        Workspace& m = manager();
+        m.setSongQuery(QStringLiteral("jolene"));
+        QCOMPARE(titles(m.songRows()), QStringList{jolene});
+        m.songRows().first().item->title = QStringLiteral("Coat of Many Colors");
+        m.setSongQuery(QStringLiteral("colors"));
+        QCOMPARE(titles(m.songRows()), QStringList{QStringLiteral("Coat of Many Colors")});
     }
 
     // Songs taken out of the setlist while the query hides them lose their marks.
     void usedMarksOfHiddenRows() {
-        HomePageManager& m = manager();
-        m.setSourceQuery(QStringLiteral("jolene"));
-        m.sourceSelect(0);
+        Workspace& m = manager();
+        m.setSongQuery(QStringLiteral("jolene"));
+        m.selectSong(0);
         m.addSelectedToList();
-        m.setSourceQuery(QStringLiteral("stop"));
-        m.songSelect(0);
+        m.setSongQuery(QStringLiteral("stop"));
+        m.selectSetlistRow(0);
         m.removeSelectedFromList();
-        m.setSourceQuery(QString());
-        QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
+        m.setSongQuery(QString());
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), QStringList());
     }
 
     void moveSelectedItems_data() {
@@ -214,7 +214,7 @@ private slots:
         QFETCH(bool, moved);
         QFETCH(QString, order);
 
-        HomePageManager& m = manager();
+        Workspace& m = manager();
         QList<SetlistItemPtr> items;
         for (const char c : QByteArray("abcde")) {
             items << SetlistItem::song(QString(QLatin1Char(c)), QString(QLatin1Char(c)), {}, {}, 0,
@@ -222,13 +222,13 @@ private slots:
         }
         WorkspaceSetUp::setlistRows(m) = rowsFor(items);
         m.updateSetlistContent();
-        for (int i : selected) m.songSelect(i);
+        for (int i : selected) m.selectSetlistRow(i);
 
         QCOMPARE(m.moveSelectedItems(delta), moved);
         QCOMPARE(titles(m.setlistRows()).join(QString()), order);
         QCOMPARE(m.hasUnsavedChanges(), moved);
         // The moved rows stay selected, and the songs are numbered in their new order.
-        QCOMPARE(titlesWhere(m.setlistRows(), &ListViewItem::selected).size(), selected.size());
+        QCOMPARE(titlesWhere(m.setlistRows(), &TableRow::selected).size(), selected.size());
         QCOMPARE(m.setlistRows().first().number, std::optional<int>(1));
     }
 };

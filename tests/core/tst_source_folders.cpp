@@ -59,9 +59,9 @@ private Q_SLOTS:
         QFETCH(QString, heading);
         QFETCH(bool, offersSamples);
         const QString path = relative == QLatin1String("-") ? QString() : temp->filePath(relative);
-        DataLayer data;
+        Library data;
         QCOMPARE(data.lastFolder, FolderState::unknown);
-        QCOMPARE(int(data.loadSource(path)), state == FolderState::listed ? 0 : -1);
+        QCOMPARE(int(data.loadFolder(path)), state == FolderState::listed ? 0 : -1);
         QCOMPARE(data.lastFolder, state);
         QCOMPARE(int(data.source.allSongs->items.size()), songs);
 
@@ -77,8 +77,8 @@ private Q_SLOTS:
     void unreadableFolderIsToldApart() {
         UnreadablePath blocked(songFolder());
         if (!blocked.blocked()) QSKIP("this system lets the test read every folder");
-        DataLayer data;
-        data.loadSource(songFolder());
+        Library data;
+        data.loadFolder(songFolder());
         QCOMPARE(data.lastFolder, FolderState::unreadable);
         const std::optional<EmptyLibraryMessage> message =
             emptyLibraryMessage(data.lastFolder, songFolder());
@@ -110,10 +110,10 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         QFETCH(int, count);
         FakePlatform platform;
-        GlobalDataManager gdm(platform.services());
-        gdm.settings.sources = {{"Songs", "/music/songs"}, {"Songs 2", "/music/other"}};
-        QCOMPARE(gdm.addFolderSource(folder, name), expected);
-        QCOMPARE(int(gdm.settings.sources.size()), count);
+        Session session(platform.services());
+        session.settings.sources = {{"Songs", "/music/songs"}, {"Songs 2", "/music/other"}};
+        QCOMPARE(session.addFolderSource(folder, name), expected);
+        QCOMPARE(int(session.settings.sources.size()), count);
     }
 
     // The chosen folder goes to the current source; without one in the list, a source named
@@ -135,12 +135,12 @@ private Q_SLOTS:
         QFETCH(QList<SourceEntry>, after);
         QFETCH(QString, currentAfter);
         FakePlatform platform;
-        GlobalDataManager gdm(platform.services());
-        gdm.settings.sources = {{"Default", ""}, {"Gigs", "/g"}};
-        gdm.settings.currentSource = current;
-        gdm.setCurrentSourceFolder(QStringLiteral("/picked/Band Songs"));
-        QCOMPARE(gdm.settings.sources, after);
-        QCOMPARE(gdm.settings.currentSource, currentAfter);
+        Session session(platform.services());
+        session.settings.sources = {{"Default", ""}, {"Gigs", "/g"}};
+        session.settings.currentSource = current;
+        session.setCurrentSourceFolder(QStringLiteral("/picked/Band Songs"));
+        QCOMPARE(session.settings.sources, after);
+        QCOMPARE(session.settings.currentSource, currentAfter);
     }
 
     void sourceNameConflicts_data() {
@@ -159,9 +159,9 @@ private Q_SLOTS:
         QFETCH(QString, edited);
         QFETCH(bool, conflict);
         FakePlatform platform;
-        GlobalDataManager gdm(platform.services());
-        gdm.settings.sources = {{"Live", "/l"}, {"Studio", "/s"}, {"Twice", "/1"}, {"Twice", "/2"}};
-        const QString reason = gdm.sourceNameConflict(name, edited);
+        Session session(platform.services());
+        session.settings.sources = {{"Live", "/l"}, {"Studio", "/s"}, {"Twice", "/1"}, {"Twice", "/2"}};
+        const QString reason = session.sourceNameConflict(name, edited);
         QCOMPARE(!reason.isEmpty(), conflict);
         if (conflict) QVERIFY(reason.contains(name));
     }

@@ -14,7 +14,7 @@ namespace {
 void compareLines(QStringView text) {
     static const std::vector<directive_reference::Pattern> patterns =
         directive_reference::patterns();
-    data_layer::forEachLine(text, [](QStringView line) {
+    library_text::forEachLine(text, [](QStringView line) {
         // The patterns backtrack; long lines would only slow the fuzzer down.
         if (line.size() > 256) return;
         const QString actual = directive_reference::parsed(line);

@@ -4,7 +4,7 @@
 // the same entries.
 
 #include "library/library.h"
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "setlists/setlist_file.h"
 
 #include <QDir>
@@ -107,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     write(setlistPath, input);
     write(folder + QStringLiteral("/Fuzz.cho"), input);
 
-    const LoadedLibrary first = DataLayer::scanSource(folder);
+    const LoadedLibrary first = Library::scanSource(folder);
     check(first.status == 0, "load failed");
     const QList<Entry> entries = entriesOf(first);
     if (entries.isEmpty()) return 0;
@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (setlist->name == gig.name) gig.items = setlist->items;
     }
     write(setlistPath, setlist_file::text(gig).toUtf8());
-    const LoadedLibrary second = DataLayer::scanSource(folder);
+    const LoadedLibrary second = Library::scanSource(folder);
     const QStringList before = describe(entries);
     const QStringList after = describe(entriesOf(second));
     if (before != after) {

@@ -54,7 +54,7 @@ inline QString fieldName(directives::Field field) {
 // What the scanner makes of one raw line: "field=value", or "" for no directive.
 inline QString parsed(QStringView rawLine) {
     const std::optional<directives::Directive> d =
-        directives::parseLine(data_layer::trimmedView(rawLine));
+        directives::parseLine(library_text::trimmedView(rawLine));
     return d ? fieldName(d->field) + u'=' + d->value.toString() : QString();
 }
 
@@ -82,7 +82,7 @@ inline std::vector<Pattern> patterns() {
 
 // What the patterns make of one raw line, in the same form as parsed().
 inline QString referenceParsed(const std::vector<Pattern>& patterns, QStringView rawLine) {
-    const QStringView line = data_layer::trimmedView(rawLine);
+    const QStringView line = library_text::trimmedView(rawLine);
     for (const Pattern& p : patterns) {
         const QRegularExpressionMatch m = p.regex.match(line);
         if (m.hasMatch()) return fieldName(p.field) + u'=' + m.captured(1);
@@ -94,7 +94,7 @@ inline QString referenceParsed(const std::vector<Pattern>& patterns, QStringView
 // "the patterns took nothing" can be compared.
 inline bool isNewerForm(QStringView rawLine, const QString& parsedResult) {
     return parsedResult.startsWith(u"key=") ||
-           data_layer::trimmedView(rawLine).startsWith(u"{meta:", Qt::CaseInsensitive);
+           library_text::trimmedView(rawLine).startsWith(u"{meta:", Qt::CaseInsensitive);
 }
 
 }  // namespace directive_reference

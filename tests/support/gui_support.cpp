@@ -102,9 +102,9 @@ void doubleClickRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers) 
     QTest::mouseDClick(table->view()->viewport(), Qt::LeftButton, modifiers, rowCentre(table, row));
 }
 
-QStringList titles(const QList<ListViewItem>& rows) {
+QStringList titles(const QList<TableRow>& rows) {
     QStringList result;
-    for (const ListViewItem& row : rows) result << row.item->title;
+    for (const TableRow& row : rows) result << row.item->title;
     return result;
 }
 
@@ -117,11 +117,11 @@ void MainWindowFixture::prepare() {
 
 void MainWindowFixture::makeManagers(const QList<SourceEntry>& sources, const QString& current) {
     page.reset();
-    hpm.reset();
-    gdm = std::make_unique<GlobalDataManager>(platform->services());
-    gdm->settings.sources = sources;
-    gdm->settings.currentSource = current;
-    hpm = std::make_unique<HomePageManager>(*gdm, platform->urlLauncher);
+    workspace.reset();
+    session = std::make_unique<Session>(platform->services());
+    session->settings.sources = sources;
+    session->settings.currentSource = current;
+    workspace = std::make_unique<Workspace>(*session, platform->urlLauncher);
 }
 
 void MainWindowFixture::makeManagersOverFolder() {
@@ -129,8 +129,8 @@ void MainWindowFixture::makeManagersOverFolder() {
 }
 
 bool MainWindowFixture::openWindow(QSize size, bool active) {
-    page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
-    QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+    page = std::make_unique<MainScreen>(*workspace, *session, platform->services());
+    QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
     page->resize(size);
     page->show();
     if (active) {
@@ -144,8 +144,8 @@ bool MainWindowFixture::openWindow(QSize size, bool active) {
 
 void MainWindowFixture::reset() {
     page.reset();
-    hpm.reset();
-    gdm.reset();
+    workspace.reset();
+    session.reset();
     platform.reset();
     folder.reset();
 }

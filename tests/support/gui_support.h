@@ -25,7 +25,7 @@
 class QMenu;
 class QWidget;
 class SongTable;
-struct ListViewItem;
+struct TableRow;
 
 // Answers pop-up menus and modal dialogs from inside their event loops. Steps run in order, each
 // on the next menu or dialog that opens with the expected objectName; whatever opens when no step
@@ -68,7 +68,7 @@ void doubleClickRow(SongTable* table, int row, Qt::KeyboardModifiers modifiers =
 QPoint rowCentre(SongTable* table, int row);
 
 // The titles of the rows' records, in row order.
-QStringList titles(const QList<ListViewItem>& rows);
+QStringList titles(const QList<TableRow>& rows);
 
 // What a screen test starts from: fake platform services, a temporary folder for the songs, and
 // the data managers and the main window over them. A test class derives from it, calls prepare()
@@ -77,9 +77,9 @@ class MainWindowFixture {
 protected:
     std::unique_ptr<FakePlatform> platform;
     std::unique_ptr<TempFolder> folder;
-    std::unique_ptr<GlobalDataManager> gdm;
-    std::unique_ptr<HomePageManager> hpm;
-    std::unique_ptr<MyHomePage> page;
+    std::unique_ptr<Session> session;
+    std::unique_ptr<Workspace> workspace;
+    std::unique_ptr<MainScreen> page;
 
     // A new platform and an empty folder; no managers and no window yet.
     void prepare();

@@ -1,7 +1,7 @@
 #pragma once
 
 // A workspace over a small song library in a temporary folder, loaded the way the main window
-// loads it: through GlobalDataManager.
+// loads it: through Session.
 
 #include "workspace/workspace.h"
 #include "session/session.h"
@@ -32,10 +32,10 @@ inline void writeLibrary(const TempFolder& folder) {
     folder.write(QStringLiteral("Setlists/Gig.txt"), "dust\n");
 }
 
-struct Workspace {
+struct WorkspaceFixture {
     FakePlatform platform;
-    GlobalDataManager data{platform.services()};
-    HomePageManager manager{data, platform.urlLauncher};
+    Session data{platform.services()};
+    Workspace manager{data, platform.urlLauncher};
     TempFolder folder;
 
     // Writes the standard library and loads it as the current source.
@@ -51,14 +51,14 @@ struct Workspace {
 };
 
 // Fresh rows for the records, as the workspace makes them.
-inline QList<ListViewItem> rowsFor(const QList<SetlistItemPtr>& items) {
-    QList<ListViewItem> rows;
-    for (const SetlistItemPtr& item : items) rows.append(ListViewItem(item));
+inline QList<TableRow> rowsFor(const QList<SetlistItemPtr>& items) {
+    QList<TableRow> rows;
+    for (const SetlistItemPtr& item : items) rows.append(TableRow(item));
     return rows;
 }
 
-inline QStringList fileNames(const QList<ListViewItem>& rows) {
+inline QStringList fileNames(const QList<TableRow>& rows) {
     QStringList names;
-    for (const ListViewItem& row : rows) names << row.item->fileName;
+    for (const TableRow& row : rows) names << row.item->fileName;
     return names;
 }

@@ -52,8 +52,8 @@ class TestDrawer : public QObject, protected MainWindowFixture {
 private:
     // Two sources: "Default" (Alpha 3:00, Beta 4:00, stored setlist Gig) and "Gigs" (Gamma).
     void startPage(const QList<SourceEntry>& sources, const QString& current) {
-        gdm->settings.sources = sources;
-        gdm->settings.currentSource = current;
+        session->settings.sources = sources;
+        session->settings.currentSource = current;
         QVERIFY(openWindow(QSize(1000, 700)));
     }
 
@@ -72,14 +72,14 @@ private:
         NavigationDrawer* drawer = openDrawer();
         QAbstractButton* entry = drawer->entry(label);
         QVERIFY2(entry, qPrintable(label));
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QTest::mouseClick(entry, Qt::LeftButton);
         QVERIFY(!drawer->isOpen());
         QVERIFY(loaded.wait(5000));
     }
 
     void addSongToSetlist(int row) {
-        hpm->sourceSelect(row);
+        workspace->selectSong(row);
         page->addSelectedToList();
     }
 
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QList<SourceEntry> entries;
         for (const QString& name : sources) entries << SourceEntry{name, QString()};
         startPage(entries, current);
-        gdm->showColors = showColors;
+        session->showColors = showColors;
 
         NavigationDrawer* drawer = openDrawer();
         QVERIFY(drawer && drawer->isOpen());
@@ -149,22 +149,22 @@ private Q_SLOTS:
         QVERIFY(entry->width() <= NavigationDrawer::panelWidth());
         QVERIFY(entry->minimumSizeHint().width() < NavigationDrawer::panelWidth());
         tapAndWait(longName);
-        QCOMPARE(gdm->settings.currentSource, longName);
+        QCOMPARE(session->settings.currentSource, longName);
     }
 
     void colourToggleFlipsTheSwitchOnly() {
         startDefaultPage();
         const QVariant storedBefore = platform->preferences.values.value("startWithColors");
-        gdm->showColors = true;
+        session->showColors = true;
 
         openDrawer();
         QTest::mouseClick(page->drawer()->entry("Hide Colors"), Qt::LeftButton);
-        QVERIFY(!gdm->showColors);
+        QVERIFY(!session->showColors);
         QVERIFY(!page->drawer()->isOpen());
         QCOMPARE(labelsOf(*openDrawer()).at(1), QStringLiteral("Show Colors"));
         QTest::mouseClick(page->drawer()->entry("Show Colors"), Qt::LeftButton);
-        QVERIFY(gdm->showColors);
-        QVERIFY(gdm->settings.startWithColors);
+        QVERIFY(session->showColors);
+        QVERIFY(session->settings.startWithColors);
         QCOMPARE(platform->preferences.values.value("startWithColors"), storedBefore);
     }
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
         openDrawer();
         QTest::mouseClick(page->drawer()->entry("Show Set Shape"), Qt::LeftButton);
-        QVERIFY(gdm->settings.showSetShape);
+        QVERIFY(session->settings.showSetShape);
         QVERIFY(strip->isVisible());
         QCOMPARE(strip->height(), 64);
         QCOMPARE(platform->preferences.values.value("showSetShape"), QVariant(true));
@@ -208,24 +208,24 @@ private Q_SLOTS:
         startDefaultPage();
         page->loadSetlist("Gig");
         addSongToSetlist(1);
-        WorkspaceSetUp::setSourceAnchor(*hpm, 1);
-        QVERIFY(hpm->hasUnsavedChanges());
+        WorkspaceSetUp::setSongAnchor(*workspace, 1);
+        QVERIFY(workspace->hasUnsavedChanges());
 
         tapAndWait(entry);
-        QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows()), titles);
-        QCOMPARE(hpm->sourceAnchor(), -1);
+        QCOMPARE(session->settings.currentSource, current);
+        QCOMPARE(::titles(workspace->songRows()), titles);
+        QCOMPARE(workspace->songAnchor(), -1);
         if (setlistKept) {
             QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
-            QCOMPARE(hpm->setlistRows().size(), 2);
-            QVERIFY(hpm->sourceRows()[0].used);
+            QCOMPARE(workspace->setlistRows().size(), 2);
+            QVERIFY(workspace->songRows()[0].used);
             return;
         }
-        QVERIFY(hpm->setlistRows().isEmpty());
-        QCOMPARE(hpm->setlistName(), QString());
-        QVERIFY(!hpm->hasUnsavedChanges());
+        QVERIFY(workspace->setlistRows().isEmpty());
+        QCOMPARE(workspace->setlistName(), QString());
+        QVERIFY(!workspace->hasUnsavedChanges());
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        for (const ListViewItem& row : hpm->sourceRows()) QVERIFY(!row.used);
+        for (const TableRow& row : workspace->songRows()) QVERIFY(!row.used);
     }
 
     void refreshKeepsTheSetlistAndItsMark() {
@@ -234,19 +234,19 @@ private Q_SLOTS:
         addSongToSetlist(1);
         const QString title = page->titleLabel()->text();
         QVERIFY(title.endsWith(QStringLiteral(" •")));
-        hpm->sourceSelect(0);
+        workspace->selectSong(0);
         folder->write("one/Aardvark.cho", song("Aardvark", "1:00"));
 
         tapAndWait("Refresh Data");
-        QCOMPARE(titles(hpm->sourceRows()), (QStringList{"Aardvark", "Alpha", "Beta"}));
-        QCOMPARE(hpm->setlistRows().size(), 2);
-        QVERIFY(hpm->hasUnsavedChanges());
+        QCOMPARE(titles(workspace->songRows()), (QStringList{"Aardvark", "Alpha", "Beta"}));
+        QCOMPARE(workspace->setlistRows().size(), 2);
+        QVERIFY(workspace->hasUnsavedChanges());
         QCOMPARE(page->titleLabel()->text(), title);
         // The setlist's songs are marked again in the reloaded table; nothing stays selected.
-        QVERIFY(!hpm->sourceRows().at(0).used);
-        QVERIFY(hpm->sourceRows().at(1).used);
-        QVERIFY(hpm->sourceRows().at(2).used);
-        for (const ListViewItem& row : hpm->sourceRows()) QVERIFY(!row.selected);
+        QVERIFY(!workspace->songRows().at(0).used);
+        QVERIFY(workspace->songRows().at(1).used);
+        QVERIFY(workspace->songRows().at(2).used);
+        for (const TableRow& row : workspace->songRows()) QVERIFY(!row.selected);
     }
 
     void returnFromSettingsUpdatesTheRunningTime_data() {
@@ -257,12 +257,12 @@ private Q_SLOTS:
     }
     void returnFromSettingsUpdatesTheRunningTime() {
         QFETCH(bool, refreshAtOnce);
-        gdm->settings.timeBetween = 0;
+        session->settings.timeBetween = 0;
         startDefaultPage();
         addSongToSetlist(0);
-        hpm->sourceUnselectAll();
+        workspace->unselectAllSongs();
         addSongToSetlist(1);
-        hpm->songSelect(0);
+        workspace->selectSetlistRow(0);
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 7:00"));
 
         openDrawer();
@@ -272,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(page->pageStack()->currentWidget(), settings);
         settings->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"))->setValue(3);
 
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QCOMPARE(page->pageStack()->currentWidget(), page->homeScreen());
@@ -280,12 +280,12 @@ private Q_SLOTS:
         if (refreshAtOnce) page->refreshSource();
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
-        QCOMPARE(hpm->setlistRows().size(), 2);
+        QCOMPARE(workspace->setlistRows().size(), 2);
         // The reloaded song table still shows which songs are in the setlist.
-        QVERIFY(hpm->sourceRows().at(0).used);
-        QVERIFY(hpm->sourceRows().at(1).used);
-        QVERIFY(!hpm->setlistRows().at(0).selected);
-        QCOMPARE(hpm->setlistAnchor(), -1);
+        QVERIFY(workspace->songRows().at(0).used);
+        QVERIFY(workspace->songRows().at(1).used);
+        QVERIFY(!workspace->setlistRows().at(0).selected);
+        QCOMPARE(workspace->setlistAnchor(), -1);
     }
 
     void sourcesAddedInSettingsAppearSortedInTheDrawer() {
@@ -302,7 +302,7 @@ private Q_SLOTS:
         });
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("addSourceButton")),
                           Qt::LeftButton);
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
@@ -311,7 +311,7 @@ private Q_SLOTS:
 
     void openDrawerFollowsAFinishedLoad() {
         startDefaultPage();
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         page->switchSource("Gigs");
         NavigationDrawer* drawer = openDrawer();
         // The user's choice shows at once, as the source being loaded.
@@ -343,7 +343,7 @@ private Q_SLOTS:
         QFETCH(QString, setlistTitle);
         startDefaultPage();
         page->loadSetlist("Gig");
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         page->switchSource("Gigs");
         if (then == u"refresh") {
             page->refreshSource();
@@ -357,14 +357,14 @@ private Q_SLOTS:
             page->switchSource("Default");
         }
         QVERIFY(loaded.wait(5000));
-        QTRY_VERIFY(!gdm->isLoading());
+        QTRY_VERIFY(!session->isLoading());
         QCOMPARE(loaded.size(), 1);
         // The switch went through whole: its source is in, with that source's own working
         // setlist (none kept for Gigs; Default keeps the Gig it had).
-        QCOMPARE(gdm->settings.currentSource, current);
-        QCOMPARE(::titles(hpm->sourceRows()), titles);
+        QCOMPARE(session->settings.currentSource, current);
+        QCOMPARE(::titles(workspace->songRows()), titles);
         QCOMPARE(page->titleLabel()->text(), setlistTitle);
-        QCOMPARE(hpm->setlistRows().isEmpty(), setlistTitle == u"<New Setlist>");
+        QCOMPARE(workspace->setlistRows().isEmpty(), setlistTitle == u"<New Setlist>");
         QCOMPARE(labelsOf(*openDrawer()).mid(4),
                  (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
                                      : QStringList{"Default (active)", "Gigs"}));
@@ -382,14 +382,14 @@ private Q_SLOTS:
         QFETCH(bool, redrawWhileOpen);
         startDefaultPage();
         addSongToSetlist(0);
-        hpm->songSelect(0);
+        workspace->selectSetlistRow(0);
         NavigationDrawer* drawer = openDrawer();
         // A finished load redraws the window, which takes the keyboard focus back.
         if (redrawWhileOpen) page->redraw();
         QWidget* keyTarget = redrawWhileOpen ? static_cast<QWidget*>(page.get()) : drawer;
         // Keys pressed while the drawer is open never reach the setlist underneath.
         QTest::keyClick(keyTarget, Qt::Key_Delete);
-        QCOMPARE(hpm->setlistRows().size(), 1);
+        QCOMPARE(workspace->setlistRows().size(), 1);
         if (closeBy == QLatin1String("escape")) {
             QTest::keyClick(keyTarget, Qt::Key_Escape);
         } else {
@@ -397,8 +397,8 @@ private Q_SLOTS:
                               QPoint(drawer->width() - 10, drawer->height() / 2));
         }
         QVERIFY(!drawer->isOpen());
-        QCOMPARE(hpm->setlistRows().size(), 1);
-        QVERIFY(hpm->setlistRows().at(0).selected);
+        QCOMPARE(workspace->setlistRows().size(), 1);
+        QVERIFY(workspace->setlistRows().at(0).selected);
     }
 };
 

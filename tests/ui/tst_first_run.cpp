@@ -45,8 +45,8 @@ class TestFirstRun : public QObject, protected MainWindowFixture {
 private:
     // The window on its first run, with "Default" pointing at `path`, after its start-up load.
     void start(const QString& path) {
-        gdm->settings.sources = {SourceEntry{QStringLiteral("Default"), path}};
-        gdm->settings.currentSource = QStringLiteral("Default");
+        session->settings.sources = {SourceEntry{QStringLiteral("Default"), path}};
+        session->settings.currentSource = QStringLiteral("Default");
         QVERIFY(openWindow(QSize(800, 600)));
     }
 
@@ -64,7 +64,7 @@ private:
 
     // Clicks a button of the empty area and waits for the load it starts.
     void clickAndWait(const char* button) {
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QTest::mouseClick(panel()->findChild<QPushButton*>(QLatin1String(button)), Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
     }
@@ -126,9 +126,9 @@ private Q_SLOTS:
         // Nothing sticks out of the row area, however long the path.
         QVERIFY(headingLabel->sizeHint().width() <= panel()->width());
         // It covers the table's row area, whatever the window's size.
-        QCOMPARE(panel()->geometry(), page->sourceTable()->view()->viewport()->rect());
+        QCOMPARE(panel()->geometry(), page->songTable()->view()->viewport()->rect());
         page->resize(1200, 800);
-        QCOMPARE(panel()->geometry(), page->sourceTable()->view()->viewport()->rect());
+        QCOMPARE(panel()->geometry(), page->songTable()->view()->viewport()->rect());
     }
 
     // The chosen folder becomes the current source's folder, is saved and loaded at once; the
@@ -148,7 +148,7 @@ private Q_SLOTS:
         start(relative == QLatin1String("-") ? QString() : folder->filePath(relative));
         const QString songs = folder->filePath(QStringLiteral("songs"));
         if (picks) platform->folderChooser.answer = songs;
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QTest::mouseClick(panel()->findChild<QPushButton*>("chooseSongFolderButton"),
                           Qt::LeftButton);
         QCOMPARE(platform->folderChooser.startFolders,
@@ -156,16 +156,16 @@ private Q_SLOTS:
         if (!picks) {
             QVERIFY(!loaded.wait(300));
             QVERIFY(panel()->isVisible());
-            QCOMPARE(gdm->sourcePath(QStringLiteral("Default")), QString());
+            QCOMPARE(session->sourcePath(QStringLiteral("Default")), QString());
             return;
         }
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Default", songs}}));
+        QCOMPARE(session->settings.sources, (QList<SourceEntry>{{"Default", songs}}));
         QVERIFY(platform->preferences.values.value(QStringLiteral("sources"))
                     .toStringList()
                     .join(QString())
                     .contains(songs));
-        QCOMPARE(titles(hpm->sourceRows()), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(titles(workspace->songRows()), (QStringList{"Alpha", "Beta"}));
         QVERIFY(!panel()->isVisible());
         QCOMPARE(hint(), kRowsHint);
     }
@@ -190,22 +190,22 @@ private Q_SLOTS:
         installed.write("Setlists/Pub.txt", "Shenandoah\n");
         platform->folders.samples = installed.path();
         start(QString());
-        hpm->addNonSong(0, QStringLiteral("Set 1"), QString(), true);
+        workspace->addNonSong(0, QStringLiteral("Set 1"), QString(), true);
 
         clickAndWait("openSamplesButton");
         const QString copy = platform->folders.documents + QStringLiteral("/Corvelle sample songs");
-        QCOMPARE(gdm->settings.currentSource, QStringLiteral("Samples"));
-        QCOMPARE(gdm->sourcePath(QStringLiteral("Samples")), copy);
-        QCOMPARE(int(hpm->sourceRows().size()), int(examples.entryList(QDir::Files).size()));
-        QCOMPARE(gdm->getSetlistNames(), QStringList{"Pub"});
+        QCOMPARE(session->settings.currentSource, QStringLiteral("Samples"));
+        QCOMPARE(session->sourcePath(QStringLiteral("Samples")), copy);
+        QCOMPARE(int(workspace->songRows().size()), int(examples.entryList(QDir::Files).size()));
+        QCOMPARE(session->getSetlistNames(), QStringList{"Pub"});
         QVERIFY(!panel()->isVisible());
         // A switch of source, so the setlist starts afresh.
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
 
         // Saving into the samples writes the user's copy only.
-        hpm->sourceSelect(0);
+        workspace->selectSong(0);
         page->addSelectedToList();
-        QCOMPARE(hpm->saveSetlist(QStringLiteral("Mine")), 0);
+        QCOMPARE(workspace->saveSetlist(QStringLiteral("Mine")), 0);
         QVERIFY(QFileInfo::exists(copy + QStringLiteral("/Setlists/Mine.txt")));
         QVERIFY(!QFileInfo::exists(installed.filePath(QStringLiteral("Setlists/Mine.txt"))));
     }
@@ -214,11 +214,11 @@ private Q_SLOTS:
     void sampleSongsReuseTheirSource() {
         const QString copy = platform->folders.documents + QStringLiteral("/Corvelle sample songs");
         start(QString());
-        gdm->settings.sources.append({QStringLiteral("My samples"), copy});
+        session->settings.sources.append({QStringLiteral("My samples"), copy});
         clickAndWait("openSamplesButton");
-        QCOMPARE(gdm->settings.currentSource, QStringLiteral("My samples"));
-        QCOMPARE(int(gdm->settings.sources.size()), 2);
-        QVERIFY(!hpm->sourceRows().isEmpty());
+        QCOMPARE(session->settings.currentSource, QStringLiteral("My samples"));
+        QCOMPARE(int(session->settings.sources.size()), 2);
+        QVERIFY(!workspace->songRows().isEmpty());
     }
 
     // Without installed samples the user is told so, in the shared form with one OK.
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QCOMPARE(buttons, QStringList{"OK"});
         QVERIFY(!(flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(width > QFontMetrics(style::titleFont(15)).horizontalAdvance(heading));
-        QCOMPARE(gdm->settings.currentSource, QStringLiteral("Default"));
+        QCOMPARE(session->settings.currentSource, QStringLiteral("Default"));
         QVERIFY(panel()->isVisible());
     }
 

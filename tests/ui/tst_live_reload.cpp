@@ -67,10 +67,10 @@ private:
     // The window over the library with "Gig" as the working setlist.
     void start() {
         makeManagersOverFolder();
-        gdm->follower().watcher().setDelays(50, 60000);
-        gdm->follower().setCheckInterval(100);
+        session->follower().watcher().setDelays(50, 60000);
+        session->follower().setCheckInterval(100);
         QVERIFY(openWindow(QSize(1000, 600)));
-        hpm->loadSetlist(QStringLiteral("Gig"));
+        workspace->loadSetlist(QStringLiteral("Gig"));
         page->redraw();
     }
 
@@ -86,7 +86,7 @@ private Q_SLOTS:
 
     void changedTitleShowsInBothTables() {
         start();
-        QScrollBar* scroll = page->sourceTable()->view()->verticalScrollBar();
+        QScrollBar* scroll = page->songTable()->view()->verticalScrollBar();
         QVERIFY(scroll->maximum() > 3);
         scroll->setValue(3);
         QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("Song 07"));
@@ -94,7 +94,7 @@ private Q_SLOTS:
         writeSong(*folder, "s07.cho", "Tango Seven");  // now sorts last
         QTRY_COMPARE_WITH_TIMEOUT(shownTitle(page->setlistTable(), 2),
                                   QStringLiteral("Tango Seven"), kWaitMs);
-        QCOMPARE(shownTitle(page->sourceTable(), 39), QStringLiteral("Tango Seven"));
+        QCOMPARE(shownTitle(page->songTable(), 39), QStringLiteral("Tango Seven"));
         QCOMPARE(scroll->value(), 3);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
     }
@@ -102,7 +102,7 @@ private Q_SLOTS:
     void songGoneShowsAsMissing() {
         start();
         QVERIFY(QFile::remove(folder->filePath("s07.cho")));
-        QTRY_COMPARE_WITH_TIMEOUT(page->sourceTable()->model()->rowCount(), 39, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(page->songTable()->model()->rowCount(), 39, kWaitMs);
         QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("s07  (missing)"));
         QVERIFY(titleData(page->setlistTable(), 2, Qt::FontRole).value<QFont>().italic());
         QVERIFY(shownTitle(page->setlistTable(), 2, Qt::ToolTipRole).contains("s07"));
@@ -114,7 +114,7 @@ private Q_SLOTS:
 
     void setlistChangedOnDiskWhileEdited() {
         start();
-        hpm->moveItem(0, 3);
+        workspace->moveItem(0, 3);
         page->redraw();
         folder->write("Setlists/Gig.txt", "s01\ns02\n");
         PassingNotice* notice = page->findChild<PassingNotice*>();
@@ -151,9 +151,9 @@ private Q_SLOTS:
     // the setlist up to date as soon as the settings close.
     void followingTurnedBackOnBringsChangesAtOnce() {
         makeManagersOverFolder();
-        gdm->settings.followFolder = false;
+        session->settings.followFolder = false;
         QVERIFY(openWindow(QSize(1000, 600)));
-        hpm->loadSetlist(QStringLiteral("Gig"));
+        workspace->loadSetlist(QStringLiteral("Gig"));
         page->redraw();
         writeSong(*folder, "s07.cho", "Tango Seven");
         QTest::qWait(200);
@@ -163,8 +163,8 @@ private Q_SLOTS:
         auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
         QVERIFY(settings);
         settings->findChild<QAbstractButton*>(QStringLiteral("followFolderSwitch"))->click();
-        QVERIFY(gdm->settings.followFolder);
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QVERIFY(session->settings.followFolder);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QVERIFY(loaded.wait(kWaitMs));

@@ -37,14 +37,14 @@ int runProgram(int argc, char** argv) {
     static TeardownMark mark{QString::fromLocal8Bit(argv[3])};
     QMainWindow window;
     corvelle::main(window, QString::fromLocal8Bit(argv[2]));
-    auto* page = qobject_cast<MyHomePage*>(window.centralWidget());
+    auto* page = qobject_cast<MainScreen*>(window.centralWidget());
     if (!page) return 3;
     auto* closer = new QTimer(&window);
     closer->setInterval(20);
     QObject::connect(closer, &QTimer::timeout, &window, [page, closer, &window] {
-        if (!window.isVisible() || page->workspace().sourceRows().isEmpty()) return;
+        if (!window.isVisible() || page->workspace().songRows().isEmpty()) return;
         closer->stop();
-        page->workspace().sourceSelect(0);
+        page->workspace().selectSong(0);
         page->addSelectedToList();
         window.close();
     });

@@ -96,7 +96,7 @@ private:
 
     void start(bool showSetShape = true) {
         makeManagersOverFolder();
-        gdm->settings.showSetShape = showSetShape;
+        session->settings.showSetShape = showSetShape;
         QVERIFY(openWindow());
         strip = page->findChild<SetShapeStrip*>(QStringLiteral("setShapeStrip"));
         QVERIFY(strip);
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(heightOf(3), 4);
 
         // The strip follows the setlist as it changes.
-        hpm->moveItem(4, 0);
+        workspace->moveItem(4, 0);
         page->redraw();
         const QImage moved = strip->grab().toImage();
         QCOMPARE(coloursAlong(moved, bottom - 1, {kRed100, kBlue100}),
@@ -165,8 +165,8 @@ private Q_SLOTS:
     void selectedRowsAreHighlighted() {
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->songSelect(2);
-        hpm->songSelect(1);
+        workspace->selectSetlistRow(2);
+        workspace->selectSetlistRow(1);
         page->redraw();
         const QImage image = strip->grab().toImage();
         const QRectF green = barsByRow().value(2);
@@ -181,33 +181,33 @@ private Q_SLOTS:
     void clickSelectsTheRowAndShowsIt() {
         start();
         page->loadSetlist(QStringLiteral("Long"));
-        const int last = int(hpm->setlistRows().size()) - 1;
+        const int last = int(workspace->setlistRows().size()) - 1;
         QTableView* view = page->setlistTable()->view();
         const QModelIndex lastIndex = view->model()->index(last, 0);
         QVERIFY(!view->viewport()->rect().contains(view->visualRect(lastIndex)));
 
         QTest::mouseClick(strip, Qt::LeftButton, Qt::NoModifier,
                           barsByRow().value(last).center().toPoint());
-        QCOMPARE(hpm->setlistRows()[last].selected, true);
-        QCOMPARE(hpm->setlistAnchor(), last);
+        QCOMPARE(workspace->setlistRows()[last].selected, true);
+        QCOMPARE(workspace->setlistAnchor(), last);
         QVERIFY(view->viewport()->rect().contains(view->visualRect(lastIndex)));
 
         // Shift extends from the anchor, as in the table.
         QTest::mouseClick(strip, Qt::LeftButton, Qt::ShiftModifier,
                           barsByRow().value(last - 2).center().toPoint());
-        for (int i = 0; i <= last; ++i) QCOMPARE(hpm->setlistRows()[i].selected, i >= last - 2);
+        for (int i = 0; i <= last; ++i) QCOMPARE(workspace->setlistRows()[i].selected, i >= last - 2);
     }
 
     void hoverTextTellsTheSong() {
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->setlistRows()[4].item->key = QStringLiteral("F#m");
+        workspace->setlistRows()[4].item->key = QStringLiteral("F#m");
         QCOMPARE(strip->toolTipFor(4),
                  QStringLiteral("3. Blue\nKey F#m \u00b7 Tempo 120 \u00b7 Energy 5"));
         QCOMPARE(strip->toolTipFor(3),
                  QStringLiteral("2. Plain\nKey \u2013 \u00b7 Tempo \u2013 \u00b7 Energy \u2013"));
 
-        hpm->setStartTime(20 * 60 + 30);
+        workspace->setStartTime(20 * 60 + 30);
         // Red 3:00, Green 4:00, Plain 2:00: Blue comes on at 20:39.
         QVERIFY(strip->toolTipFor(4).endsWith(QStringLiteral("\nAt 20:39")));
         QCOMPARE(strip->toolTipFor(1), QStringLiteral("Set 2\n3 songs, 11:00\n20:33 \u2013 20:44"));
@@ -234,8 +234,8 @@ private Q_SLOTS:
         QTest::mouseClick(page->summaryLabel(), Qt::LeftButton);
         QVERIFY(script.finished());
         QVERIFY(!okEnabledForNonsense);
-        QCOMPARE(hpm->setlistStart(), 20 * 60 + 30);
-        QVERIFY(hpm->hasUnsavedChanges());
+        QCOMPARE(workspace->setlistStart(), 20 * 60 + 30);
+        QVERIFY(workspace->hasUnsavedChanges());
         // 14 minutes of songs.
         QVERIFY2(
             page->summaryLabel()->text().endsWith(QStringLiteral("; starts 20:30, ends 20:44")),
@@ -247,38 +247,38 @@ private Q_SLOTS:
         start(false);
         page->loadSetlist(QStringLiteral("Gig"));
         const QStringList songColumns{"Title", "Artist", "Duration", "Tempo", "Energy"};
-        QCOMPARE(headers(page->sourceTable()), songColumns);
+        QCOMPARE(headers(page->songTable()), songColumns);
         QCOMPARE(headers(page->setlistTable()), QStringList{"#"} + songColumns);
 
-        gdm->settings.showKeyColumn = true;
+        session->settings.showKeyColumn = true;
         page->redraw();
         const QStringList withKey{"Title", "Artist", "Duration", "Key", "Tempo", "Energy"};
-        QCOMPARE(headers(page->sourceTable()), withKey);
+        QCOMPARE(headers(page->songTable()), withKey);
         QCOMPARE(headers(page->setlistTable()), QStringList{"#"} + withKey);
         QCOMPARE(cell(page->setlistTable(), 0, "Key").toString(), QStringLiteral("Em"));
         QCOMPARE(cell(page->setlistTable(), 2, "Key").toString(), QStringLiteral("a"));
         QCOMPARE(cell(page->setlistTable(), 3, "Key").toString(), QString());
-        QVERIFY(columnsFit(page->sourceTable()));
+        QVERIFY(columnsFit(page->songTable()));
         QVERIFY(columnsFit(page->setlistTable()));
 
         // Its header sorts the song table like Title does; songs without a key go last.
-        QHeaderView* header = page->sourceTable()->view()->horizontalHeader();
+        QHeaderView* header = page->songTable()->view()->horizontalHeader();
         const int keyColumn = int(withKey.indexOf("Key"));
         QTest::mouseClick(
             header->viewport(), Qt::LeftButton, {},
             QPoint(header->sectionViewportPosition(keyColumn) + 10, header->height() / 2));
-        QCOMPARE(hpm->currentSort(), Sort::key);
+        QCOMPARE(workspace->currentSort(), Sort::key);
         QStringList titles;
-        for (const ListViewItem& row : std::as_const(hpm->sourceRows())) titles << row.item->title;
+        for (const TableRow& row : std::as_const(workspace->songRows())) titles << row.item->title;
         QCOMPARE(titles, (QStringList{"Green", "Blue", "Red", "Plain"}));
         QVERIFY(header->isSortIndicatorShown());
         QCOMPARE(header->sortIndicatorSection(), keyColumn);
 
-        gdm->settings.showKeyColumn = false;
+        session->settings.showKeyColumn = false;
         page->redraw();
-        QCOMPARE(headers(page->sourceTable()), songColumns);
+        QCOMPARE(headers(page->songTable()), songColumns);
         QVERIFY(!header->isSortIndicatorShown());
-        QVERIFY(columnsFit(page->sourceTable()));
+        QVERIFY(columnsFit(page->songTable()));
     }
 
     void clockTimesInTheSetlist() {
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(!headers(setlist).contains(QStringLiteral("At")));
         QVERIFY(cell(setlist, 4, "#", Qt::ToolTipRole).isNull());
 
-        hpm->setStartTime(20 * 60 + 30);
+        workspace->setStartTime(20 * 60 + 30);
         page->redraw();
         QCOMPARE(headers(setlist),
                  (QStringList{"#", "At", "Title", "Artist", "Duration", "Tempo", "Energy"}));
@@ -313,7 +313,7 @@ private Q_SLOTS:
         // Dividers and instructions have their times in the tooltip and the artist cell.
         QCOMPARE(cell(setlist, 1, "At").toString(), QString());
 
-        hpm->setStartTime(std::nullopt);
+        workspace->setStartTime(std::nullopt);
         page->redraw();
         QVERIFY(!headers(setlist).contains(QStringLiteral("At")));
         QCOMPARE(cell(setlist, 1, "Artist").toString(), QStringLiteral("3 songs"));
@@ -335,8 +335,8 @@ private Q_SLOTS:
         QFETCH(int, start);
         this->start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->setStartTime(20 * 60);
-        QVERIFY(hpm->saveSetlist() == 0);
+        workspace->setStartTime(20 * 60);
+        QVERIFY(workspace->saveSetlist() == 0);
 
         QString shownAtFirst;
         UiScript script;
@@ -356,8 +356,8 @@ private Q_SLOTS:
         pressRow(page->setlistTable(), 2, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());
         QCOMPARE(shownAtFirst, QStringLiteral("20:00"));
-        QCOMPARE(hpm->setlistStart().value_or(-1), start);
-        QCOMPARE(hpm->hasUnsavedChanges(), accept);
+        QCOMPARE(workspace->setlistStart().value_or(-1), start);
+        QCOMPARE(workspace->hasUnsavedChanges(), accept);
         QCOMPARE(page->summaryLabel()->text().contains(QStringLiteral("ends")), start >= 0);
     }
 };

@@ -49,7 +49,7 @@ struct RowView {
 
 QList<RowView> rowsOf(const SettingsPage& page) {
     QList<RowView> rows;
-    for (QWidget* row : page.sourceRows()) {
+    for (QWidget* row : page.songRows()) {
         rows << RowView{
             row->findChild<QLabel*>(QStringLiteral("sourceTitle"))->text(),
             row->findChild<QLabel*>(QStringLiteral("sourceSubtitle"))->text(),
@@ -65,7 +65,7 @@ QStringList titlesOf(const SettingsPage& page) {
 }
 
 QAbstractButton* rowButton(const SettingsPage& page, int row, const char* name) {
-    return page.sourceRows().at(row)->findChild<QAbstractButton*>(QLatin1String(name));
+    return page.songRows().at(row)->findChild<QAbstractButton*>(QLatin1String(name));
 }
 
 // The fields of the switches on the Display group, in the order the page shows them.
@@ -81,14 +81,14 @@ class TestSettingsPage : public QObject {
 
 private:
     std::unique_ptr<FakePlatform> platform;
-    std::unique_ptr<GlobalDataManager> gdm;
+    std::unique_ptr<Session> session;
     std::unique_ptr<SettingsPage> page;
 
     // Sources as (name, path) pairs; the first named `active` becomes current.
     void makePage(const QList<SourceEntry>& sources, const QString& active) {
-        gdm->settings.sources = sources;
-        gdm->settings.currentSource = active;
-        page = std::make_unique<SettingsPage>(*gdm, platform->folderChooser, platform->urlLauncher);
+        session->settings.sources = sources;
+        session->settings.currentSource = active;
+        page = std::make_unique<SettingsPage>(*session, platform->folderChooser, platform->urlLauncher);
         page->resize(1000, 700);
         page->show();
     }
@@ -98,13 +98,13 @@ private Q_SLOTS:
 
     void init() {
         platform = std::make_unique<FakePlatform>();
-        gdm = std::make_unique<GlobalDataManager>(platform->services());
-        gdm->version = QStringLiteral("1.4.0 b12");
+        session = std::make_unique<Session>(platform->services());
+        session->version = QStringLiteral("1.4.0 b12");
     }
 
     void cleanup() {
         page.reset();
-        gdm.reset();
+        session.reset();
         platform.reset();
     }
 
@@ -119,14 +119,14 @@ private Q_SLOTS:
     void sliderStoresSeconds() {
         QFETCH(int, position);
         QFETCH(qint64, seconds);
-        gdm->settings.timeBetween = 100;
+        session->settings.timeBetween = 100;
         makePage({{"Default", ""}}, "Default");
         auto* slider = page->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"));
         QVERIFY(slider);
         QCOMPARE(slider->minimum(), 0);
         QCOMPARE(slider->maximum(), 6);
         slider->setValue(position);
-        QCOMPARE(gdm->settings.timeBetween, seconds);
+        QCOMPARE(session->settings.timeBetween, seconds);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeBetweenValue"))->text(),
                  QString::number(seconds));
     }
@@ -143,13 +143,13 @@ private Q_SLOTS:
     void sliderShowsStoredValue() {
         QFETCH(qint64, stored);
         QFETCH(int, position);
-        gdm->settings.timeBetween = stored;
+        session->settings.timeBetween = stored;
         makePage({{"Default", ""}}, "Default");
         QCOMPARE(page->findChild<QSlider*>(QStringLiteral("timeBetweenSlider"))->value(), position);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("timeBetweenValue"))->text(),
                  QString::number(stored));
         // Showing a value must not rewrite it.
-        QCOMPARE(gdm->settings.timeBetween, stored);
+        QCOMPARE(session->settings.timeBetween, stored);
     }
 
     // The length of a song without a duration, typed as people type into a time field.
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QFETCH(bool, atTheEnd);
         QFETCH(QString, keys);
         QFETCH(qint64, seconds);
-        gdm->settings.undatedSongLength = 3 * 60 + 30;
+        session->settings.undatedSongLength = 3 * 60 + 30;
         makePage({{"Default", ""}}, "Default");
         auto* edit = page->findChild<QTimeEdit*>(QStringLiteral("undatedSongLengthEdit"));
         auto* text = edit->findChild<QLineEdit*>();
@@ -184,7 +184,7 @@ private Q_SLOTS:
                 QTest::keyClicks(edit, QString(key));
             }
         }
-        QCOMPARE(gdm->settings.undatedSongLength, seconds);
+        QCOMPARE(session->settings.undatedSongLength, seconds);
     }
 
     void switchesStoreTheirField_data() {
@@ -201,24 +201,24 @@ private Q_SLOTS:
         QFETCH(int, field);
         const QList<bool Settings::*> fields = switchFields();
         // Different starting values, so a switch that wrote the wrong field shows.
-        gdm->settings.startWithColors = true;
-        gdm->settings.resetNumbersPerSection = false;
-        gdm->settings.followFolder = true;
-        const Settings start = gdm->settings;
+        session->settings.startWithColors = true;
+        session->settings.resetNumbersPerSection = false;
+        session->settings.followFolder = true;
+        const Settings start = session->settings;
         makePage({{"Default", ""}}, "Default");
         auto* toggle = page->findChild<QAbstractButton*>(switchName);
         QVERIFY(toggle);
-        const bool before = gdm->settings.*fields[field];
+        const bool before = session->settings.*fields[field];
         QCOMPARE(toggle->isChecked(), before);
         QTest::mouseClick(toggle, Qt::LeftButton);
-        QCOMPARE(gdm->settings.*fields[field], !before);
+        QCOMPARE(session->settings.*fields[field], !before);
         QCOMPARE(toggle->isChecked(), !before);
         // Each switch writes only its own field.
         for (int other = 0; other < fields.size(); ++other) {
-            if (other != field) QCOMPARE(gdm->settings.*fields[other], start.*fields[other]);
+            if (other != field) QCOMPARE(session->settings.*fields[other], start.*fields[other]);
         }
         QTest::mouseClick(toggle, Qt::LeftButton);
-        QCOMPARE(gdm->settings.*fields[field], before);
+        QCOMPARE(session->settings.*fields[field], before);
     }
 
     void sourcesShownByCharacterCode() {
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QCOMPARE(title, QStringLiteral("Create new Source"));
         QCOMPARE(titlesOf(*page), (QStringList{"B", "D", "a (active)"}));
         // The shared list itself is in that order, so the drawer and the store see it too.
-        QCOMPARE(gdm->settings.sources.first(), (SourceEntry{"B", "/music/b"}));
+        QCOMPARE(session->settings.sources.first(), (SourceEntry{"B", "/music/b"}));
     }
 
     // "Add new..." under a name that is taken replaces that source's folder only when the user
@@ -260,8 +260,8 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY2(note.contains(QStringLiteral("\u201CBand\u201D exists already")),
                  qPrintable(note));
-        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Band", bandPath}, {"Default", ""}}));
-        QCOMPARE(page->sourceRows().size(), 2);
+        QCOMPARE(session->settings.sources, (QList<SourceEntry>{{"Band", bandPath}, {"Default", ""}}));
+        QCOMPARE(page->songRows().size(), 2);
     }
 
     void renamingTheActiveSourceKeepsItActive() {
@@ -271,7 +271,7 @@ private Q_SLOTS:
         answerSourceDialog(script, "Band", "/songs", "okButton", &title);
         QTest::mouseClick(rowButton(*page, 0, "editSourceButton"), Qt::LeftButton);
         QCOMPARE(title, QStringLiteral("Edit Source properties"));
-        QCOMPARE(gdm->settings.currentSource, QStringLiteral("Band"));
+        QCOMPARE(session->settings.currentSource, QStringLiteral("Band"));
         QCOMPARE(titlesOf(*page), (QStringList{"Band (active)", "Other"}));
         QVERIFY(!rowsOf(*page).at(0).binEnabled);
     }
@@ -302,7 +302,7 @@ private Q_SLOTS:
         QCOMPARE(titlesOf(*page), (QStringList{"Live", "Live", "Zed (active)"}));
 
         QTest::mouseClick(rowButton(*page, row, "deleteSourceButton"), Qt::LeftButton);
-        QCOMPARE(gdm->settings.sources, (QList<SourceEntry>{{"Live", "/second"}, {"Zed", ""}}));
+        QCOMPARE(session->settings.sources, (QList<SourceEntry>{{"Live", "/second"}, {"Zed", ""}}));
         QCOMPARE(rowsOf(*page).at(0).subtitle, QStringLiteral("/second"));
     }
 
@@ -314,7 +314,7 @@ private Q_SLOTS:
         QVERIFY(!rows.at(1).binEnabled);
         QVERIFY(rows.at(2).binEnabled);
         QTest::mouseClick(rowButton(*page, 1, "deleteSourceButton"), Qt::LeftButton);
-        QCOMPARE(gdm->settings.sources.size(), 3);
+        QCOMPARE(session->settings.sources.size(), 3);
     }
 
     void dialogWithoutANameChangesNothing_data() {
@@ -339,8 +339,8 @@ private Q_SLOTS:
         } else {
             page->createSource();
         }
-        QCOMPARE(gdm->settings.sources, sources);
-        QCOMPARE(gdm->settings.currentSource, QStringLiteral("Default"));
+        QCOMPARE(session->settings.sources, sources);
+        QCOMPARE(session->settings.currentSource, QStringLiteral("Default"));
     }
 
     void returnInAFieldKeepsTheDialogOpen() {
@@ -359,7 +359,7 @@ private Q_SLOTS:
         });
         page->createSource();
         QVERIFY(stillOpen);
-        QVERIFY(gdm->sourceExists(QStringLiteral("New")));
+        QVERIFY(session->sourceExists(QStringLiteral("New")));
     }
 
     // Edit refuses a name another source has, saying why under the field; the dialog stays
@@ -408,10 +408,10 @@ private Q_SLOTS:
         if (refused) {
             QCOMPARE(reason,
                      QStringLiteral("Another source is already called \u201C%1\u201D.").arg(typed));
-            QCOMPARE(gdm->settings.sources,
+            QCOMPARE(session->settings.sources,
                      (QList<SourceEntry>{{"Live", "/live"}, {typed + " 2", "/studio"}}));
         } else {
-            QCOMPARE(gdm->sourcePath(typed), QStringLiteral("/studio"));
+            QCOMPARE(session->sourcePath(typed), QStringLiteral("/studio"));
         }
 
         // Add new... with a taken name replaces that source's path once confirmed.
@@ -419,7 +419,7 @@ private Q_SLOTS:
         answerSourceDialog(add, "Live", "/elsewhere", "okButton", nullptr, "okButton");
         page->createSource();
         QVERIFY(add.finished());
-        QCOMPARE(gdm->sourcePath(QStringLiteral("Live")), QStringLiteral("/elsewhere"));
+        QCOMPARE(session->sourcePath(QStringLiteral("Live")), QStringLiteral("/elsewhere"));
     }
 
     // The chooser starts at the typed folder, or at home when none is typed (not wherever the
@@ -453,8 +453,8 @@ private Q_SLOTS:
         });
         page->createSource();
         QCOMPARE(platform->folderChooser.startFolders, QStringList{startFolder});
-        QVERIFY(gdm->sourceExists(QStringLiteral("Band")));
-        QCOMPARE(gdm->sourcePath(QStringLiteral("Band")), expectedPath);
+        QVERIFY(session->sourceExists(QStringLiteral("Band")));
+        QCOMPARE(session->sourcePath(QStringLiteral("Band")), expectedPath);
     }
 
     void linksOpenTheirAddress_data() {

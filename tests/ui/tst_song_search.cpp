@@ -51,7 +51,7 @@ void writeLibrary(const TempFolder& folder) {
                  "{title: The Parting Glass}\n{artist: Traditional}\n{book: Folk}\n");
 }
 
-QList<int> selectedRows(const QList<ListViewItem>& rows) {
+QList<int> selectedRows(const QList<TableRow>& rows) {
     QList<int> selected;
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].selected) selected << i;
@@ -79,7 +79,7 @@ private:
 
     SearchField* search() const { return page->findChild<SearchField*>(); }
     QLineEdit* edit() const { return search()->edit(); }
-    QTableView* songView() const { return page->sourceTable()->view(); }
+    QTableView* songView() const { return page->songTable()->view(); }
     QTableView* setlistView() const { return page->setlistTable()->view(); }
     QWidget* focused() const { return page->window()->focusWidget(); }
 
@@ -121,7 +121,7 @@ private Q_SLOTS:
         type(QStringLiteral("wide"));
         QCOMPARE(focused(), edit());
         QCOMPARE(edit()->text(), QStringLiteral("wide"));
-        QCOMPARE(titles(hpm->sourceRows()), QStringList{"The Water Is Wide"});
+        QCOMPARE(titles(workspace->songRows()), QStringList{"The Water Is Wide"});
         QCOMPARE(search()->countLabel()->text(), QStringLiteral("1 of 63"));
         QVERIFY(search()->countLabel()->isVisible());
 
@@ -129,25 +129,25 @@ private Q_SLOTS:
         edit()->clear();
         QVERIFY(!search()->countLabel()->isVisible());
         type(QStringLiteral("CELINE"));
-        QCOMPARE(titles(hpm->sourceRows()), QStringList{"Pour que tu m'aimes encore"});
+        QCOMPARE(titles(workspace->songRows()), QStringList{"Pour que tu m'aimes encore"});
     }
 
     // Escape clears the query first; the next Escape unselects both tables, as everywhere.
     void escapeClearsThenUnselects() {
         start();
-        hpm->sourceSelect(2);
+        workspace->selectSong(2);
         edit()->setFocus();
         type(QStringLiteral("traditional"));
-        QCOMPARE(hpm->sourceRows().size(), 2);
-        hpm->sourceSelect(1);
+        QCOMPARE(workspace->songRows().size(), 2);
+        workspace->selectSong(1);
         press(Qt::Key_Escape);
         QCOMPARE(edit()->text(), QString());
-        QCOMPARE(hpm->sourceRows().size(), 63);
+        QCOMPARE(workspace->songRows().size(), 63);
         QCOMPARE(focused(), edit());
-        QVERIFY(!selectedRows(hpm->sourceRows()).isEmpty());
+        QVERIFY(!selectedRows(workspace->songRows()).isEmpty());
         press(Qt::Key_Escape);
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>());
-        QCOMPARE(hpm->sourceAnchor(), -1);
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>());
+        QCOMPARE(workspace->songAnchor(), -1);
     }
 
     // Down goes to the first match; arrows and Shift ranges go on from there, and RETURN in the
@@ -156,34 +156,34 @@ private Q_SLOTS:
         start();
         edit()->setFocus();
         type(QStringLiteral("harbour"));  // songs 04, 09, 14, ..., 59: 12 rows
-        QCOMPARE(hpm->sourceRows().size(), 12);
+        QCOMPARE(workspace->songRows().size(), 12);
         press(Qt::Key_Down);
         QCOMPARE(focused(), songView());
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{0});
-        QCOMPARE(hpm->sourceAnchor(), 0);
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>{0});
+        QCOMPARE(workspace->songAnchor(), 0);
 
         press(Qt::Key_Down);
         press(Qt::Key_Down);
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{2});
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>{2});
         press(Qt::Key_Down, Qt::ShiftModifier);
         press(Qt::Key_Down, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(hpm->sourceRows()), (QList<int>{2, 3, 4}));
-        QCOMPARE(hpm->sourceAnchor(), 2);
+        QCOMPARE(selectedRows(workspace->songRows()), (QList<int>{2, 3, 4}));
+        QCOMPARE(workspace->songAnchor(), 2);
         press(Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(hpm->sourceRows()), (QList<int>{2, 3}));
+        QCOMPARE(selectedRows(workspace->songRows()), (QList<int>{2, 3}));
         press(Qt::Key_Up, Qt::ShiftModifier);
         press(Qt::Key_Up, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(hpm->sourceRows()), (QList<int>{1, 2}));
+        QCOMPARE(selectedRows(workspace->songRows()), (QList<int>{1, 2}));
 
         press(Qt::Key_Return);
-        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Song 09 Harbour", "Song 14 Harbour"}));
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>());
+        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Song 09 Harbour", "Song 14 Harbour"}));
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>());
 
         press(Qt::Key_End);
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{11});
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>{11});
         press(Qt::Key_Home, Qt::ShiftModifier);
-        QCOMPARE(selectedRows(hpm->sourceRows()).size(), 12);
-        QCOMPARE(hpm->sourceAnchor(), 11);
+        QCOMPARE(selectedRows(workspace->songRows()).size(), 12);
+        QCOMPARE(workspace->songAnchor(), 11);
     }
 
     // With nothing selected, RETURN in the field adds the one match, and only when there is one.
@@ -192,11 +192,11 @@ private Q_SLOTS:
         edit()->setFocus();
         type(QStringLiteral("traditional"));
         press(Qt::Key_Return);
-        QCOMPARE(hpm->setlistRows().size(), 0);
+        QCOMPARE(workspace->setlistRows().size(), 0);
         type(QStringLiteral(" glass"));
         press(Qt::Key_Return);
-        QCOMPARE(titles(hpm->setlistRows()), QStringList{"The Parting Glass"});
-        QVERIFY(hpm->sourceRows().first().used);
+        QCOMPARE(titles(workspace->setlistRows()), QStringList{"The Parting Glass"});
+        QVERIFY(workspace->songRows().first().used);
         // Ready for the next search.
         QCOMPARE(focused(), edit());
         QCOMPARE(edit()->selectedText(), edit()->text());
@@ -217,17 +217,17 @@ private Q_SLOTS:
         QTest::keySequence(page.get(), QKeySequence::Find);
         type(QStringLiteral("glass"));
         press(Qt::Key_Return);
-        QCOMPARE(titles(hpm->setlistRows()), QStringList{"The Parting Glass"});
+        QCOMPARE(titles(workspace->setlistRows()), QStringList{"The Parting Glass"});
         QCOMPARE(focused(), edit());
         type(typedSince);
         const QString text = edit()->text();
 
         QTest::keySequence(focused(), QKeySequence::Undo);
-        QTEST(int(hpm->setlistRows().size()), "songsAfterUndo");
+        QTEST(int(workspace->setlistRows().size()), "songsAfterUndo");
         if (typedSince.isEmpty()) {
             QCOMPARE(edit()->text(), text);
             QTest::keySequence(focused(), QKeySequence::Redo);
-            QCOMPARE(titles(hpm->setlistRows()), QStringList{"The Parting Glass"});
+            QCOMPARE(titles(workspace->setlistRows()), QStringList{"The Parting Glass"});
             QCOMPARE(edit()->text(), text);
         } else {
             QVERIFY(edit()->text() != text);
@@ -238,17 +238,17 @@ private Q_SLOTS:
         start(QSize(800, 600));
         songView()->setFocus();
         press(Qt::Key_Down);
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{0});
-        const int page = this->page->sourceTable()->pageRows();
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>{0});
+        const int page = this->page->songTable()->pageRows();
         QVERIFY(page > 3 && page < 40);
         press(Qt::Key_PageDown);
         press(Qt::Key_PageDown);
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{2 * page});
-        QVERIFY(rowInView(this->page->sourceTable(), 2 * page));
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>{2 * page});
+        QVERIFY(rowInView(this->page->songTable(), 2 * page));
         press(Qt::Key_End);
-        QVERIFY(rowInView(this->page->sourceTable(), 62));
+        QVERIFY(rowInView(this->page->songTable(), 62));
         press(Qt::Key_PageUp);
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>{62 - page});
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>{62 - page});
 
         // Switching the list, sorting and a new query each start at the top.
         QScrollBar* bar = songView()->verticalScrollBar();
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(bar->value(), 0);
 
         // Adding songs shows them at the end of the setlist.
-        hpm->sourceSelectBetween(0, 39);
+        workspace->selectSongsBetween(0, 39);
         this->page->addSelectedToList();
         QVERIFY(rowInView(this->page->setlistTable(), 39));
     }
@@ -272,30 +272,30 @@ private Q_SLOTS:
     // In the setlist the arrows select, and the move keys move the selected rows by one.
     void setlistKeys() {
         start(QSize(800, 600));
-        hpm->sourceSelectBetween(0, 39);
+        workspace->selectSongsBetween(0, 39);
         page->addSelectedToList();
         setlistView()->setFocus();
         press(Qt::Key_Home);
-        QCOMPARE(selectedRows(hpm->setlistRows()), QList<int>{0});
-        QCOMPARE(hpm->setlistAnchor(), 0);
+        QCOMPARE(selectedRows(workspace->setlistRows()), QList<int>{0});
+        QCOMPARE(workspace->setlistAnchor(), 0);
         press(Qt::Key_Down, Qt::ShiftModifier);
         press(Qt::Key_Down, Qt::ControlModifier);
-        QCOMPARE(selectedRows(hpm->setlistRows()), (QList<int>{1, 2}));
+        QCOMPARE(selectedRows(workspace->setlistRows()), (QList<int>{1, 2}));
         // Pour que tu m'aimes encore sorts first; the row under the pair hops over it.
-        QCOMPARE(hpm->setlistRows()[0].item->title, QStringLiteral("Song 01 Morning"));
-        QCOMPARE(hpm->setlistRows()[1].item->title, QStringLiteral("Pour que tu m'aimes encore"));
-        QVERIFY(hpm->hasUnsavedChanges());
+        QCOMPARE(workspace->setlistRows()[0].item->title, QStringLiteral("Song 01 Morning"));
+        QCOMPARE(workspace->setlistRows()[1].item->title, QStringLiteral("Pour que tu m'aimes encore"));
+        QVERIFY(workspace->hasUnsavedChanges());
         press(Qt::Key_Up, Qt::ControlModifier);
         press(Qt::Key_Up, Qt::ControlModifier);  // already at the top: nothing
-        QCOMPARE(selectedRows(hpm->setlistRows()), (QList<int>{0, 1}));
-        QCOMPARE(hpm->setlistRows()[0].item->title, QStringLiteral("Pour que tu m'aimes encore"));
+        QCOMPARE(selectedRows(workspace->setlistRows()), (QList<int>{0, 1}));
+        QCOMPARE(workspace->setlistRows()[0].item->title, QStringLiteral("Pour que tu m'aimes encore"));
 
         // A moved row stays in view.
         press(Qt::Key_End);
         for (int i = 0; i < 30; ++i) press(Qt::Key_Up, Qt::ControlModifier);
-        QCOMPARE(selectedRows(hpm->setlistRows()), QList<int>{9});
+        QCOMPARE(selectedRows(workspace->setlistRows()), QList<int>{9});
         QVERIFY(rowInView(page->setlistTable(), 9));
-        QCOMPARE(selectedRows(hpm->sourceRows()), QList<int>());
+        QCOMPARE(selectedRows(workspace->songRows()), QList<int>());
     }
 
     void tabGoesRound() {
@@ -317,14 +317,14 @@ private Q_SLOTS:
         edit()->setFocus();
         type(QStringLiteral("traditional"));
         page->onListSelected(SongList::book(QStringLiteral("Folk")));
-        QCOMPARE(titles(hpm->sourceRows()),
+        QCOMPARE(titles(workspace->songRows()),
                  (QStringList{"The Parting Glass", "The Water Is Wide"}));
         QCOMPARE(search()->countLabel()->text(), QStringLiteral("2 of 2"));
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         page->refreshSource();
         QVERIFY(loaded.wait());
         QCOMPARE(edit()->text(), QStringLiteral("traditional"));
-        QCOMPARE(titles(hpm->sourceRows()),
+        QCOMPARE(titles(workspace->songRows()),
                  (QStringList{"The Parting Glass", "The Water Is Wide"}));
         QCOMPARE(search()->countLabel()->text(), QStringLiteral("2 of 63"));
     }
@@ -351,7 +351,7 @@ private Q_SLOTS:
     // and Title has at least half of the room the two columns share.
     void widthsWithLongArtists() {
         start(QSize(800, 600));
-        SongTable* table = page->sourceTable();
+        SongTable* table = page->songTable();
         QTableView* view = table->view();
         const int title = view->columnWidth(0);
         const int artist = view->columnWidth(1);
@@ -359,22 +359,22 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 / %2").arg(title).arg(artist)));
         const QFontMetrics metrics(table->cellFont());
         int whole = 0;
-        for (const ListViewItem& row : hpm->sourceRows()) {
+        for (const TableRow& row : workspace->songRows()) {
             if (metrics.horizontalAdvance(row.item->title) <= title - 12) ++whole;
         }
-        QVERIFY2(whole * 10 >= hpm->sourceRows().size() * 9, qPrintable(QString::number(whole)));
+        QVERIFY2(whole * 10 >= workspace->songRows().size() * 9, qPrintable(QString::number(whole)));
 
         // An elided cell tells its full text in a tooltip; a whole one has none.
         int longRow = 0;
-        while (!hpm->sourceRows()[longRow].item->artist.startsWith(QLatin1String("Lyricist"))) {
+        while (!workspace->songRows()[longRow].item->artist.startsWith(QLatin1String("Lyricist"))) {
             ++longRow;
         }
-        QVERIFY(metrics.horizontalAdvance(hpm->sourceRows()[longRow].item->artist) > artist);
+        QVERIFY(metrics.horizontalAdvance(workspace->songRows()[longRow].item->artist) > artist);
         const QRect cell = view->visualRect(view->model()->index(longRow, 1));
         QHelpEvent help(QEvent::ToolTip, cell.center(),
                         view->viewport()->mapToGlobal(cell.center()));
         QCoreApplication::sendEvent(view->viewport(), &help);
-        QCOMPARE(QToolTip::text(), hpm->sourceRows()[longRow].item->artist);
+        QCOMPARE(QToolTip::text(), workspace->songRows()[longRow].item->artist);
         const QRect titleCell = view->visualRect(view->model()->index(longRow, 0));
         QHelpEvent none(QEvent::ToolTip, titleCell.center(),
                         view->viewport()->mapToGlobal(titleCell.center()));
@@ -399,7 +399,7 @@ private Q_SLOTS:
 
         page->onListSelected(SongList::allSongs());
         Q_EMIT header->sectionHandleDoubleClicked(1);
-        QCOMPARE(view->columnWidth(1), int(std::ceil(page->sourceTable()->artistWidth())));
+        QCOMPARE(view->columnWidth(1), int(std::ceil(page->songTable()->artistWidth())));
         QCOMPARE(view->columnWidth(0), 150);
     }
 };

@@ -31,15 +31,15 @@ const QColor blue500(0xFF2196F3);
 const QColor red100(0xFFFFCDD2);
 const QColor green100(0xFFC8E6C9);
 
-ListViewItem songRow(const QString& title, const QString& artist = QString(),
+TableRow songRow(const QString& title, const QString& artist = QString(),
                      const QString& color = QString(), qint64 duration = 0, qint64 tempo = 0,
                      qint64 energy = 0) {
-    return ListViewItem(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
+    return TableRow(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
                                           duration, energy, tempo));
 }
 
-ListViewItem nonSongRow(const QString& title, bool divider) {
-    return ListViewItem(SetlistItem::nonSong(title, QString(), divider));
+TableRow nonSongRow(const QString& title, bool divider) {
+    return TableRow(SetlistItem::nonSong(title, QString(), divider));
 }
 
 QString cell(const QAbstractItemModel& model, int row, int column, int role = Qt::DisplayRole) {
@@ -62,14 +62,14 @@ class TestSongTables : public QObject {
 
 private:
     std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<GlobalDataManager> gdm_;
-    std::unique_ptr<HomePageManager> hpm_;
+    std::unique_ptr<Session> session_;
+    std::unique_ptr<Workspace> workspace_;
 
-    void addRow(TableKind kind, const ListViewItem& row) {
+    void addRow(TableKind kind, const TableRow& row) {
         if (kind == TableKind::setlist) {
-            WorkspaceSetUp::setlistRows(*hpm_).append(row);
+            WorkspaceSetUp::setlistRows(*workspace_).append(row);
         } else {
-            WorkspaceSetUp::appendSongRow(*hpm_, row);
+            WorkspaceSetUp::appendSongRow(*workspace_, row);
         }
     }
 
@@ -78,13 +78,13 @@ private Q_SLOTS:
 
     void init() {
         platform_ = std::make_unique<FakePlatform>();
-        gdm_ = std::make_unique<GlobalDataManager>(platform_->services());
-        hpm_ = std::make_unique<HomePageManager>(*gdm_, platform_->urlLauncher);
+        session_ = std::make_unique<Session>(platform_->services());
+        workspace_ = std::make_unique<Workspace>(*session_, platform_->urlLauncher);
     }
 
     void cleanup() {
-        hpm_.reset();
-        gdm_.reset();
+        workspace_.reset();
+        session_.reset();
         platform_.reset();
     }
 
@@ -179,16 +179,16 @@ private Q_SLOTS:
         QFETCH(QColor, background);
         QFETCH(QColor, text);
 
-        ListViewItem row = entry == Entry::song
+        TableRow row = entry == Entry::song
                                ? songRow(QStringLiteral("Song"), {}, code)
                                : nonSongRow(QStringLiteral("Note"), entry == Entry::divider);
         row.item->color = code;
         row.used = used;
         row.selected = selected;
         addRow(kind, row);
-        gdm_->showColors = showColors;
+        session_->showColors = showColors;
 
-        SongTableModel model(kind, *hpm_, *gdm_);
+        SongTableModel model(kind, *workspace_, *session_);
         QCOMPARE(colour(model, 0, column, Qt::BackgroundRole), background);
         QCOMPARE(colour(model, 0, column, Qt::ForegroundRole), text);
     }
@@ -222,7 +222,7 @@ private Q_SLOTS:
 
         addRow(kind, songRow(QStringLiteral("Title"), QStringLiteral("Artist"), {}, duration, tempo,
                              energy));
-        SongTableModel model(kind, *hpm_, *gdm_);
+        SongTableModel model(kind, *workspace_, *session_);
         const int first = kind == TableKind::setlist ? 1 : 0;
         QStringList shown;
         for (int column = first; column < model.columnCount(); ++column) {
@@ -265,16 +265,16 @@ private Q_SLOTS:
         QFETCH(double, sectionEnergy);
         QFETCH(QStringList, texts);
 
-        ListViewItem row = entry == Entry::song
+        TableRow row = entry == Entry::song
                                ? songRow(QStringLiteral("Set 1"))
                                : nonSongRow(QStringLiteral("Set 1"), entry == Entry::divider);
         if (number > 0) row.number = number;
         row.sectionSongs = sectionSongs;
         row.sectionTime = sectionTime;
         row.sectionEnergy = sectionEnergy;
-        WorkspaceSetUp::setlistRows(*hpm_).append(row);
+        WorkspaceSetUp::setlistRows(*workspace_).append(row);
 
-        SongTableModel model(TableKind::setlist, *hpm_, *gdm_);
+        SongTableModel model(TableKind::setlist, *workspace_, *session_);
         QStringList shown;
         for (int column = 0; column < model.columnCount(); ++column)
             shown << cell(model, 0, column);
@@ -282,8 +282,8 @@ private Q_SLOTS:
     }
 
     void headerTexts() {
-        SongTableModel songs(TableKind::songs, *hpm_, *gdm_);
-        SongTableModel setlist(TableKind::setlist, *hpm_, *gdm_);
+        SongTableModel songs(TableKind::songs, *workspace_, *session_);
+        SongTableModel setlist(TableKind::setlist, *workspace_, *session_);
         const auto headers = [](const SongTableModel& model) {
             QStringList texts;
             for (int c = 0; c < model.columnCount(); ++c) {
@@ -346,7 +346,7 @@ private Q_SLOTS:
         QStringList measuredArtists;
         for (int i = 0; i < titles.size(); ++i) {
             if (titles[i].startsWith(QLatin1Char('|'))) {
-                ListViewItem divider = nonSongRow(titles[i].mid(1), true);
+                TableRow divider = nonSongRow(titles[i].mid(1), true);
                 divider.sectionSongs = 1234567890;
                 addRow(kind, divider);
                 shownTitles << titles[i].mid(1);
@@ -356,7 +356,7 @@ private Q_SLOTS:
                 measuredArtists << artists[i];
             }
         }
-        SongTable table(kind, *hpm_, *gdm_);
+        SongTable table(kind, *workspace_, *session_);
         table.calcWidths();
 
         // The widths are those of laying out every text.
@@ -371,12 +371,12 @@ private Q_SLOTS:
 
     void widthsShrinkBack() {
         const QString longTitle = QStringLiteral("An Even Longer Title That Sets The Width Here");
-        WorkspaceSetUp::setlistRows(*hpm_) = {songRow(QStringLiteral("Short")), songRow(longTitle)};
-        SongTable table(TableKind::setlist, *hpm_, *gdm_);
+        WorkspaceSetUp::setlistRows(*workspace_) = {songRow(QStringLiteral("Short")), songRow(longTitle)};
+        SongTable table(TableKind::setlist, *workspace_, *session_);
         table.calcWidths();
         QCOMPARE(table.titleWidth(), measured(table, longTitle));
 
-        WorkspaceSetUp::setlistRows(*hpm_).removeLast();
+        WorkspaceSetUp::setlistRows(*workspace_).removeLast();
         table.calcWidths();
         QCOMPARE(table.titleWidth(), 100.0);
     }
@@ -421,12 +421,12 @@ private Q_SLOTS:
     // The typical width is the 90th percentile: a tenth of very long texts does not set it.
     void typicalWidth() {
         for (int i = 0; i < 18; ++i) {
-            WorkspaceSetUp::appendSongRow(*hpm_, songRow(QStringLiteral("Short %1").arg(i)));
+            WorkspaceSetUp::appendSongRow(*workspace_, songRow(QStringLiteral("Short %1").arg(i)));
         }
         const QString longTitle(QStringLiteral("A Title That Goes On And On And On For Ages"));
-        WorkspaceSetUp::appendSongRow(*hpm_, songRow(longTitle));
-        WorkspaceSetUp::appendSongRow(*hpm_, songRow(longTitle + QStringLiteral(" Again")));
-        SongTable table(TableKind::songs, *hpm_, *gdm_);
+        WorkspaceSetUp::appendSongRow(*workspace_, songRow(longTitle));
+        WorkspaceSetUp::appendSongRow(*workspace_, songRow(longTitle + QStringLiteral(" Again")));
+        SongTable table(TableKind::songs, *workspace_, *session_);
         table.calcWidths();
         QCOMPARE(table.titleWidth(), measured(table, longTitle + QStringLiteral(" Again")));
         QVERIFY(table.titleMeasure().typical < measured(table, longTitle));
@@ -439,7 +439,7 @@ private Q_SLOTS:
         const QString longTitle = QStringLiteral("A Title Far Longer Than All The Others Here");
         const QString longArtist = QStringLiteral("The Band With The Longest Name Of All");
         const int count = 3 * int(ColumnMeasurer::kMeasuredAtOnce) + 7;
-        QList<ListViewItem> rows;
+        QList<TableRow> rows;
         rows.reserve(count);
         for (int i = 0; i < count; ++i) {
             rows.append(songRow(QStringLiteral("Song %1").arg(i), QStringLiteral("Artist")));
@@ -447,8 +447,8 @@ private Q_SLOTS:
         // Far from the start, next to a sampled row rather than on one.
         rows[count - 2] = songRow(longTitle, QStringLiteral("Artist"));
         rows[count / 2 + 1] = songRow(QStringLiteral("Song"), longArtist);
-        WorkspaceSetUp::setSongRows(*hpm_, rows);
-        SongTable table(TableKind::songs, *hpm_, *gdm_);
+        WorkspaceSetUp::setSongRows(*workspace_, rows);
+        SongTable table(TableKind::songs, *workspace_, *session_);
         table.calcWidths();
         QTRY_COMPARE(table.titleWidth(), measured(table, longTitle));
         QTRY_COMPARE(table.artistWidth(), measured(table, longArtist));
@@ -473,18 +473,18 @@ private Q_SLOTS:
         QFETCH(TableKind, kind);
         QFETCH(int, width);
 
-        WorkspaceSetUp::setlistRows(*hpm_) = {
+        WorkspaceSetUp::setlistRows(*workspace_) = {
             songRow(QStringLiteral("A Title Long Enough To Be Measured Properly"),
                     QStringLiteral("An Artist With A Long Name"))};
-        WorkspaceSetUp::setSongRows(*hpm_, hpm_->setlistRows());
-        SongTable table(kind, *hpm_, *gdm_);
+        WorkspaceSetUp::setSongRows(*workspace_, workspace_->setlistRows());
+        SongTable table(kind, *workspace_, *session_);
         table.resize(width, 300);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         table.calcWidths();
         // Redrawing from the model keeps the widths.
-        WorkspaceSetUp::appendSongRow(*hpm_, songRow(QStringLiteral("Two")));
-        WorkspaceSetUp::setlistRows(*hpm_).append(songRow(QStringLiteral("Two")));
+        WorkspaceSetUp::appendSongRow(*workspace_, songRow(QStringLiteral("Two")));
+        WorkspaceSetUp::setlistRows(*workspace_).append(songRow(QStringLiteral("Two")));
         table.refresh();
         QCoreApplication::processEvents();
 
@@ -545,9 +545,9 @@ private Q_SLOTS:
         QFETCH(int, gap);
 
         for (const char* title : {"One", "Two", "Three", "Four"}) {
-            WorkspaceSetUp::setlistRows(*hpm_).append(songRow(QString::fromLatin1(title)));
+            WorkspaceSetUp::setlistRows(*workspace_).append(songRow(QString::fromLatin1(title)));
         }
-        SongTableModel model(TableKind::setlist, *hpm_, *gdm_);
+        SongTableModel model(TableKind::setlist, *workspace_, *session_);
         QVERIFY(model.flags(model.index(from, 1))
                     .testFlags(Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled));
         QSignalSpy dropped(&model, &SongTableModel::rowDropped);
@@ -561,14 +561,14 @@ private Q_SLOTS:
         QCOMPARE(dropped.at(0).at(1).toInt(), gap);
 
         // The model leaves the order to the workspace.
-        QCOMPARE(hpm_->setlistRows().at(0).item->title, QStringLiteral("One"));
+        QCOMPARE(workspace_->setlistRows().at(0).item->title, QStringLiteral("One"));
     }
 
     void foreignDropsRefused() {
-        WorkspaceSetUp::setlistRows(*hpm_) = {songRow(QStringLiteral("One"))};
-        WorkspaceSetUp::setSongRows(*hpm_, hpm_->setlistRows());
-        SongTableModel setlist(TableKind::setlist, *hpm_, *gdm_);
-        SongTableModel songs(TableKind::songs, *hpm_, *gdm_);
+        WorkspaceSetUp::setlistRows(*workspace_) = {songRow(QStringLiteral("One"))};
+        WorkspaceSetUp::setSongRows(*workspace_, workspace_->setlistRows());
+        SongTableModel setlist(TableKind::setlist, *workspace_, *session_);
+        SongTableModel songs(TableKind::songs, *workspace_, *session_);
         QSignalSpy dropped(&setlist, &SongTableModel::rowDropped);
 
         QMimeData text;
@@ -600,7 +600,7 @@ private Q_SLOTS:
         QFETCH(int, request);
 
         addRow(kind, songRow(QStringLiteral("One")));
-        SongTable table(kind, *hpm_, *gdm_);
+        SongTable table(kind, *workspace_, *session_);
         table.resize(700, 200);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -648,7 +648,7 @@ private Q_SLOTS:
         QWidget window;
         auto* layout = new QHBoxLayout(&window);
         layout->setContentsMargins(40, 30, 10, 10);
-        auto* table = new SongTable(kind, *hpm_, *gdm_);
+        auto* table = new SongTable(kind, *workspace_, *session_);
         layout->addWidget(table);
         window.resize(700, 300);
         window.show();
@@ -689,9 +689,9 @@ private Q_SLOTS:
     }
 
     void rowDoubleClick() {
-        WorkspaceSetUp::setlistRows(*hpm_) = {songRow(QStringLiteral("One")),
+        WorkspaceSetUp::setlistRows(*workspace_) = {songRow(QStringLiteral("One")),
                                               nonSongRow(QStringLiteral("Set"), true)};
-        SongTable table(TableKind::setlist, *hpm_, *gdm_);
+        SongTable table(TableKind::setlist, *workspace_, *session_);
         table.resize(700, 200);
         table.show();
         QVERIFY(QTest::qWaitForWindowExposed(&table));

@@ -42,15 +42,15 @@ private Q_SLOTS:
 
         QMainWindow window;
         corvelle::main(window, folder);
-        auto* page = qobject_cast<MyHomePage*>(window.centralWidget());
+        auto* page = qobject_cast<MainScreen*>(window.centralWidget());
         QVERIFY(page);
-        QSignalSpy loaded(page, &MyHomePage::loadFinished);
+        QSignalSpy loaded(page, &MainScreen::loadFinished);
         QTRY_VERIFY(window.isVisible());
         QVERIFY(loaded.count() > 0 || loaded.wait());
         QCOMPARE(page->session().settings.currentSource, QStringLiteral("Band Songs"));
         QCOMPARE(page->session().settings.sources,
                  (QList<SourceEntry>{{"Default", ""}, {"Band Songs", folder}}));
-        QCOMPARE(page->workspace().sourceRows().size(), 1);
+        QCOMPARE(page->workspace().songRows().size(), 1);
         QVERIFY(!QApplication::windowIcon().isNull());
         QVERIFY(!window.windowIcon().isNull());
 

@@ -55,13 +55,13 @@ private:
         platform->window.requestClose();
         QVERIFY(platform->window.closed);
         page.reset();
-        hpm.reset();
-        gdm.reset();
+        workspace.reset();
+        session.reset();
         platform->window.closed = false;
     }
 
     void addSongs(const QList<int>& rows) {
-        for (int row : rows) hpm->sourceSelect(row);
+        for (int row : rows) workspace->selectSong(row);
         page->addSelectedToList();
     }
 
@@ -127,10 +127,10 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
 
         key(QKeySequence::Undo);
-        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
+        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         QCOMPARE(page->setlistTable()->model()->rowCount(), 4);
-        QVERIFY(hpm->sourceRows()[2].used);
+        QVERIFY(workspace->songRows()[2].used);
 
         key(QKeySequence::Undo);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         key(redo);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         QCOMPARE(page->setlistTable()->model()->rowCount(), 0);
     }
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
         page->openSettings();
         QVERIFY(page->settingsPage());
         QTest::keyClick(page->settingsPage(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(hpm->setlistRows().size(), 1);
+        QCOMPARE(workspace->setlistRows().size(), 1);
     }
 
     void menuEntries() {
@@ -176,14 +176,14 @@ private Q_SLOTS:
         Q_EMIT viewport->customContextMenuRequested(QPoint(10, 10));
         QVERIFY(script.finished());
         QCOMPARE(labels, (QStringList{"Undo Clear", "Redo"}));
-        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Beta"}));
+        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Beta"}));
     }
 
     void titleKeepsItsMark() {
         start();
         const QString name(120, u'N');
         page->loadSetlist("Gig");
-        WorkspaceSetUp::setSetlistName(*hpm, name);
+        WorkspaceSetUp::setSetlistName(*workspace, name);
         addSongs({2});
         auto* title = dynamic_cast<ElidedLabel*>(page->titleLabel());
         QVERIFY(title);
@@ -219,16 +219,16 @@ private Q_SLOTS:
         start();
         page->loadSetlist("Gig");
         addSongs({2});
-        hpm->addNonSong(0, QStringLiteral("Tune"), QStringLiteral("to D"), false);
+        workspace->addNonSong(0, QStringLiteral("Tune"), QStringLiteral("to D"), false);
         page->redraw();
-        const QStringList rows = describe(hpm->setlistState().items);
+        const QStringList rows = describe(workspace->setlistState().items);
         closeAndForget();
 
         start();
-        QCOMPARE(describe(hpm->setlistState().items), rows);
+        QCOMPARE(describe(workspace->setlistState().items), rows);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         QVERIFY(page->isWindowModified());
-        QVERIFY(hpm->sourceRows()[2].used);
+        QVERIFY(workspace->songRows()[2].used);
         QCOMPARE(page->setlistTable()->model()->rowCount(), rows.size());
         // The history starts with the setlist as it was left.
         QVERIFY(!page->undoActions()->undoAction()->isEnabled());
@@ -237,8 +237,8 @@ private Q_SLOTS:
         closeAndForget();
         QVERIFY(QFile::remove(folder->filePath("band/gamma.cho")));
         start();
-        QCOMPARE(hpm->setlistRows().size(), rows.size());
-        const SetlistItem& gone = *hpm->setlistRows().last().item;
+        QCOMPARE(workspace->setlistRows().size(), rows.size());
+        const SetlistItem& gone = *workspace->setlistRows().last().item;
         QVERIFY(gone.isInstruction);
         QVERIFY(gone.bareLine);
         QCOMPARE(gone.title, QStringLiteral("gamma"));
@@ -247,7 +247,7 @@ private Q_SLOTS:
     void firstRunStartsNew() {
         start();
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         QVERIFY(!page->undoActions()->undoAction()->isEnabled());
     }
 
@@ -257,44 +257,44 @@ private Q_SLOTS:
         start();
         page->loadSetlist("Gig");
         page->switchSource("Solo");
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Undo);
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         addSongs({0});
-        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
+        QCOMPARE(titles(workspace->setlistRows()), QStringList{"Delta"});
 
         page->switchSource("Band");
         QVERIFY(loaded.wait(5000));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
-        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
+        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
         // Band's own steps: the Load, and before it Band's new setlist.
         QCOMPARE(page->undoActions()->undoAction()->text(), QStringLiteral("Undo Load"));
         QVERIFY(!page->undoActions()->redoAction()->isEnabled());
         key(QKeySequence::Undo);
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
-        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
+        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Encore", "Beta"}));
 
         // Back in Solo, its steps are there again, with Solo's songs.
         page->switchSource("Solo");
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
+        QCOMPARE(titles(workspace->setlistRows()), QStringList{"Delta"});
         QCOMPARE(page->undoActions()->undoAction()->text(), QStringLiteral("Undo Add Song"));
         key(QKeySequence::Undo);
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
-        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
-        QCOMPARE(hpm->setlistRows().first().item.get(), hpm->sourceRows().first().item.get());
+        QCOMPARE(titles(workspace->setlistRows()), QStringList{"Delta"});
+        QCOMPARE(workspace->setlistRows().first().item.get(), workspace->songRows().first().item.get());
         closeAndForget();
 
         start(QStringLiteral("Solo"));
-        QCOMPARE(titles(hpm->setlistRows()), QStringList{"Delta"});
+        QCOMPARE(titles(workspace->setlistRows()), QStringList{"Delta"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist> \u2022"));
     }
 
@@ -340,7 +340,7 @@ private Q_SLOTS:
         }
 
         start();
-        QCOMPARE(titles(hpm->setlistRows()), rows);
+        QCOMPARE(titles(workspace->setlistRows()), rows);
         QCOMPARE(page->titleLabel()->text(), title);
         PassingNotice* passing = page->findChild<LiveReload*>()->notice();
         if (notice.isEmpty()) {
@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(passing->actionButton()->isVisible());
         QCOMPARE(passing->actionButton()->text(), QStringLiteral("Reload"));
         QTest::mouseClick(page->fileChangedLabel(), Qt::LeftButton);
-        QCOMPARE(titles(hpm->setlistRows()), (QStringList{"Alpha", "Beta", "Gamma"}));
+        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Beta", "Gamma"}));
         QVERIFY(!page->fileChangedLabel()->isVisible());
         // Resolved: the passing line does not go on offering a reload.
         QVERIFY(!passing->isVisible());
@@ -431,7 +431,7 @@ private Q_SLOTS:
         file.close();
 
         start();
-        QVERIFY(hpm->setlistRows().isEmpty());
+        QVERIFY(workspace->setlistRows().isEmpty());
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         auto* status = page->findChild<QLabel*>(QStringLiteral("statusText"));
         QVERIFY(status->isVisible());

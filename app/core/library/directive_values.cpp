@@ -8,7 +8,7 @@
 #include <limits>
 #include <optional>
 
-namespace data_layer {
+namespace library_text {
 
 namespace {
 
@@ -105,4 +105,4 @@ qint64 durationValue(const QString& text) {
     return saturating::add(minutes, toInt(text.mid(colon + 1)));
 }
 
-}  // namespace data_layer
+}  // namespace library_text

@@ -11,7 +11,7 @@ namespace {
 // older Unicode called a space: values were first cut by a regular-expression engine that still
 // does, and a song's title must not change with the way it is read.
 bool isValueSpace(QChar c) {
-    return data_layer::isTrimSpace(c) || c.unicode() == 0x180E;
+    return library_text::isTrimSpace(c) || c.unicode() == 0x180E;
 }
 
 // Case-insensitive comparison with a lower-case ASCII name. Under Unicode case folding the long
@@ -141,16 +141,16 @@ void apply(const Directive& d, SongFields& fields) {
             song.artist = repeated(d.value);
             break;
         case Field::Duration:
-            song.duration = data_layer::durationValue(d.value.toString());
+            song.duration = library_text::durationValue(d.value.toString());
             break;
         case Field::Color:
             song.color = repeated(d.value);
             break;
         case Field::Tempo:
-            song.tempo = data_layer::tempoValue(d.value.toString());
+            song.tempo = library_text::tempoValue(d.value.toString());
             break;
         case Field::Energy:
-            song.energy = data_layer::toInt(d.value.toString());
+            song.energy = library_text::toInt(d.value.toString());
             break;
         case Field::Book:
             fields.books.append(repeated(d.value));
@@ -187,10 +187,10 @@ std::optional<Directive> parseLine(QStringView line) {
 }
 
 void scanText(QStringView text, SongFields& fields) {
-    data_layer::forEachLine(text, [&fields](QStringView line) {
+    library_text::forEachLine(text, [&fields](QStringView line) {
         // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
         // a view finds that out without building a trimmed copy.
-        const QStringView braced = data_layer::trimmedView(line);
+        const QStringView braced = library_text::trimmedView(line);
         if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
         if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
     });
@@ -239,7 +239,7 @@ void scanUtf8(QByteArrayView bytes, SongFields& fields) {
             decoded = QString::fromUtf8(data + begin, withBreak - begin);
             line = QStringView(decoded).first(decoded.size() - (withBreak - end));
         }
-        const QStringView braced = data_layer::trimmedView(line);
+        const QStringView braced = library_text::trimmedView(line);
         if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
         if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
     };

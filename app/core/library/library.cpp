@@ -28,7 +28,7 @@
 namespace {
 
 bool isSongExtension(QStringView name) {
-    const qsizetype dot = data_layer::extensionStart(name);
+    const qsizetype dot = library_text::extensionStart(name);
     if (dot < 0) return false;
     const QStringView ext = name.sliced(dot);
     for (const auto* known :
@@ -89,7 +89,7 @@ SongResult readSong(const library_files::FolderReader& folder, const Candidate& 
     fields.shared = &shared;
     directives::scanUtf8(bytes, fields);
     SetlistItem& song = fields.song;
-    if (song.title.isEmpty()) song.title = data_layer::withoutExtension(candidate.fileName);
+    if (song.title.isEmpty()) song.title = library_text::withoutExtension(candidate.fileName);
     song.fileName = candidate.fileName;
     result.item = std::make_shared<SetlistItem>(std::move(song));
     result.books = shared.books(fields.books);
@@ -239,7 +239,7 @@ std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, Loaded
     }
     for (const QString& name : std::as_const(listing.undecodable)) {
         // The extension itself may be what does not decode; such a name may well be a song.
-        const qsizetype dot = data_layer::extensionStart(name);
+        const qsizetype dot = library_text::extensionStart(name);
         if (wanted(name) || (dot >= 0 && name.indexOf(QChar::ReplacementCharacter, dot) >= 0)) {
             library.skipped.append({folder + u'/' + name, library_files::undecodableNameReason()});
         }
@@ -247,7 +247,7 @@ std::vector<Candidate> listWanted(const QString& folder, Wanted&& wanted, Loaded
     std::vector<Candidate> names;
     names.reserve(std::size_t(listing.names.size()));
     for (QString& listed : listing.names) {
-        QString normalised = data_layer::nfc(listed);
+        QString normalised = library_text::nfc(listed);
         if (wanted(normalised)) names.push_back({std::move(listed), std::move(normalised)});
     }
     return names;
@@ -413,7 +413,7 @@ QStringList Source::getBookNames() const {
     return sortedNames(books);
 }
 
-LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) {
+LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
     LoadedLibrary library;
     library.path = path;
     library.folder = checkSourceFolder(path);
@@ -525,7 +525,7 @@ LoadedLibrary DataLayer::scanSource(const QString& path, ScanCachePtr previous) 
     return library;
 }
 
-quint64 DataLayer::folderFingerprint(const QString& path) {
+quint64 Library::folderFingerprint(const QString& path) {
     const qint64 nowMs = QDateTime::currentMSecsSinceEpoch();
     Fingerprint fingerprint;
     // The names as listed, not normalised: the extensions that make a song or setlist file are
@@ -547,11 +547,11 @@ quint64 DataLayer::folderFingerprint(const QString& path) {
     return fingerprint.value();
 }
 
-int DataLayer::install(LoadedLibrary&& library) {
+int Library::install(LoadedLibrary&& library) {
     if (!scanCache || scanCache->path != library.path) goneSongLines.clear();
     if (!library.changes.songs.isEmpty()) {
         for (const QString& fileName : std::as_const(library.changes.songs)) {
-            const QString line = data_layer::withoutExtension(fileName);
+            const QString line = library_text::withoutExtension(fileName);
             if (library.changedSongsHeld.contains(fileName)) {
                 goneSongLines.remove(line);
             } else {
@@ -571,25 +571,25 @@ int DataLayer::install(LoadedLibrary&& library) {
     return status;
 }
 
-int DataLayer::loadSource(const QString& path) {
+int Library::loadFolder(const QString& path) {
     return install(scanSource(path));
 }
 
-bool DataLayer::isMissingSong(const SetlistItem& item) const {
+bool Library::isMissingSong(const SetlistItem& item) const {
     return item.bareLine && item.isInstruction && goneSongLines.contains(item.title);
 }
 
-SetlistPtr DataLayer::getSetlist(const QString& name) const {
+SetlistPtr Library::getSetlist(const QString& name) const {
     SetlistPtr setlist = findNamed(source.setlists, name);
     return setlist ? setlist : std::make_shared<Setlist>();
 }
 
-SetlistPtr DataLayer::getBook(const QString& name) const {
+SetlistPtr Library::getBook(const QString& name) const {
     SetlistPtr book = findNamed(source.books, name);
     return book ? book : std::make_shared<Setlist>();
 }
 
-void DataLayer::saveSetlist(SetlistPtr setlist) {
+void Library::saveSetlist(SetlistPtr setlist) {
     if (source.setlistExists(setlist->name)) {
         source.updateSetlist(std::move(setlist));
     } else {
@@ -597,19 +597,19 @@ void DataLayer::saveSetlist(SetlistPtr setlist) {
     }
 }
 
-bool DataLayer::setlistExists(const QString& name) const {
+bool Library::setlistExists(const QString& name) const {
     return source.setlistExists(name);
 }
 
-QStringList DataLayer::getSetlistNames() const {
+QStringList Library::getSetlistNames() const {
     return source.getSetlistNames();
 }
 
-QStringList DataLayer::getBookNames() const {
+QStringList Library::getBookNames() const {
     return source.getBookNames();
 }
 
-namespace data_layer {
+namespace library_text {
 
 QString nfc(const QString& name) {
     return name.normalized(QString::NormalizationForm_C);
@@ -625,4 +625,4 @@ QString withoutExtension(const QString& name) {
     return dot < 0 ? name : name.left(dot);
 }
 
-}  // namespace data_layer
+}  // namespace library_text

@@ -103,7 +103,7 @@ struct ScanCache {
     QHash<QString, Song> songs;
     QHash<QString, SetlistFile> setlists;
     // The stamps of every file the scan listed, folded into one number: the folder is as this
-    // scan saw it while DataLayer::folderFingerprint gives the same number.
+    // scan saw it while Library::folderFingerprint gives the same number.
     quint64 fingerprint = 0;
     qint64 startedMs = 0;  // when the scan began, milliseconds since the epoch
     // Some file changed so shortly before the scan that a write since may have left its stamp
@@ -139,7 +139,7 @@ struct LoadedLibrary {
     QSet<QString> changedSongsHeld;  // of changes.songs, those this library holds
 };
 
-class DataLayer {
+class Library {
 public:
     Source source;
     QList<SkippedFile> lastSkipped;  // files the last installed load could not read
@@ -159,7 +159,7 @@ public:
     // Replaces the content of `source` with the scanned library; returns its status.
     int install(LoadedLibrary&& library);
     // scanSource followed by install, on the caller's thread.
-    int loadSource(const QString& path);
+    int loadFolder(const QString& path);
 
     // A bare setlist line that named a song of this folder until its file went away.
     bool isMissingSong(const SetlistItem& item) const;
@@ -174,7 +174,7 @@ public:
     QStringList getBookNames() const;
 };
 
-namespace data_layer {
+namespace library_text {
 
 // Drops `held` on a worker thread. Freeing the records and texts of a large library takes tens
 // of milliseconds that the window should not wait for; records still shown elsewhere live on,
@@ -238,4 +238,4 @@ QString withoutExtension(const QString& name);
 // one listed decomposed (as some file systems give them back) are the same name.
 QString nfc(const QString& name);
 
-}  // namespace data_layer
+}  // namespace library_text

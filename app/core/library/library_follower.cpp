@@ -42,8 +42,8 @@ SetlistPtr findSetlist(const QList<SetlistPtr>& lists, const QString& name) {
 
 }  // namespace
 
-LibraryFollower::LibraryFollower(GlobalDataManager& gdm, QObject* parent)
-    : QObject(parent), gdm_(gdm), worker_(std::make_shared<Worker>()) {
+LibraryFollower::LibraryFollower(Session& session, QObject* parent)
+    : QObject(parent), session_(session), worker_(std::make_shared<Worker>()) {
     connect(&watcher_, &FolderWatcher::changed, this, &LibraryFollower::reloadNow);
     checkTimer_.setSingleShot(true);
     connect(&checkTimer_, &QTimer::timeout, this, &LibraryFollower::checkStamps);
@@ -60,8 +60,8 @@ void LibraryFollower::startWork() {
 }
 
 void LibraryFollower::sourceInstalled() {
-    const ScanCachePtr& cache = gdm_.dataLayer.scanCache;
-    const bool follow = gdm_.settings.followFolder && cache;
+    const ScanCachePtr& cache = session_.library.scanCache;
+    const bool follow = session_.settings.followFolder && cache;
     watcher_.watch(follow ? cache->path : QString());
     scheduleCheck();
     // A change that came while the full load was being read may have been missed by it.
@@ -72,11 +72,11 @@ void LibraryFollower::sourceInstalled() {
 }
 
 void LibraryFollower::reloadNow() {
-    if (running_ || gdm_.isLoading()) {
+    if (running_ || session_.isLoading()) {
         pending_ = true;
         return;
     }
-    const ScanCachePtr base = gdm_.dataLayer.scanCache;
+    const ScanCachePtr base = session_.library.scanCache;
     if (!base) return;
     pending_ = false;
     running_ = true;
@@ -84,7 +84,7 @@ void LibraryFollower::reloadNow() {
     QThreadPool::globalInstance()->start([this, worker = worker_, base]() {
         auto result = std::make_shared<Result>();
         result->base = base;
-        result->library = DataLayer::scanSource(base->path, base);
+        result->library = Library::scanSource(base->path, base);
         QMetaObject::invokeMethod(
             this, [this, result]() { finish(result); }, Qt::QueuedConnection);
         QMutexLocker lock(&worker->mutex);
@@ -99,7 +99,7 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
     LoadedLibrary& library = result->library;
     // A full load or another folder came in meanwhile: this scan describes a library that is
     // no longer there.
-    if (gdm_.dataLayer.scanCache != result->base || gdm_.isLoading()) {
+    if (session_.library.scanCache != result->base || session_.isLoading()) {
         if (pending_) reloadNow();
         return;
     }
@@ -113,21 +113,21 @@ void LibraryFollower::finish(const std::shared_ptr<Result>& result) {
     watcher_.rewatch();
     dropOwnWrites(library);
     if (!library.changes.any()) {
-        std::swap(gdm_.dataLayer.scanCache, library.cache);
-        gdm_.dataLayer.lastSkipped = std::move(library.skipped);
+        std::swap(session_.library.scanCache, library.cache);
+        session_.library.lastSkipped = std::move(library.skipped);
         Q_EMIT reloadSkipped();
     } else {
         const LibraryChanges changes = library.changes;
-        gdm_.dataLayer.install(std::move(library));
+        session_.library.install(std::move(library));
         Q_EMIT reloaded(changes);
     }
     // The cache the scan started from, and what is left of the library, go with the worker.
-    data_layer::releaseOffThread(std::move(*result));
+    library_text::releaseOffThread(std::move(*result));
     if (pending_) reloadNow();
 }
 
 void LibraryFollower::scheduleCheck() {
-    if (watcher_.folder().isEmpty() || !gdm_.dataLayer.scanCache) {
+    if (watcher_.folder().isEmpty() || !session_.library.scanCache) {
         checkTimer_.stop();
         return;
     }
@@ -138,11 +138,11 @@ void LibraryFollower::scheduleCheck() {
 }
 
 void LibraryFollower::checkStamps() {
-    const ScanCachePtr base = gdm_.dataLayer.scanCache;
+    const ScanCachePtr base = session_.library.scanCache;
     if (!base || watcher_.folder().isEmpty()) return;
     // A scan in progress looks at every stamp anyway, and schedules the next look when done.
     if (running_) return;
-    if (checking_ || gdm_.isLoading()) {
+    if (checking_ || session_.isLoading()) {
         scheduleCheck();
         return;
     }
@@ -151,7 +151,7 @@ void LibraryFollower::checkStamps() {
     QThreadPool::globalInstance()->start([this, worker = worker_, base]() {
         QElapsedTimer timer;
         timer.start();
-        const quint64 fingerprint = DataLayer::folderFingerprint(base->path);
+        const quint64 fingerprint = Library::folderFingerprint(base->path);
         const qint64 costMs = timer.elapsed();
         QMetaObject::invokeMethod(
             this, [this, base, fingerprint, costMs]() { stampsChecked(base, fingerprint, costMs); },
@@ -165,7 +165,7 @@ void LibraryFollower::checkStamps() {
 void LibraryFollower::stampsChecked(const ScanCachePtr& base, quint64 fingerprint, qint64 costMs) {
     checking_ = false;
     lastCheckCostMs_ = costMs;
-    const bool current = base == gdm_.dataLayer.scanCache && !watcher_.folder().isEmpty();
+    const bool current = base == session_.library.scanCache && !watcher_.folder().isEmpty();
     // 0: the folder is not there (now). What is shown stays until it comes back.
     const bool differs = fingerprint != 0 && fingerprint != base->fingerprint;
     const bool settledSince = base->unsettled && QDateTime::currentMSecsSinceEpoch() >
@@ -183,7 +183,7 @@ void LibraryFollower::dropOwnWrites(LoadedLibrary& library) const {
     // The setlist as the new scan read it, against what the library holds now.
     for (auto it = names.begin(); it != names.end();) {
         const SetlistPtr now = findSetlist(library.source.setlists, *it);
-        const SetlistPtr held = findSetlist(gdm_.dataLayer.source.setlists, *it);
+        const SetlistPtr held = findSetlist(session_.library.source.setlists, *it);
         const bool same = (!now && !held) ||
                           (now && held && setlist_file::text(*now) == setlist_file::text(*held));
         it = same ? names.erase(it) : std::next(it);

@@ -13,12 +13,12 @@
 
 #include <memory>
 
-class GlobalDataManager;
+class Session;
 
 class LibraryFollower : public QObject {
     Q_OBJECT
 public:
-    explicit LibraryFollower(GlobalDataManager& gdm, QObject* parent = nullptr);
+    explicit LibraryFollower(Session& session, QObject* parent = nullptr);
     ~LibraryFollower() override;
 
     FolderWatcher& watcher() { return watcher_; }
@@ -55,7 +55,7 @@ private:
     // files Corvelle wrote itself.
     void dropOwnWrites(LoadedLibrary& library) const;
 
-    GlobalDataManager& gdm_;
+    Session& session_;
     FolderWatcher watcher_;
     bool running_ = false;
     bool pending_ = false;

@@ -10,7 +10,7 @@ SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
     // title order is the one kept.
     for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
         const QString& name = songs_[i]->fileName;
-        const qsizetype dot = data_layer::extensionStart(name);
+        const qsizetype dot = library_text::extensionStart(name);
         byBaseName_.insert(dot < 0 ? QStringView(name) : QStringView(name).first(dot), i);
     }
 }

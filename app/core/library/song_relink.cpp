@@ -46,7 +46,7 @@ bool SongRelinker::relinkAll(QList<SetlistItemPtr>& items) {
 namespace song_relink {
 
 QString lineOf(const SetlistItem& song) {
-    return data_layer::withoutExtension(song.fileName);
+    return library_text::withoutExtension(song.fileName);
 }
 
 }  // namespace song_relink

@@ -10,17 +10,17 @@ ServiceLocator& ServiceLocator::instance() {
 
 void ServiceLocator::reset() {
     // The workspace holds a reference to the data manager, so it has to go first.
-    auto home = entries_.find(std::type_index(typeid(HomePageManager)));
+    auto home = entries_.find(std::type_index(typeid(Workspace)));
     if (home != entries_.end()) home->second.instance.reset();
     entries_.clear();
 }
 
 void setupServices(const PlatformServices& platform) {
     ServiceLocator& locator = ServiceLocator::instance();
-    locator.registerLazySingleton<HomePageManager>([platform]() {
-        return std::make_unique<HomePageManager>(
-            ServiceLocator::instance().get<GlobalDataManager>(), *platform.urlLauncher);
+    locator.registerLazySingleton<Workspace>([platform]() {
+        return std::make_unique<Workspace>(
+            ServiceLocator::instance().get<Session>(), *platform.urlLauncher);
     });
-    locator.registerLazySingleton<GlobalDataManager>(
-        [platform]() { return std::make_unique<GlobalDataManager>(platform); });
+    locator.registerLazySingleton<Session>(
+        [platform]() { return std::make_unique<Session>(platform); });
 }

@@ -47,5 +47,5 @@ private:
     std::unordered_map<std::type_index, Entry> entries_;
 };
 
-// Registers HomePageManager, then GlobalDataManager, built on the given platform services.
+// Registers Workspace, then Session, built on the given platform services.
 void setupServices(const PlatformServices& platform);

@@ -33,19 +33,19 @@ RunningScans& runningScans() {
 constexpr int kScanGraceMs = 2000;
 
 void waitBrieflyForScans() {
-    GlobalDataManager::waitForScans(kScanGraceMs);
+    Session::waitForScans(kScanGraceMs);
 }
 
 }  // namespace
 
 // The manager as its scans see it: cleared when the manager goes, so no result is posted to it
 // from then on.
-struct GlobalDataManager::Owner {
+struct Session::Owner {
     QMutex mutex;
-    GlobalDataManager* manager = nullptr;
+    Session* manager = nullptr;
 };
 
-GlobalDataManager::GlobalDataManager(const PlatformServices& platform, QObject* parent)
+Session::Session(const PlatformServices& platform, QObject* parent)
     : QObject(parent),
       platform_(platform),
       follower_(std::make_unique<LibraryFollower>(*this)),
@@ -60,13 +60,13 @@ GlobalDataManager::GlobalDataManager(const PlatformServices& platform, QObject* 
     Q_UNUSED(registered);
 }
 
-GlobalDataManager::~GlobalDataManager() {
+Session::~Session() {
     QMutexLocker lock(&owner_->mutex);
     owner_->manager = nullptr;
     // Results already posted are discarded with this object's pending events.
 }
 
-bool GlobalDataManager::waitForScans(int msecs) {
+bool Session::waitForScans(int msecs) {
     RunningScans& scans = runningScans();
     QDeadlineTimer deadline(msecs);
     QMutexLocker lock(&scans.mutex);
@@ -76,11 +76,11 @@ bool GlobalDataManager::waitForScans(int msecs) {
     return true;
 }
 
-void GlobalDataManager::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
+void Session::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
     scanner_ = std::move(scanner);
 }
 
-void GlobalDataManager::initGlobals() {
+void Session::initGlobals() {
     if (platform_.preferences) settings.load(*platform_.preferences);
     if (platform_.appInfo) {
         version =
@@ -90,7 +90,7 @@ void GlobalDataManager::initGlobals() {
     showColors = settings.startWithColors;
 }
 
-QString GlobalDataManager::sourcePath(const QString& name) const {
+QString Session::sourcePath(const QString& name) const {
     QString path;
     for (const SourceEntry& entry : settings.sources) {
         if (entry.name == name) path = entry.path;
@@ -98,11 +98,11 @@ QString GlobalDataManager::sourcePath(const QString& name) const {
     return path;
 }
 
-int GlobalDataManager::loadSource(const QString& name) {
+int Session::loadSource(const QString& name) {
     // Whatever a background load still brings in is older than this request.
     installedSerial_ = ++loadSerial_;
     const QString path = sourcePath(name);
-    const int status = dataLayer.loadSource(path);
+    const int status = library.loadFolder(path);
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
@@ -110,7 +110,7 @@ int GlobalDataManager::loadSource(const QString& name) {
     return status;
 }
 
-void GlobalDataManager::startLoadSource(const QString& name) {
+void Session::startLoadSource(const QString& name) {
     const quint64 serial = ++loadSerial_;
     requestedName_ = name;
     const QString path = sourcePath(name);
@@ -125,7 +125,7 @@ void GlobalDataManager::startLoadSource(const QString& name) {
         auto library = std::make_shared<LoadedLibrary>(scanner(path));
         {
             QMutexLocker lock(&owner->mutex);
-            if (GlobalDataManager* manager = owner->manager) {
+            if (Session* manager = owner->manager) {
                 QMetaObject::invokeMethod(
                     manager,
                     [manager, serial, name, path, library]() {
@@ -141,13 +141,13 @@ void GlobalDataManager::startLoadSource(const QString& name) {
     }).detach();
 }
 
-void GlobalDataManager::finishLoad(quint64 serial, const QString& name, const QString& path,
-                                   LoadedLibrary&& library) {
+void Session::finishLoad(quint64 serial, const QString& name, const QString& path,
+                                   LoadedLibrary&& loaded) {
     // A newer request is on its way or already installed: installing this one would show a
     // folder the user has moved away from.
     if (serial != loadSerial_) return;
     installedSerial_ = serial;
-    const int status = dataLayer.install(std::move(library));
+    const int status = library.install(std::move(loaded));
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
@@ -155,39 +155,39 @@ void GlobalDataManager::finishLoad(quint64 serial, const QString& name, const QS
     Q_EMIT sourceLoaded(name, status);
 }
 
-bool GlobalDataManager::isLoading() const {
+bool Session::isLoading() const {
     return installedSerial_ != loadSerial_;
 }
 
-QString GlobalDataManager::loadTarget() const {
+QString Session::loadTarget() const {
     return isLoading() ? requestedName_ : settings.currentSource;
 }
 
-SetlistPtr GlobalDataManager::getAllSongs() const {
-    return dataLayer.source.allSongs;
+SetlistPtr Session::getAllSongs() const {
+    return library.source.allSongs;
 }
 
-SetlistPtr GlobalDataManager::getSetlist(const QString& name) const {
-    return dataLayer.getSetlist(name);
+SetlistPtr Session::getSetlist(const QString& name) const {
+    return library.getSetlist(name);
 }
 
-SetlistPtr GlobalDataManager::getBook(const QString& name) const {
-    return dataLayer.getBook(name);
+SetlistPtr Session::getBook(const QString& name) const {
+    return library.getBook(name);
 }
 
-void GlobalDataManager::saveSetlist(SetlistPtr setlist) {
-    dataLayer.saveSetlist(std::move(setlist));
+void Session::saveSetlist(SetlistPtr setlist) {
+    library.saveSetlist(std::move(setlist));
 }
 
-bool GlobalDataManager::setlistExists(const QString& name) const {
-    return dataLayer.setlistExists(name);
+bool Session::setlistExists(const QString& name) const {
+    return library.setlistExists(name);
 }
 
-QStringList GlobalDataManager::getSetlistNames() const {
-    return dataLayer.getSetlistNames();
+QStringList Session::getSetlistNames() const {
+    return library.getSetlistNames();
 }
 
-void GlobalDataManager::storeScreenToSettings() {
+void Session::storeScreenToSettings() {
     const WindowService* window = platform_.window;
     if (!window) return;
     // A maximised, minimised or full-screen frame is not the size the user chose; keep the last
@@ -201,17 +201,17 @@ void GlobalDataManager::storeScreenToSettings() {
     settings.winWidth = size.width();
 }
 
-void GlobalDataManager::saveSettings() {
+void Session::saveSettings() {
     if (platform_.preferences) settings.save(*platform_.preferences);
 }
 
-QList<SourceEntry>& GlobalDataManager::getSources() {
+QList<SourceEntry>& Session::getSources() {
     std::stable_sort(settings.sources.begin(), settings.sources.end(),
                      [](const SourceEntry& a, const SourceEntry& b) { return a.name < b.name; });
     return settings.sources;
 }
 
-bool GlobalDataManager::sourceExists(const QString& name) const {
+bool Session::sourceExists(const QString& name) const {
     return std::any_of(settings.sources.cbegin(), settings.sources.cend(),
                        [&name](const SourceEntry& entry) { return entry.name == name; });
 }
@@ -227,7 +227,7 @@ bool sameFolder(const QString& a, const QString& b) {
 
 }  // namespace
 
-void GlobalDataManager::updateSource(const QString& name, const SourceEntry& entry) {
+void Session::updateSource(const QString& name, const SourceEntry& entry) {
     for (SourceEntry& existing : settings.sources) {
         if (existing.name == name) {
             const QString oldPath = existing.path;
@@ -242,7 +242,7 @@ void GlobalDataManager::updateSource(const QString& name, const SourceEntry& ent
     }
 }
 
-void GlobalDataManager::deleteSource(const QString& name) {
+void Session::deleteSource(const QString& name) {
     for (qsizetype i = 0; i < settings.sources.size(); ++i) {
         if (settings.sources[i].name == name) {
             settings.sources.removeAt(i);
@@ -252,7 +252,7 @@ void GlobalDataManager::deleteSource(const QString& name) {
     }
 }
 
-QString GlobalDataManager::sourceNameConflict(const QString& name,
+QString Session::sourceNameConflict(const QString& name,
                                               const QString& editedName) const {
     // Keeping the edited entry's own name is always allowed, even where an older duplicate
     // already shares it.
@@ -260,7 +260,7 @@ QString GlobalDataManager::sourceNameConflict(const QString& name,
     return QStringLiteral("Another source is already called \u201C%1\u201D.").arg(name);
 }
 
-QString GlobalDataManager::addFolderSource(const QString& folder, const QString& name) {
+QString Session::addFolderSource(const QString& folder, const QString& name) {
     for (const SourceEntry& entry : std::as_const(settings.sources)) {
         if (!entry.path.isEmpty() && sameFolder(entry.path, folder)) return entry.name;
     }
@@ -272,7 +272,7 @@ QString GlobalDataManager::addFolderSource(const QString& folder, const QString&
     return unique;
 }
 
-void GlobalDataManager::setCurrentSourceFolder(const QString& folder) {
+void Session::setCurrentSourceFolder(const QString& folder) {
     if (sourceExists(settings.currentSource)) {
         const bool otherFolder = !sameFolder(sourcePath(settings.currentSource), folder);
         // sourcePath reads the last entry of a name, so every entry of it gets the folder.

@@ -12,13 +12,13 @@
 #include <functional>
 #include <memory>
 
-class GlobalDataManager : public QObject {
+class Session : public QObject {
     Q_OBJECT
 public:
-    explicit GlobalDataManager(const PlatformServices& platform, QObject* parent = nullptr);
-    ~GlobalDataManager() override;
+    explicit Session(const PlatformServices& platform, QObject* parent = nullptr);
+    ~Session() override;
 
-    DataLayer dataLayer;
+    Library library;
     QString currentSourcePath;
     QString version;
     Settings settings;
@@ -45,7 +45,7 @@ public:
     // Replaces the folder scan of startLoadSource (tests: a scan that never returns).
     void setScanner(std::function<LoadedLibrary(const QString&)> scanner);
     // Files the last installed load skipped because they could not be read.
-    const QList<SkippedFile>& skippedFiles() const { return dataLayer.lastSkipped; }
+    const QList<SkippedFile>& skippedFiles() const { return library.lastSkipped; }
 
     // The folder of the named source; with duplicate names the last entry wins; "" for none.
     QString sourcePath(const QString& name) const;
@@ -78,7 +78,7 @@ public:
     // the list, a source named after the folder is added (or found) and made current.
     void setCurrentSourceFolder(const QString& folder);
     // The folder of the library now loaded: why it gave no songs, when it gave none.
-    FolderState folderState() const { return dataLayer.lastFolder; }
+    FolderState folderState() const { return library.lastFolder; }
 
     const PlatformServices& platform() const { return platform_; }
 
@@ -110,6 +110,6 @@ private:
     struct Owner;
     std::shared_ptr<Owner> owner_;
     std::function<LoadedLibrary(const QString&)> scanner_ = [](const QString& path) {
-        return DataLayer::scanSource(path);
+        return Library::scanSource(path);
     };
 };

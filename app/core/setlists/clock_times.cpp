@@ -132,10 +132,10 @@ QString undatedNote(int undatedSongs, qint64 undatedLength) {
         .arg(durations::text(undatedLength));
 }
 
-std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,
+std::optional<qint64> apply(QList<TableRow>& rows, std::optional<int> startMinutes,
                             qint64 timeBetween, qint64 undatedLength) {
     if (!startMinutes) {
-        for (ListViewItem& row : rows) {
+        for (TableRow& row : rows) {
             row.clockStart.reset();
             row.clockEnd.reset();
         }
@@ -143,8 +143,8 @@ std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startM
     }
     qint64 now = qint64(*startMinutes) * 60;
     // A section ends where the next one starts, or with the set.
-    ListViewItem* openSection = nullptr;
-    for (ListViewItem& row : rows) {
+    TableRow* openSection = nullptr;
+    for (TableRow& row : rows) {
         const SetlistItem& item = *row.item;
         row.clockStart = now;
         if (item.isDivider) {

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-struct ListViewItem;
+struct TableRow;
 struct SetlistItem;
 
 namespace clock_times {
@@ -60,7 +60,7 @@ QString undatedNote(int undatedSongs, qint64 undatedLength);
 // clears them when there is no start. A song without a duration takes `undatedLength`. Returns
 // the end of the set in seconds after that midnight (nullopt without a start); the sums stop at
 // the end of the range.
-std::optional<qint64> apply(QList<ListViewItem>& rows, std::optional<int> startMinutes,
+std::optional<qint64> apply(QList<TableRow>& rows, std::optional<int> startMinutes,
                             qint64 timeBetween, qint64 undatedLength);
 
 }  // namespace clock_times

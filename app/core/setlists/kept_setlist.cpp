@@ -140,7 +140,7 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
             // A song not found by its file name becomes its setlist line; the second pass finds
             // that line's song when only the extension changed, as a setlist file would.
             const SetlistItemPtr kept = SetlistItem::song(
-                fileName, data_layer::withoutExtension(fileName), {}, {}, 0, 0, 0);
+                fileName, library_text::withoutExtension(fileName), {}, {}, 0, 0, 0);
             state.items.append(relinker.relink(relinker.relink(kept)));
         } else if (row.value(kLineKey).isString()) {
             state.items.append(relinker.relink(bareLine(row.value(kLineKey).toString(), comment)));

@@ -23,7 +23,7 @@
 namespace kept_setlist {
 
 // The file's text for the setlist; `fileVersion` is the version of the setlist's own file the
-// window had last loaded or saved (file_operations::setlistFileVersion).
+// window had last loaded or saved (setlist_store::setlistFileVersion).
 QByteArray toJson(const SetlistState& state, const QByteArray& fileVersion = {});
 // The setlist the text describes, its songs looked up in `allSongs` by file name; nothing when the
 // text is not a kept setlist, with the reason in *error. *fileVersion is "" when none was kept.

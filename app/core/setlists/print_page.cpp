@@ -6,7 +6,7 @@
 
 #include <QHash>
 
-namespace create_html {
+namespace print_page {
 
 namespace {
 
@@ -132,11 +132,11 @@ QString positiveNumber(qint64 value) {
 
 }  // namespace
 
-QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64 timeBetween,
+QString createHTML(const QString& title, const QList<TableRow>& rows, qint64 timeBetween,
                    bool showColors, bool clockTimes, qint64 undatedLength) {
     // The clock column is all or nothing: every row has its times once a start is set.
     const bool withClock = clockTimes && !rows.isEmpty() && rows.first().clockStart.has_value();
-    const auto clockCell = [withClock](const ListViewItem& row, bool withEnd) {
+    const auto clockCell = [withClock](const TableRow& row, bool withEnd) {
         if (!withClock) return QString();
         QString text = clock_times::clockText(*row.clockStart);
         if (withEnd) text += QStringLiteral("\u2013") + clock_times::clockText(*row.clockEnd);
@@ -161,7 +161,7 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     qint64 runningTime = 0;
     qint64 songTime = 0;
     int undatedSongs = 0;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         const SetlistItem& item = *row.item;
         // A row ends without a line feed, so the next "<tr" (or "</table>") follows on the same
         // line: pages stay byte-identical to the ones printed before.
@@ -216,4 +216,4 @@ QString createHTML(const QString& title, const QList<ListViewItem>& rows, qint64
     return page;
 }
 
-}  // namespace create_html
+}  // namespace print_page

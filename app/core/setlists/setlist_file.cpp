@@ -12,7 +12,7 @@ namespace setlist_file {
 
 namespace {
 
-using data_layer::trimmedView;
+using library_text::trimmedView;
 
 // `buffer` is scratch space that callers reading many files keep between calls.
 bool readText(const QString& path, QByteArray& buffer, QString* text, QString* error) {
@@ -43,7 +43,7 @@ QString instructionTitle(const QString& line, bool* bare) {
 }
 
 void appendCommentLines(QString& out, QStringView comment) {
-    data_layer::forEachLine(comment, [&out](QStringView line) {
+    library_text::forEachLine(comment, [&out](QStringView line) {
         out += u'/';
         out += line;
         out += u'\n';
@@ -69,16 +69,16 @@ bool writesAsBareLine(const SetlistItem& item) {
 }  // namespace
 
 bool isSetlistFile(QStringView fileName) {
-    const qsizetype dot = data_layer::extensionStart(fileName);
+    const qsizetype dot = library_text::extensionStart(fileName);
     return dot >= 0 && fileName.sliced(dot).compare(u".txt", Qt::CaseInsensitive) == 0;
 }
 
 QString setlistName(const QString& fileName) {
-    return data_layer::withoutExtension(fileName);
+    return library_text::withoutExtension(fileName);
 }
 
 std::optional<QString> setlistNameOf(const QString& listedName) {
-    const QString normal = data_layer::nfc(listedName);
+    const QString normal = library_text::nfc(listedName);
     if (!isSetlistFile(normal)) return std::nullopt;
     return setlistName(normal);
 }
@@ -92,7 +92,7 @@ QStringList readLines(const QString& path, QString* error) {
     QString text;
     QByteArray buffer;
     if (!readText(path, buffer, &text, error)) return lines;
-    data_layer::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
+    library_text::forEachLine(text, [&lines](QStringView line) { lines.append(line.toString()); });
     return lines;
 }
 
@@ -153,7 +153,7 @@ QString text(const Setlist& setlist, const QStringList& headerLines) {
     }
     for (const SetlistItemPtr& item : setlist.items) {
         if (item->isSong()) {
-            text += data_layer::withoutExtension(item->fileName);
+            text += library_text::withoutExtension(item->fileName);
             text += u'\n';
             continue;
         }

@@ -6,19 +6,19 @@
 
 namespace row_selection {
 
-bool select(QList<ListViewItem>& rows, int index, bool selected) {
+bool select(QList<TableRow>& rows, int index, bool selected) {
     if (index >= 0 && index < rows.size()) rows[index].selected = selected;
     return selected;
 }
 
-void selectBetween(QList<ListViewItem>& rows, int a, int b) {
+void selectBetween(QList<TableRow>& rows, int a, int b) {
     const int first = std::max(0, std::min(a, b));
     const int last = std::min(int(rows.size()) - 1, std::max(a, b));
     for (int i = first; i <= last; ++i) rows[i].selected = true;
 }
 
-void unselectAll(QList<ListViewItem>& rows) {
-    for (ListViewItem& row : rows) row.selected = false;
+void unselectAll(QList<TableRow>& rows) {
+    for (TableRow& row : rows) row.selected = false;
 }
 
 bool press(RowSelection own, RowSelection other, int index, RowPress press) {

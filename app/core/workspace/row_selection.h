@@ -6,11 +6,11 @@
 
 #include <QList>
 
-struct ListViewItem;
+struct TableRow;
 
 // One table's rows and the row a Shift range starts from (-1 for none).
 struct RowSelection {
-    QList<ListViewItem>& rows;
+    QList<TableRow>& rows;
     int& anchor;
 };
 
@@ -24,9 +24,9 @@ enum class RowPress {
 
 namespace row_selection {
 
-bool select(QList<ListViewItem>& rows, int index, bool selected);
-void selectBetween(QList<ListViewItem>& rows, int a, int b);
-void unselectAll(QList<ListViewItem>& rows);
+bool select(QList<TableRow>& rows, int index, bool selected);
+void selectBetween(QList<TableRow>& rows, int a, int b);
+void unselectAll(QList<TableRow>& rows);
 
 // A press on row `index` of `own`; false when it changes nothing (a range with no anchor,
 // started on a selected row).

@@ -92,6 +92,6 @@ const QString& SongFilter::foldedText(const SetlistItemPtr& item) {
     // The line breaks keep a word from matching across two fields; the extension is the same
     // for most songs and would match them all.
     entry.text = fold(item->title) + QLatin1Char('\n') + fold(item->artist) + QLatin1Char('\n') +
-                 fold(data_layer::withoutExtension(item->fileName));
+                 fold(library_text::withoutExtension(item->fileName));
     return entry.text;
 }

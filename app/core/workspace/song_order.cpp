@@ -45,10 +45,10 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
     }
 }
 
-void sortRows(QList<ListViewItem>& rows, Sort sort) {
+void sortRows(QList<TableRow>& rows, Sort sort) {
     if (sort == Sort::original) return;
     std::stable_sort(rows.begin(), rows.end(),
-                     [sort](const ListViewItem& a, const ListViewItem& b) {
+                     [sort](const TableRow& a, const TableRow& b) {
                          return sortsBefore(sort, *a.item, *b.item);
                      });
 }

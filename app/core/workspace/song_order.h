@@ -10,7 +10,7 @@
 
 #include <optional>
 
-struct ListViewItem;
+struct TableRow;
 
 // Sort requests (tempo, energy) and states (the rest).
 enum class Sort {
@@ -47,7 +47,7 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
 // Puts `rows` in the state `sort`, stably, so that rows with equal keys stay where the previous
 // order put them and repeated header clicks never shuffle the table. The original order is left
 // as it is.
-void sortRows(QList<ListViewItem>& rows, Sort sort);
+void sortRows(QList<TableRow>& rows, Sort sort);
 
 Field field(Sort sort);
 bool isDescending(Sort sort);

@@ -2,7 +2,7 @@
 
 #include "setlists/clock_times.h"
 #include "setlists/print_page.h"
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "util/saturating.h"
 
 #include <QSet>
@@ -15,12 +15,12 @@
 namespace {
 
 // Fills `rows` with one fresh row per record, so no selection or mark carries over.
-void fillRows(QList<ListViewItem>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
-    QList<ListViewItem> fresh;
+void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
+    QList<TableRow> fresh;
     fresh.reserve(items.size());
     for (const SetlistItemPtr& item : items) {
         if (songsOnly && !item->isSong()) continue;
-        fresh.append(ListViewItem(item));
+        fresh.append(TableRow(item));
     }
     rows = std::move(fresh);
 }
@@ -51,31 +51,31 @@ QString oneLine(const QString& title) {
     return line;
 }
 
-bool validIndex(const QList<ListViewItem>& rows, int index) {
+bool validIndex(const QList<TableRow>& rows, int index) {
     return index >= 0 && index < rows.size();
 }
 
-QStringList textsOf(const QList<ListViewItem>& rows, QString SetlistItem::*field) {
+QStringList textsOf(const QList<TableRow>& rows, QString SetlistItem::*field) {
     QStringList texts;
     texts.reserve(rows.size());
-    for (const ListViewItem& row : rows) texts.append((*row.item).*field);
+    for (const TableRow& row : rows) texts.append((*row.item).*field);
     return texts;
 }
 
 }  // namespace
 
-HomePageManager::HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher)
-    : dataManager_(dataManager), urlLauncher_(urlLauncher) {
+Workspace::Workspace(Session& session, UrlLauncher& urlLauncher)
+    : session_(session), urlLauncher_(urlLauncher) {
     sourceWatch_ = {
-        QObject::connect(&dataManager_, &GlobalDataManager::sourceRetired,
+        QObject::connect(&session_, &Session::sourceRetired,
                          [this](const QString& name) { forgetSourceHistory(name); }),
         QObject::connect(
-            &dataManager_, &GlobalDataManager::sourceRenamed,
+            &session_, &Session::sourceRenamed,
             [this](const QString& from, const QString& to) { moveSourceHistory(from, to); }),
     };
 }
 
-HomePageManager::~HomePageManager() {
+Workspace::~Workspace() {
     for (const QMetaObject::Connection& connection : sourceWatch_) {
         QObject::disconnect(connection);
     }
@@ -83,94 +83,94 @@ HomePageManager::~HomePageManager() {
 
 // ---- Song table -------------------------------------------------------------------------------
 
-void HomePageManager::loadSourceAll() {
-    sourceAnchor_ = -1;
-    setListRows(dataManager_.getAllSongs()->items, false);
-    sourceList_ = SongList::allSongs();
+void Workspace::showAllSongs() {
+    songAnchor_ = -1;
+    setListRows(session_.getAllSongs()->items, false);
+    songList_ = SongList::allSongs();
     currentSort_ = Sort::original;
 }
 
-void HomePageManager::loadSource(const SongList& list) {
-    sourceAnchor_ = -1;
+void Workspace::showList(const SongList& list) {
+    songAnchor_ = -1;
     switch (list.kind) {
         case ListKind::allSongs:
-            setListRows(dataManager_.getAllSongs()->items, false);
+            setListRows(session_.getAllSongs()->items, false);
             break;
         case ListKind::book:
-            setListRows(dataManager_.getBook(list.name)->items, false);
+            setListRows(session_.getBook(list.name)->items, false);
             break;
         case ListKind::setlist:
-            setListRows(dataManager_.getSetlist(list.name)->items, true);
+            setListRows(session_.getSetlist(list.name)->items, true);
             break;
     }
     checkUsed();
-    sourceList_ = list;
+    songList_ = list;
     currentSort_ = Sort::original;
 }
 
-QList<SongList> HomePageManager::getSelectorList() const {
+QList<SongList> Workspace::getSelectorList() const {
     QList<SongList> entries{SongList::allSongs()};
-    for (const QString& name : dataManager_.dataLayer.getBookNames()) {
+    for (const QString& name : session_.library.getBookNames()) {
         entries.append(SongList::book(name));
     }
-    for (const QString& name : dataManager_.getSetlistNames()) {
+    for (const QString& name : session_.getSetlistNames()) {
         entries.append(SongList::setlist(name));
     }
     return entries;
 }
 
-QSet<QString> HomePageManager::setlistSongNames() const {
+QSet<QString> Workspace::setlistSongNames() const {
     QSet<QString> names;
     names.reserve(setlistRows_.size());
-    for (const ListViewItem& row : setlistRows_) {
+    for (const TableRow& row : setlistRows_) {
         if (row.item->isSong()) names.insert(row.item->fileName);
     }
     return names;
 }
 
-void HomePageManager::checkUsed() {
+void Workspace::checkUsed() {
     // By file name rather than record identity: after a reload the setlist still holds the old
     // records of songs that the table now shows with new ones.
     const QSet<QString> inSetlist = setlistSongNames();
     takeBackSourceRows();
     // Reading a row's file name reaches into its record: over a big library that is a memory
     // access per row the window waits for, which an empty setlist does not need.
-    const auto mark = [&inSetlist](QList<ListViewItem>& rows) {
+    const auto mark = [&inSetlist](QList<TableRow>& rows) {
         if (inSetlist.isEmpty()) {
-            for (ListViewItem& row : rows) row.used = false;
+            for (TableRow& row : rows) row.used = false;
             return;
         }
-        for (ListViewItem& row : rows) row.used = inSetlist.contains(row.item->fileName);
+        for (TableRow& row : rows) row.used = inSetlist.contains(row.item->fileName);
     };
     if (shownRowsShareList()) {
         // One owner while marking, or the first write would copy the whole list.
-        sourceRows_ = {};
+        songRows_ = {};
         mark(listRows_);
-        sourceRows_ = listRows_;
+        songRows_ = listRows_;
         return;
     }
     mark(listRows_);
-    mark(sourceRows_);
+    mark(songRows_);
 }
 
-void HomePageManager::patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch) {
+void Workspace::patchSourceList(const std::function<void(QList<TableRow>&)>& patch) {
     takeBackSourceRows();
-    if (shownRowsShareList()) sourceRows_ = {};  // one owner, so that the patch copies nothing
+    if (shownRowsShareList()) songRows_ = {};  // one owner, so that the patch copies nothing
     patch(listRows_);
-    if (sourceFilter_.isActive() || sourceRows_.isEmpty()) {
+    if (sourceFilter_.isActive() || songRows_.isEmpty()) {
         showMatchingRows();
         return;
     }
     // Unfiltered, the shown rows are the whole list, one for one.
-    patch(sourceRows_);
+    patch(songRows_);
     if (shownRows_.size() != listRows_.size()) {
         shownRows_.resize(listRows_.size());
         std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
     }
 }
 
-void HomePageManager::sourceSort(Sort request) {
-    sourceAnchor_ = -1;
+void Workspace::sortSongs(Sort request) {
+    songAnchor_ = -1;
     // The whole list is sorted, so that the order holds when the query changes; the shown rows
     // keep their flags through it.
     takeBackSourceRows();
@@ -183,56 +183,56 @@ void HomePageManager::sourceSort(Sort request) {
 
 // ---- Search -----------------------------------------------------------------------------------
 
-void HomePageManager::setSourceQuery(const QString& query) {
+void Workspace::setSongQuery(const QString& query) {
     // Row numbers mean other songs now; a range would start from a row the user never chose.
-    sourceAnchor_ = -1;
+    songAnchor_ = -1;
     takeBackSourceRows();
     sourceFilter_.setQuery(query);
     showMatchingRows();
 }
 
-int HomePageManager::sourceListSize() const {
+int Workspace::songListSize() const {
     return int(listRows_.size());
 }
 
-void HomePageManager::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
+void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
     // The rows shown before may hold the last references to the records of a library a load
     // replaced: freeing those is a worker's job, not the window's.
-    data_layer::releaseOffThread(
-        std::make_pair(std::exchange(listRows_, {}), std::exchange(sourceRows_, {})));
+    library_text::releaseOffThread(
+        std::make_pair(std::exchange(listRows_, {}), std::exchange(songRows_, {})));
     fillRows(listRows_, items, songsOnly);
     sourceFilter_.forgetRecordsBeyond(listRows_.size());
     showMatchingRows();
 }
 
-bool HomePageManager::shownRowsShareList() const {
-    return sourceRows_.size() == listRows_.size() && sourceRows_.constData() == listRows_.constData();
+bool Workspace::shownRowsShareList() const {
+    return songRows_.size() == listRows_.size() && songRows_.constData() == listRows_.constData();
 }
 
-void HomePageManager::takeBackSourceRows() {
+void Workspace::takeBackSourceRows() {
     if (shownRowsShareList()) return;  // one list: its flags are the shown ones
-    for (qsizetype i = 0; i < sourceRows_.size(); ++i) {
-        ListViewItem& row = listRows_[shownRows_[i]];
-        row.selected = sourceRows_[i].selected;
-        row.used = sourceRows_[i].used;
+    for (qsizetype i = 0; i < songRows_.size(); ++i) {
+        TableRow& row = listRows_[shownRows_[i]];
+        row.selected = songRows_[i].selected;
+        row.used = songRows_[i].used;
     }
 }
 
-void HomePageManager::showMatchingRows() {
+void Workspace::showMatchingRows() {
     if (!sourceFilter_.isActive()) {
         // Every row shown: the shown rows share the list until either is written, so a big
         // library is not copied row by row when it is loaded.
-        sourceRows_ = listRows_;
+        songRows_ = listRows_;
         shownRows_.resize(listRows_.size());
         std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
         return;
     }
-    QList<ListViewItem> shown;
+    QList<TableRow> shown;
     QList<qsizetype> indexes;
     shown.reserve(64);
     indexes.reserve(64);
     for (qsizetype i = 0; i < listRows_.size(); ++i) {
-        ListViewItem& row = listRows_[i];
+        TableRow& row = listRows_[i];
         if (sourceFilter_.matches(row.item)) {
             shown.append(row);
             indexes.append(i);
@@ -241,101 +241,101 @@ void HomePageManager::showMatchingRows() {
             row.selected = false;
         }
     }
-    sourceRows_ = std::move(shown);
+    songRows_ = std::move(shown);
     shownRows_ = std::move(indexes);
 }
 
 // ---- Selection --------------------------------------------------------------------------------
 
-bool HomePageManager::pressSourceRow(int index, RowPress press) {
+bool Workspace::pressSongRow(int index, RowPress press) {
     return row_selection::press(songSide(), setlistSide(), index, press);
 }
 
-bool HomePageManager::pressSetlistRow(int index, RowPress press) {
+bool Workspace::pressSetlistRow(int index, RowPress press) {
     return row_selection::press(setlistSide(), songSide(), index, press);
 }
 
-void HomePageManager::moveSourceCursor(int target, bool extend) {
+void Workspace::moveSongCursor(int target, bool extend) {
     row_selection::moveTo(songSide(), setlistSide(), target, extend);
 }
 
-void HomePageManager::moveSetlistCursor(int target, bool extend) {
+void Workspace::moveSetlistCursor(int target, bool extend) {
     row_selection::moveTo(setlistSide(), songSide(), target, extend);
 }
 
-void HomePageManager::clampAnchors() {
-    if (sourceAnchor_ >= sourceRows_.size()) sourceAnchor_ = -1;
+void Workspace::clampAnchors() {
+    if (songAnchor_ >= songRows_.size()) songAnchor_ = -1;
     if (setlistAnchor_ >= setlistRows_.size()) setlistAnchor_ = -1;
 }
 
-bool HomePageManager::sourceSelect(int index) {
-    return row_selection::select(sourceRows_, index, true);
+bool Workspace::selectSong(int index) {
+    return row_selection::select(songRows_, index, true);
 }
 
-bool HomePageManager::sourceUnselect(int index) {
-    return row_selection::select(sourceRows_, index, false);
+bool Workspace::unselectSong(int index) {
+    return row_selection::select(songRows_, index, false);
 }
 
-void HomePageManager::sourceSelectBetween(int a, int b) {
-    row_selection::selectBetween(sourceRows_, a, b);
+void Workspace::selectSongsBetween(int a, int b) {
+    row_selection::selectBetween(songRows_, a, b);
 }
 
-void HomePageManager::sourceUnselectAll() {
-    row_selection::unselectAll(sourceRows_);
-    sourceAnchor_ = -1;
+void Workspace::unselectAllSongs() {
+    row_selection::unselectAll(songRows_);
+    songAnchor_ = -1;
 }
 
-bool HomePageManager::songSelect(int index) {
+bool Workspace::selectSetlistRow(int index) {
     return row_selection::select(setlistRows_, index, true);
 }
 
-bool HomePageManager::songUnselect(int index) {
+bool Workspace::unselectSetlistRow(int index) {
     return row_selection::select(setlistRows_, index, false);
 }
 
-void HomePageManager::songSelectBetween(int a, int b) {
+void Workspace::selectSetlistRowsBetween(int a, int b) {
     row_selection::selectBetween(setlistRows_, a, b);
 }
 
-void HomePageManager::songUnselectAll() {
+void Workspace::unselectAllSetlistRows() {
     row_selection::unselectAll(setlistRows_);
     setlistAnchor_ = -1;
 }
 
-QStringList HomePageManager::getSourceTitles() const {
+QStringList Workspace::songTableTitles() const {
     return textsOf(listRows_, &SetlistItem::title);
 }
 
-QStringList HomePageManager::getSourceArtists() const {
+QStringList Workspace::songTableArtists() const {
     return textsOf(listRows_, &SetlistItem::artist);
 }
 
-QStringList HomePageManager::getSetlistTitles() const {
+QStringList Workspace::setlistTableTitles() const {
     return textsOf(setlistRows_, &SetlistItem::title);
 }
 
-QStringList HomePageManager::getSetlistArtists() const {
+QStringList Workspace::setlistTableArtists() const {
     return textsOf(setlistRows_, &SetlistItem::artist);
 }
 
 // ---- Working setlist --------------------------------------------------------------------------
 
-void HomePageManager::updateSetlistContent() {
+void Workspace::updateSetlistContent() {
     // Read afresh each time so that a change on the settings screen shows at the next edit. A
     // negative time around songs would take time away from them.
-    const qint64 timeBetween = std::max<qint64>(0, dataManager_.settings.timeBetween);
-    const bool resetNumbers = dataManager_.settings.resetNumbersPerSection;
+    const qint64 timeBetween = std::max<qint64>(0, session_.settings.timeBetween);
+    const bool resetNumbers = session_.settings.resetNumbersPerSection;
 
     songCount_ = 0;
     runningTime_ = 0;
     songTime_ = 0;
     undatedSongs_ = 0;
     int nextNumber = 1;
-    for (ListViewItem& row : setlistRows_) {
+    for (TableRow& row : setlistRows_) {
         const SetlistItem& item = *row.item;
         // A row whose song went away keeps no number it had as a song.
         row.number.reset();
-        row.missing = dataManager_.dataLayer.isMissingSong(item);
+        row.missing = session_.library.isMissingSong(item);
         if (item.isInstruction) continue;
         if (item.isDivider) {
             if (resetNumbers) nextNumber = 1;
@@ -354,7 +354,7 @@ void HomePageManager::updateSetlistContent() {
     double energySum = 0.0;
     int songsWithEnergy = 0;
     for (auto it = setlistRows_.rbegin(); it != setlistRows_.rend(); ++it) {
-        ListViewItem& row = *it;
+        TableRow& row = *it;
         const SetlistItem& item = *row.item;
         if (item.isInstruction) continue;
         if (item.isDivider) {
@@ -374,20 +374,20 @@ void HomePageManager::updateSetlistContent() {
     }
 
     setlistEnd_ = clock_times::apply(setlistRows_, setlistStart_, timeBetween,
-                                     dataManager_.settings.undatedSongLength);
+                                     session_.settings.undatedSongLength);
 }
 
-void HomePageManager::moveItem(int from, int to) {
+void Workspace::moveItem(int from, int to) {
     const int count = int(setlistRows_.size());
     if (from < 0 || from >= count || to < 0 || to > count) return;
     SetlistState before = setlistState();
-    ListViewItem row = setlistRows_.takeAt(from);
+    TableRow row = setlistRows_.takeAt(from);
     setlistRows_.insert(from < to ? to - 1 : to, std::move(row));
     updateSetlistContent();
     commitEdit(QStringLiteral("Move"), std::move(before));
 }
 
-bool HomePageManager::moveSelectedItems(int delta) {
+bool Workspace::moveSelectedItems(int delta) {
     QList<int> selected;
     for (int i = 0; i < setlistRows_.size(); ++i) {
         if (setlistRows_[i].selected) selected.append(i);
@@ -415,12 +415,12 @@ bool HomePageManager::moveSelectedItems(int delta) {
     return true;
 }
 
-void HomePageManager::addSelectedToList() {
+void Workspace::addSelectedToList() {
     SetlistState before = setlistState();
     int added = 0;
-    for (ListViewItem& row : sourceRows_) {
+    for (TableRow& row : songRows_) {
         if (!row.selected) continue;
-        setlistRows_.append(ListViewItem(row.item));
+        setlistRows_.append(TableRow(row.item));
         row.selected = false;
         ++added;
     }
@@ -430,27 +430,27 @@ void HomePageManager::addSelectedToList() {
                std::move(before));
 }
 
-void HomePageManager::removeSelectedFromList() {
+void Workspace::removeSelectedFromList() {
     setlistAnchor_ = -1;
     SetlistState before = setlistState();
-    setlistRows_.removeIf([](const ListViewItem& row) { return row.selected; });
+    setlistRows_.removeIf([](const TableRow& row) { return row.selected; });
     checkUsed();
     updateSetlistContent();
     commitEdit(QStringLiteral("Delete"), std::move(before));
 }
 
-void HomePageManager::addNonSong(int index, const QString& title, const QString& details,
+void Workspace::addNonSong(int index, const QString& title, const QString& details,
                                  bool isDivider) {
     if (title.isEmpty()) return;
     SetlistState before = setlistState();
     const int at = std::clamp(index, 0, int(setlistRows_.size()));
-    setlistRows_.insert(at, ListViewItem(SetlistItem::nonSong(oneLine(title), details, isDivider)));
+    setlistRows_.insert(at, TableRow(SetlistItem::nonSong(oneLine(title), details, isDivider)));
     updateSetlistContent();
     commitEdit(isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
                std::move(before));
 }
 
-void HomePageManager::updateEntry(int index, const QString& title, const QString& details) {
+void Workspace::updateEntry(int index, const QString& title, const QString& details) {
     if (!validIndex(setlistRows_, index)) return;
     const SetlistItemPtr& item = setlistRows_[index].item;
     if (item->isSong()) return;
@@ -470,7 +470,7 @@ void HomePageManager::updateEntry(int index, const QString& title, const QString
                std::move(before));
 }
 
-void HomePageManager::setStartTime(std::optional<int> minutes) {
+void Workspace::setStartTime(std::optional<int> minutes) {
     if (minutes == setlistStart_) return;
     SetlistState before = setlistState();
     setlistStart_ = minutes;
@@ -478,10 +478,10 @@ void HomePageManager::setStartTime(std::optional<int> minutes) {
     commitEdit(QStringLiteral("Set Start Time"), std::move(before));
 }
 
-void HomePageManager::clearSetlist() {
+void Workspace::clearSetlist() {
     setlistAnchor_ = -1;
     SetlistState before = setlistState();
-    setlistRows_ = QList<ListViewItem>();
+    setlistRows_ = QList<TableRow>();
     setlistName_.clear();
     setlistStart_.reset();
     setlistEnd_.reset();
@@ -492,9 +492,9 @@ void HomePageManager::clearSetlist() {
     commitReplacement(QStringLiteral("Clear"), std::move(before));
 }
 
-void HomePageManager::loadSetlist(const QString& name) {
+void Workspace::loadSetlist(const QString& name) {
     setlistAnchor_ = -1;
-    const SetlistPtr stored = dataManager_.getSetlist(name);
+    const SetlistPtr stored = session_.getSetlist(name);
     if (stored->name.isEmpty()) return;
     SetlistState before = setlistState();
     fillRows(setlistRows_, withOwnNonSongs(stored->items), false);
@@ -507,7 +507,7 @@ void HomePageManager::loadSetlist(const QString& name) {
     commitReplacement(QStringLiteral("Load"), std::move(before));
 }
 
-int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
+int Workspace::saveSetlist(const QString& name, QString* errorText) {
     const QString usedName = name.isEmpty() ? setlistName_ : name;
     if (usedName.isEmpty()) {
         if (errorText) *errorText = QStringLiteral("The setlist has no name");
@@ -518,13 +518,13 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     setlist->name = usedName;
     setlist->startTime = setlistStart_;
     setlist->items.reserve(setlistRows_.size());
-    for (const ListViewItem& row : setlistRows_) setlist->items.append(row.item);
+    for (const TableRow& row : setlistRows_) setlist->items.append(row.item);
     // The library keeps what was written; later edits of the working rows are not saved yet.
     setlist->items = withOwnNonSongs(setlist->items);
 
     QString reason;
     const int result =
-        file_operations::saveSetlist(dataManager_.currentSourcePath, *setlist, &reason);
+        setlist_store::saveSetlist(session_.currentSourcePath, *setlist, &reason);
     if (result != 0) {
         // Nothing was written, so the name and the unsaved-changes mark must keep telling the
         // truth about the file on disk.
@@ -533,7 +533,7 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
         return -1;
     }
 
-    dataManager_.saveSetlist(setlist);
+    session_.saveSetlist(setlist);
     setlistName_ = usedName;
     setlistChanged_ = false;
     seeFileNow(usedName);
@@ -543,45 +543,45 @@ int HomePageManager::saveSetlist(const QString& name, QString* errorText) {
     return 0;
 }
 
-bool HomePageManager::setlistExists(const QString& name) const {
-    return dataManager_.setlistExists(name);
+bool Workspace::setlistExists(const QString& name) const {
+    return session_.setlistExists(name);
 }
 
-bool HomePageManager::saveWouldReplaceUnseen() const {
+bool Workspace::saveWouldReplaceUnseen() const {
     if (setlistName_.isEmpty()) return false;
     const QByteArray onDisk =
-        file_operations::setlistFileVersion(dataManager_.currentSourcePath, setlistName_);
+        setlist_store::setlistFileVersion(session_.currentSourcePath, setlistName_);
     // A file that has gone holds nothing to lose.
     return !onDisk.isEmpty() && onDisk != seenVersions_.value(setlistName_);
 }
 
-bool HomePageManager::setlistFileIsSeen() const {
+bool Workspace::setlistFileIsSeen() const {
     return !setlistName_.isEmpty() &&
-           file_operations::setlistFileVersion(dataManager_.currentSourcePath, setlistName_) ==
+           setlist_store::setlistFileVersion(session_.currentSourcePath, setlistName_) ==
                seenVersions_.value(setlistName_);
 }
 
-void HomePageManager::setSeenVersion(const QString& name, const QByteArray& version) {
+void Workspace::setSeenVersion(const QString& name, const QByteArray& version) {
     if (name.isEmpty()) return;
     seenVersions_.insert(name, version);
 }
 
-void HomePageManager::seeFileNow(const QString& name) {
+void Workspace::seeFileNow(const QString& name) {
     seenVersions_.insert(name,
-                         file_operations::setlistFileVersion(dataManager_.currentSourcePath, name));
+                         setlist_store::setlistFileVersion(session_.currentSourcePath, name));
     changedOnDisk_.remove(name);
 }
 
-bool HomePageManager::saveWouldReplace(const QString& name) const {
-    return dataManager_.setlistExists(name) ||
-           file_operations::setlistFileExists(dataManager_.currentSourcePath, name);
+bool Workspace::saveWouldReplace(const QString& name) const {
+    return session_.setlistExists(name) ||
+           setlist_store::setlistFileExists(session_.currentSourcePath, name);
 }
 
-QStringList HomePageManager::getSetlistNames() const {
-    return dataManager_.getSetlistNames();
+QStringList Workspace::getSetlistNames() const {
+    return session_.getSetlistNames();
 }
 
-QString HomePageManager::getSetlistTitle() const {
+QString Workspace::getSetlistTitle() const {
     // A new setlist with songs in it is unsaved work as much as a named one.
     const QString name = setlistName_.isEmpty() ? QStringLiteral("<New Setlist>") : setlistName_;
     return setlistChanged_ ? name + QStringLiteral(" \u2022") : name;
@@ -589,7 +589,7 @@ QString HomePageManager::getSetlistTitle() const {
 
 // ---- Showing a state (the undo steps are in workspace_history.cpp) --------------------------
 
-void HomePageManager::takeState(const SetlistState& state) {
+void Workspace::takeState(const SetlistState& state) {
     // The rows are new ones: an anchor would point at some other row.
     setlistAnchor_ = -1;
     fillRows(setlistRows_, state.items, false);
@@ -602,17 +602,17 @@ void HomePageManager::takeState(const SetlistState& state) {
 
 // ---- Printing ---------------------------------------------------------------------------------
 
-int HomePageManager::createHTML(QString* errorText) {
+int Workspace::createHTML(QString* errorText) {
     const QString title = setlistName_.isEmpty() ? QStringLiteral("New Setlist") : setlistName_;
-    const QString page = create_html::createHTML(
-        title, setlistRows_, dataManager_.settings.timeBetween, dataManager_.showColors,
-        dataManager_.settings.printClockTimes, dataManager_.settings.undatedSongLength);
-    return file_operations::saveHTMLFile(dataManager_.currentSourcePath, page, errorText);
+    const QString page = print_page::createHTML(
+        title, setlistRows_, session_.settings.timeBetween, session_.showColors,
+        session_.settings.printClockTimes, session_.settings.undatedSongLength);
+    return setlist_store::saveHTMLFile(session_.currentSourcePath, page, errorText);
 }
 
-void HomePageManager::openHTMLFile() {
-    const QString folder = dataManager_.currentSourcePath;
+void Workspace::openHTMLFile() {
+    const QString folder = session_.currentSourcePath;
     if (folder.isEmpty()) return;
     // The launcher's answer is of no use here: there is nobody to tell.
-    urlLauncher_.launch(QUrl::fromLocalFile(file_operations::htmlFilePath(folder)));
+    urlLauncher_.launch(QUrl::fromLocalFile(setlist_store::htmlFilePath(folder)));
 }

@@ -25,8 +25,8 @@
 #include <optional>
 
 // One row of the song table or of the working setlist.
-struct ListViewItem {
-    explicit ListViewItem(SetlistItemPtr item) : item(std::move(item)) {}
+struct TableRow {
+    explicit TableRow(SetlistItemPtr item) : item(std::move(item)) {}
 
     std::optional<int> number;  // song number in the setlist; none elsewhere
     SetlistItemPtr item;
@@ -61,35 +61,35 @@ Q_DECLARE_METATYPE(ListKind)
 Q_DECLARE_METATYPE(SongList)
 
 // The refresh after a reload (workspace_refresh.cpp) changes the rows in place.
-class HomePageManager;
+class Workspace;
 enum class SetlistFileState;
 namespace workspace_refresh {
-SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes);
-SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion);
-void reloadWorkingSetlist(HomePageManager& hpm);
-void relinkWorkingSetlist(HomePageManager& hpm);
+SetlistFileState followLibrary(Workspace& workspace, const LibraryChanges& changes);
+SetlistFileState compareWithFile(Workspace& workspace, const QByteArray& seenVersion);
+void reloadWorkingSetlist(Workspace& workspace);
+void relinkWorkingSetlist(Workspace& workspace);
 }  // namespace workspace_refresh
 
 class SongRelinker;
 class WorkspaceSetUp;
 
-class HomePageManager : public QObject {
+class Workspace : public QObject {
     Q_OBJECT
 public:
-    HomePageManager(GlobalDataManager& dataManager, UrlLauncher& urlLauncher);
-    ~HomePageManager() override;
-    HomePageManager(const HomePageManager&) = delete;
-    HomePageManager& operator=(const HomePageManager&) = delete;
+    Workspace(Session& session, UrlLauncher& urlLauncher);
+    ~Workspace() override;
+    Workspace(const Workspace&) = delete;
+    Workspace& operator=(const Workspace&) = delete;
 
-    GlobalDataManager& dataManager() const { return dataManager_; }
+    Session& session() const { return session_; }
     // The rows the song table shows: the shown list's rows that match the query, in its order.
-    const QList<ListViewItem>& sourceRows() const { return sourceRows_; }
-    const QList<ListViewItem>& setlistRows() const { return setlistRows_; }
+    const QList<TableRow>& songRows() const { return songRows_; }
+    const QList<TableRow>& setlistRows() const { return setlistRows_; }
     const QString& setlistName() const { return setlistName_; }
     // The working setlist has changes its file does not hold (or it has no file yet).
     bool hasUnsavedChanges() const { return setlistChanged_; }
     // The list the song table shows.
-    const SongList& sourceList() const { return sourceList_; }
+    const SongList& songList() const { return songList_; }
     int songCount() const { return songCount_; }
     qint64 runningTime() const { return runningTime_; }
     qint64 songTime() const { return songTime_; }
@@ -107,52 +107,52 @@ public:
     void clearHistory() { history_.clear(); }
 
     // Song table
-    void loadSourceAll();
-    void loadSource(const SongList& list);
+    void showAllSongs();
+    void showList(const SongList& list);
     // The lists the selector offers: all songs, then the books, then the stored setlists.
     QList<SongList> getSelectorList() const;
     void checkUsed();
     // File names of the songs in the working setlist: what marks a song-table row used.
     QSet<QString> setlistSongNames() const;
-    void sourceSort(Sort request);  // stable: equal keys keep their order
+    void sortSongs(Sort request);  // stable: equal keys keep their order
 
-    // The song table's search. sourceRows() holds the rows of the shown list that match the query,
+    // The song table's search. songRows() holds the rows of the shown list that match the query,
     // in the list's order; the rows it hides are unselected. The query stays when another list
     // is loaded or the library is read again, and applies to the new rows.
-    void setSourceQuery(const QString& query);
-    const QString& sourceQuery() const { return sourceFilter_.query(); }
-    bool isSourceFiltered() const { return sourceFilter_.isActive(); }
+    void setSongQuery(const QString& query);
+    const QString& songQuery() const { return sourceFilter_.query(); }
+    bool isSongTableFiltered() const { return sourceFilter_.isActive(); }
     // Rows of the shown list, matching the query or not.
-    int sourceListSize() const;
+    int songListSize() const;
 
     // Selection. The anchors are where a Shift range starts in each table (-1 for none): a
     // press sets them, and every command that gives a table other rows or order (a list loaded,
     // sorted or searched, a setlist loaded, cleared, undone or its rows deleted) or unselects
     // it takes its anchor away.
-    int sourceAnchor() const { return sourceAnchor_; }
+    int songAnchor() const { return songAnchor_; }
     int setlistAnchor() const { return setlistAnchor_; }
     // A press on a row of the song table or the setlist; false when it changes nothing.
-    bool pressSourceRow(int index, RowPress press);
+    bool pressSongRow(int index, RowPress press);
     bool pressSetlistRow(int index, RowPress press);
     // The arrow keys: the selection goes to `target`, or with `extend` (Shift) reaches there from
     // the anchor.
-    void moveSourceCursor(int target, bool extend);
+    void moveSongCursor(int target, bool extend);
     void moveSetlistCursor(int target, bool extend);
-    bool sourceSelect(int index);
-    bool sourceUnselect(int index);
-    void sourceSelectBetween(int a, int b);
-    void sourceUnselectAll();
-    bool songSelect(int index);
-    bool songUnselect(int index);
-    void songSelectBetween(int a, int b);
-    void songUnselectAll();
+    bool selectSong(int index);
+    bool unselectSong(int index);
+    void selectSongsBetween(int a, int b);
+    void unselectAllSongs();
+    bool selectSetlistRow(int index);
+    bool unselectSetlistRow(int index);
+    void selectSetlistRowsBetween(int a, int b);
+    void unselectAllSetlistRows();
 
     // Texts of every row of the shown list, hidden by the query or not, so that the columns keep
     // their widths while the user types.
-    QStringList getSourceTitles() const;
-    QStringList getSourceArtists() const;
-    QStringList getSetlistTitles() const;
-    QStringList getSetlistArtists() const;
+    QStringList songTableTitles() const;
+    QStringList songTableArtists() const;
+    QStringList setlistTableTitles() const;
+    QStringList setlistTableArtists() const;
 
     // Working setlist
     void updateSetlistContent();
@@ -177,7 +177,7 @@ public:
     // Whether Save would replace a version of the working setlist's file that this window has
     // not seen: the file on disk is not what it last loaded or saved under that name.
     bool saveWouldReplaceUnseen() const;
-    // The version of the setlist file of this name (file_operations::setlistFileVersion) that
+    // The version of the setlist file of this name (setlist_store::setlistFileVersion) that
     // this window last loaded or saved; "" when it has seen none.
     QByteArray seenVersion(const QString& name) const { return seenVersions_.value(name); }
     // This window has seen `version` of the file: a kept setlist brought back after a restart.
@@ -225,11 +225,11 @@ Q_SIGNALS:
     void setlistChanged();
 
 private:
-    friend SetlistFileState workspace_refresh::followLibrary(HomePageManager&,
+    friend SetlistFileState workspace_refresh::followLibrary(Workspace&,
                                                              const LibraryChanges&);
-    friend SetlistFileState workspace_refresh::compareWithFile(HomePageManager&, const QByteArray&);
-    friend void workspace_refresh::reloadWorkingSetlist(HomePageManager&);
-    friend void workspace_refresh::relinkWorkingSetlist(HomePageManager&);
+    friend SetlistFileState workspace_refresh::compareWithFile(Workspace&, const QByteArray&);
+    friend void workspace_refresh::reloadWorkingSetlist(Workspace&);
+    friend void workspace_refresh::relinkWorkingSetlist(Workspace&);
     friend class WorkspaceSetUp;
 
     // Ends a change that started from `before`: an edit marks the setlist changed and becomes a
@@ -248,7 +248,7 @@ private:
     // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
     // is given the whole list and the shown rows alike, so that a few changed rows of a big
     // list cost no copy of it. It must do the same to equal lists.
-    void patchSourceList(const std::function<void(QList<ListViewItem>&)>& patch);
+    void patchSourceList(const std::function<void(QList<TableRow>&)>& patch);
     // After a reload (workspace_refresh.cpp): the shown list read again in the user's order and
     // with the selection kept; the changed songs of a big list patched in; the setlist's records
     // pointed at the new library's.
@@ -263,7 +263,7 @@ private:
     bool shownRowsShareList() const;
     void showMatchingRows();
 
-    RowSelection songSide() { return {sourceRows_, sourceAnchor_}; }
+    RowSelection songSide() { return {songRows_, songAnchor_}; }
     RowSelection setlistSide() { return {setlistRows_, setlistAnchor_}; }
     // After a reload a Shift range may not start past the last row.
     void clampAnchors();
@@ -271,13 +271,13 @@ private:
     // Takes the file of this name as it is on disk now as seen.
     void seeFileNow(const QString& name);
 
-    GlobalDataManager& dataManager_;
+    Session& session_;
     UrlLauncher& urlLauncher_;
-    QList<ListViewItem> sourceRows_;
-    QList<ListViewItem> setlistRows_;
+    QList<TableRow> songRows_;
+    QList<TableRow> setlistRows_;
     QString setlistName_;
     bool setlistChanged_ = false;
-    SongList sourceList_;
+    SongList songList_;
     int songCount_ = 0;
     qint64 runningTime_ = 0;
     qint64 songTime_ = 0;
@@ -286,7 +286,7 @@ private:
     std::optional<qint64> setlistEnd_;
     Sort currentSort_ = Sort::original;
     SetlistHistory history_;
-    int sourceAnchor_ = -1;
+    int songAnchor_ = -1;
     int setlistAnchor_ = -1;
     QHash<QString, QByteArray> seenVersions_;
     QSet<QString> changedOnDisk_;
@@ -294,6 +294,6 @@ private:
     QHash<QString, SetlistHistory> otherSourcesHistory_;  // by source name
     QList<QMetaObject::Connection> sourceWatch_;
     SongFilter sourceFilter_;
-    QList<ListViewItem> listRows_;
-    QList<qsizetype> shownRows_;  // for each row of sourceRows_, its index in listRows_
+    QList<TableRow> listRows_;
+    QList<qsizetype> shownRows_;  // for each row of songRows_, its index in listRows_
 };

@@ -8,37 +8,37 @@
 #include <optional>
 #include <utility>
 
-bool HomePageManager::undo() {
+bool Workspace::undo() {
     const std::optional<SetlistState> state = history_.undo();
     if (!state) return false;
     showState(*state);
     return true;
 }
 
-bool HomePageManager::redo() {
+bool Workspace::redo() {
     const std::optional<SetlistState> state = history_.redo();
     if (!state) return false;
     showState(*state);
     return true;
 }
 
-SetlistState HomePageManager::setlistState() const {
+SetlistState Workspace::setlistState() const {
     SetlistState state;
     state.items.reserve(setlistRows_.size());
-    for (const ListViewItem& row : setlistRows_) state.items.append(row.item);
+    for (const TableRow& row : setlistRows_) state.items.append(row.item);
     state.name = setlistName_;
     state.changed = setlistChanged_;
     state.start = setlistStart_;
     return state;
 }
 
-void HomePageManager::replaceSetlist(const SetlistState& state, const QString& label) {
+void Workspace::replaceSetlist(const SetlistState& state, const QString& label) {
     SetlistState before = setlistState();
     takeState(state);
     commitReplacement(label, std::move(before));
 }
 
-void HomePageManager::enterSource(const QString& left, const QString& entered,
+void Workspace::enterSource(const QString& left, const QString& entered,
                                   const SetlistState& state) {
     const int depth = history_.depth();
     otherSourcesHistory_.insert(left, std::move(history_));
@@ -49,14 +49,14 @@ void HomePageManager::enterSource(const QString& left, const QString& entered,
     showState(state);
 }
 
-void HomePageManager::forgetSourceHistory(const QString& name) {
+void Workspace::forgetSourceHistory(const QString& name) {
     // Relinked by file name, steps of the library the name stood for would put its songs into
     // the setlist of whatever library the name stands for next.
     otherSourcesHistory_.remove(name);
-    if (name == dataManager_.settings.currentSource) history_.clear();
+    if (name == session_.settings.currentSource) history_.clear();
 }
 
-void HomePageManager::moveSourceHistory(const QString& from, const QString& to) {
+void Workspace::moveSourceHistory(const QString& from, const QString& to) {
     // The shown source's history is the live one and needs no move.
     otherSourcesHistory_.remove(to);
     if (otherSourcesHistory_.contains(from)) {
@@ -64,17 +64,17 @@ void HomePageManager::moveSourceHistory(const QString& from, const QString& to) 
     }
 }
 
-void HomePageManager::relinkHistory() {
+void Workspace::relinkHistory() {
     // The lookups over the whole library cost a big library a good part of a second's frames;
     // they are built only for a history that holds rows, which at start-up it does not.
     std::optional<SongRelinker> relinker;
     history_.relinkItems([&](QList<SetlistItemPtr>& items) {
-        if (!relinker) relinker.emplace(dataManager_.getAllSongs()->items);
+        if (!relinker) relinker.emplace(session_.getAllSongs()->items);
         relinker->relinkAll(items);
     });
 }
 
-void HomePageManager::commitEdit(const QString& label, SetlistState before) {
+void Workspace::commitEdit(const QString& label, SetlistState before) {
     SetlistState after = setlistState();
     if (after.sameContent(before)) return;  // nothing moved, added, taken away or retimed
     setlistChanged_ = after.changed = true;
@@ -83,7 +83,7 @@ void HomePageManager::commitEdit(const QString& label, SetlistState before) {
     Q_EMIT setlistChanged();
 }
 
-void HomePageManager::commitReplacement(const QString& label, SetlistState before) {
+void Workspace::commitReplacement(const QString& label, SetlistState before) {
     SetlistState after = setlistState();
     if (after == before) return;
     history_.record(label, std::move(before), std::move(after), true);
@@ -91,7 +91,7 @@ void HomePageManager::commitReplacement(const QString& label, SetlistState befor
     Q_EMIT setlistChanged();
 }
 
-void HomePageManager::showState(const SetlistState& state) {
+void Workspace::showState(const SetlistState& state) {
     takeState(state);
     ++setlistSteps_;
     Q_EMIT setlistChanged();

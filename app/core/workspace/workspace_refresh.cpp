@@ -1,6 +1,6 @@
 #include "workspace/workspace_refresh.h"
 
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "library/song_relink.h"
 
 #include <QHash>
@@ -21,17 +21,17 @@ QString rowKey(const SetlistItem& item) {
     return (item.isDivider ? QStringLiteral("D:") : QStringLiteral("I:")) + item.title;
 }
 
-QSet<QString> selectedKeys(const QList<ListViewItem>& rows) {
+QSet<QString> selectedKeys(const QList<TableRow>& rows) {
     QSet<QString> keys;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         if (row.selected) keys.insert(rowKey(*row.item));
     }
     return keys;
 }
 
-void reselect(QList<ListViewItem>& rows, const QSet<QString>& keys) {
+void reselect(QList<TableRow>& rows, const QSet<QString>& keys) {
     if (keys.isEmpty()) return;
-    for (ListViewItem& row : rows) row.selected = keys.contains(rowKey(*row.item));
+    for (TableRow& row : rows) row.selected = keys.contains(rowKey(*row.item));
 }
 
 // Records told apart by identity. A reload changes a few records of a big library: a test of a
@@ -59,24 +59,24 @@ bool mayBeRelinked(const SetlistItem& item, const LibraryChanges& changes) {
 }
 
 // Whether any setlist row holds a record the reload may have replaced.
-bool touchesSetlist(const HomePageManager& hpm, const LibraryChanges& changes) {
+bool touchesSetlist(const Workspace& workspace, const LibraryChanges& changes) {
     return std::any_of(
-        hpm.setlistRows().cbegin(), hpm.setlistRows().cend(),
-        [&changes](const ListViewItem& row) { return mayBeRelinked(*row.item, changes); });
+        workspace.setlistRows().cbegin(), workspace.setlistRows().cend(),
+        [&changes](const TableRow& row) { return mayBeRelinked(*row.item, changes); });
 }
 
 // Builds its lookups only when something needs relinking; one for the working rows and the undo
 // history, so a record both hold (a song gone: its bare line) stays one record in both.
 class LazyRelinker {
 public:
-    explicit LazyRelinker(const HomePageManager& hpm) : hpm_(hpm) {}
+    explicit LazyRelinker(const Workspace& workspace) : workspace_(workspace) {}
     SongRelinker& get() {
-        if (!relinker_) relinker_.emplace(hpm_.dataManager().getAllSongs()->items);
+        if (!relinker_) relinker_.emplace(workspace_.session().getAllSongs()->items);
         return *relinker_;
     }
 
 private:
-    const HomePageManager& hpm_;
+    const Workspace& workspace_;
     std::optional<SongRelinker> relinker_;
 };
 
@@ -84,23 +84,23 @@ private:
 
 // Refills the song table with the list it shows, in the order the user sorted it: rows still
 // there keep their order among equal keys, new rows go where the sort puts them.
-void HomePageManager::refillShownList() {
-    const QSet<QString> selected = selectedKeys(sourceRows_);
+void Workspace::refillShownList() {
+    const QSet<QString> selected = selectedKeys(songRows_);
     const Sort sort = currentSort_;
     QHash<QString, int> oldPosition;
     if (sort != Sort::original) {
-        oldPosition.reserve(sourceRows_.size());
-        for (int i = 0; i < sourceRows_.size(); ++i) {
-            oldPosition.insert(sourceRows_[i].item->fileName, i);
+        oldPosition.reserve(songRows_.size());
+        for (int i = 0; i < songRows_.size(); ++i) {
+            oldPosition.insert(songRows_[i].item->fileName, i);
         }
     }
-    loadSource(sourceList_);
+    showList(songList_);
     if (sort != Sort::original) {
         // Each row's old place looked up once, not at every comparison. The query is off here,
         // so the whole list is the shown one.
-        std::vector<std::pair<int, ListViewItem>> placed;
+        std::vector<std::pair<int, TableRow>> placed;
         placed.reserve(std::size_t(listRows_.size()));
-        for (ListViewItem& row : listRows_) {
+        for (TableRow& row : listRows_) {
             placed.emplace_back(
                 oldPosition.value(row.item->fileName, std::numeric_limits<int>::max()),
                 std::move(row));
@@ -114,17 +114,17 @@ void HomePageManager::refillShownList() {
         song_order::sortRows(listRows_, sort);
         showMatchingRows();
     }
-    reselect(sourceRows_, selected);
+    reselect(songRows_, selected);
 }
 
 // All songs or a book: only the rows of changed files are touched, so a change of a few files in
 // a big library costs little. A row whose new record still fits its place stays there (equal
 // keys keep their order); one that no longer fits, and a new song, go where the order wants.
 // The touched rows are marked used anew, against the setlist as it is now.
-void HomePageManager::patchShownList(const LibraryChanges& changes) {
-    const SetlistPtr list = sourceList_.kind == ListKind::book
-                                ? dataManager_.getBook(sourceList_.name)
-                                : dataManager_.getAllSongs();
+void Workspace::patchShownList(const LibraryChanges& changes) {
+    const SetlistPtr list = songList_.kind == ListKind::book
+                                ? session_.getBook(songList_.name)
+                                : session_.getAllSongs();
     // The table holds records of the previous library: a row of a changed file holds one of
     // these, and no other row does.
     const RecordSet touched({&changes.previousSongs, &changes.heldSongs});
@@ -142,24 +142,24 @@ void HomePageManager::patchShownList(const LibraryChanges& changes) {
     }
     const QSet<QString> inSetlist = setlistSongNames();
     const Sort sort = currentSort_;
-    const auto before = [sort](const ListViewItem& a, const ListViewItem& b) {
+    const auto before = [sort](const TableRow& a, const TableRow& b) {
         return song_order::sortsBefore(sort, *a.item, *b.item);
     };
-    patchSourceList([&](QList<ListViewItem>& rows) {
+    patchSourceList([&](QList<TableRow>& rows) {
         QHash<QString, qsizetype> kept;
-        rows.removeIf([&](const ListViewItem& row) {
+        rows.removeIf([&](const TableRow& row) {
             if (!touched.contains(row.item)) return false;
             const QString& name = row.item->fileName;
             return ++kept[name] > wanted.value(name);
         });
         QHash<QString, qsizetype> shown;
-        QList<ListViewItem> moving;
+        QList<TableRow> moving;
         for (qsizetype i = 0; i < rows.size();) {
             if (!touched.contains(rows[i].item)) {
                 ++i;
                 continue;
             }
-            ListViewItem& row = rows[i];
+            TableRow& row = rows[i];
             row.item = now.value(row.item->fileName);
             row.used = inSetlist.contains(row.item->fileName);
             ++shown[row.item->fileName];
@@ -173,7 +173,7 @@ void HomePageManager::patchShownList(const LibraryChanges& changes) {
         }
         for (auto it = now.cbegin(); it != now.cend(); ++it) {
             for (qsizetype n = shown.value(it.key()); n < wanted.value(it.key()); ++n) {
-                ListViewItem row(*it);
+                TableRow row(*it);
                 row.used = inSetlist.contains(it.key());
                 moving.append(std::move(row));
             }
@@ -181,7 +181,7 @@ void HomePageManager::patchShownList(const LibraryChanges& changes) {
         // Each put in by a rotation of the rows it passes, not by the list's insert, which costs
         // 100,000 rows far more than moving them along.
         rows.reserve(rows.size() + moving.size());
-        for (ListViewItem& row : moving) {
+        for (TableRow& row : moving) {
             const qsizetype at =
                 std::upper_bound(rows.cbegin(), rows.cend(), row, before) - rows.cbegin();
             rows.append(std::move(row));
@@ -190,42 +190,42 @@ void HomePageManager::patchShownList(const LibraryChanges& changes) {
     });
 }
 
-void HomePageManager::relinkSetlistRows(SongRelinker& relinker) {
+void Workspace::relinkSetlistRows(SongRelinker& relinker) {
     relinker.relinkRows(setlistRows_);
 }
 
 namespace workspace_refresh {
 
-SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes) {
+SetlistFileState followLibrary(Workspace& workspace, const LibraryChanges& changes) {
     // The list and the setlist stay what they were: so do the anchors, where their rows remain.
-    const int sourceAnchor = hpm.sourceAnchor_;
-    const int setlistAnchor = hpm.setlistAnchor_;
+    const int songAnchor = workspace.songAnchor_;
+    const int setlistAnchor = workspace.setlistAnchor_;
     SetlistFileState state = SetlistFileState::unchanged;
-    const QSet<QString> usedBefore = hpm.setlistSongNames();
-    LazyRelinker relinker(hpm);
+    const QSet<QString> usedBefore = workspace.setlistSongNames();
+    LazyRelinker relinker(workspace);
     const bool ownFileChanged =
-        !hpm.setlistName().isEmpty() && changes.setlists.contains(hpm.setlistName());
-    if (ownFileChanged && !hpm.dataManager().setlistExists(hpm.setlistName())) {
+        !workspace.setlistName().isEmpty() && changes.setlists.contains(workspace.setlistName());
+    if (ownFileChanged && !workspace.session().setlistExists(workspace.setlistName())) {
         // Nothing on disk holds these rows any more; saving brings the file back.
-        hpm.relinkSetlistRows(relinker.get());
-        hpm.setlistChanged_ = true;
+        workspace.relinkSetlistRows(relinker.get());
+        workspace.setlistChanged_ = true;
         state = SetlistFileState::removed;
-    } else if (ownFileChanged && !hpm.hasUnsavedChanges()) {
-        reloadWorkingSetlist(hpm);
+    } else if (ownFileChanged && !workspace.hasUnsavedChanges()) {
+        reloadWorkingSetlist(workspace);
         state = SetlistFileState::reloaded;
     } else {
         // This window's own save comes back as a change of the file too.
-        if (ownFileChanged && !hpm.setlistFileIsSeen()) {
+        if (ownFileChanged && !workspace.setlistFileIsSeen()) {
             state = SetlistFileState::changedWhileEdited;
-            hpm.noteSetlistFileChanged();
+            workspace.noteSetlistFileChanged();
         }
-        if (touchesSetlist(hpm, changes)) hpm.relinkSetlistRows(relinker.get());
+        if (touchesSetlist(workspace, changes)) workspace.relinkSetlistRows(relinker.get());
     }
     // Undo and Redo bring back songs as the library has them now, never a record of a file
     // that changed or went away. Only changed song files can leave records behind, or make a
     // bare line a song again.
     if (!changes.songs.isEmpty()) {
-        hpm.history_.relinkItems([&relinker, &changes](QList<SetlistItemPtr>& items) {
+        workspace.history_.relinkItems([&relinker, &changes](QList<SetlistItemPtr>& items) {
             // Most steps hold none of them: the lookups over the whole library are only built
             // for a step that does.
             const bool touched = std::any_of(items.cbegin(), items.cend(), [&](const auto& item) {
@@ -237,82 +237,82 @@ SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& chang
 
     // Which songs the setlist holds changes only when its rows do: otherwise only the rows a patch
     // touches can change their mark, and a big table is not marked again.
-    const bool sameSongsUsed = hpm.setlistSongNames() == usedBefore;
-    const bool shownListChanged = hpm.sourceList().kind == ListKind::setlist &&
-                                  changes.setlists.contains(hpm.sourceList().name);
+    const bool sameSongsUsed = workspace.setlistSongNames() == usedBefore;
+    const bool shownListChanged = workspace.songList().kind == ListKind::setlist &&
+                                  changes.setlists.contains(workspace.songList().name);
     // A search hides rows of the list: the whole list is brought up to date, then searched again
     // with the same query.
-    const QString query = hpm.sourceQuery();
+    const QString query = workspace.songQuery();
     const bool refill = shownListChanged || !changes.songs.isEmpty();
-    if (refill && !query.isEmpty()) hpm.setSourceQuery(QString());
+    if (refill && !query.isEmpty()) workspace.setSongQuery(QString());
     bool marked = sameSongsUsed;
     if (shownListChanged) {
-        hpm.refillShownList();
+        workspace.refillShownList();
         marked = false;
     } else if (!changes.songs.isEmpty()) {
-        if (hpm.sourceList().kind == ListKind::setlist) {
-            hpm.refillShownList();
+        if (workspace.songList().kind == ListKind::setlist) {
+            workspace.refillShownList();
             marked = false;
         } else {
-            hpm.patchShownList(changes);
+            workspace.patchShownList(changes);
         }
     }
-    if (refill && !query.isEmpty()) hpm.setSourceQuery(query);
-    if (!marked) hpm.checkUsed();
-    hpm.updateSetlistContent();
-    hpm.sourceAnchor_ = sourceAnchor;
-    hpm.setlistAnchor_ = setlistAnchor;
-    hpm.clampAnchors();
+    if (refill && !query.isEmpty()) workspace.setSongQuery(query);
+    if (!marked) workspace.checkUsed();
+    workspace.updateSetlistContent();
+    workspace.songAnchor_ = songAnchor;
+    workspace.setlistAnchor_ = setlistAnchor;
+    workspace.clampAnchors();
     return state;
 }
 
-SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion) {
-    const QString name = hpm.setlistName();
+SetlistFileState compareWithFile(Workspace& workspace, const QByteArray& seenVersion) {
+    const QString name = workspace.setlistName();
     if (name.isEmpty()) return SetlistFileState::unchanged;
     const QByteArray onDisk =
-        file_operations::setlistFileVersion(hpm.dataManager().currentSourcePath, name);
+        setlist_store::setlistFileVersion(workspace.session().currentSourcePath, name);
     // A copy kept before versions were recorded was taken as the file stood.
     const QByteArray seen = seenVersion.isEmpty() ? onDisk : seenVersion;
-    hpm.setSeenVersion(name, seen);
+    workspace.setSeenVersion(name, seen);
     if (onDisk.isEmpty()) {
-        if (!hpm.hasUnsavedChanges()) {
-            hpm.setlistChanged_ = true;
-            Q_EMIT hpm.setlistChanged();
+        if (!workspace.hasUnsavedChanges()) {
+            workspace.setlistChanged_ = true;
+            Q_EMIT workspace.setlistChanged();
         }
         return SetlistFileState::removed;
     }
     if (onDisk == seen) return SetlistFileState::unchanged;
-    if (!hpm.hasUnsavedChanges() && hpm.dataManager().setlistExists(name)) {
-        reloadWorkingSetlist(hpm);
+    if (!workspace.hasUnsavedChanges() && workspace.session().setlistExists(name)) {
+        reloadWorkingSetlist(workspace);
         return SetlistFileState::reloaded;
     }
-    hpm.noteSetlistFileChanged();
+    workspace.noteSetlistFileChanged();
     return SetlistFileState::changedWhileEdited;
 }
 
-void reloadWorkingSetlist(HomePageManager& hpm) {
-    if (hpm.setlistName().isEmpty() || !hpm.dataManager().setlistExists(hpm.setlistName())) return;
+void reloadWorkingSetlist(Workspace& workspace) {
+    if (workspace.setlistName().isEmpty() || !workspace.session().setlistExists(workspace.setlistName())) return;
     // By row, not by song: of a song that is in the setlist twice only the copy the user
     // selected stays selected, so a Delete that follows takes that copy alone.
     QList<qsizetype> selected;
-    for (qsizetype i = 0; i < hpm.setlistRows().size(); ++i) {
-        if (hpm.setlistRows()[i].selected) selected.append(i);
+    for (qsizetype i = 0; i < workspace.setlistRows().size(); ++i) {
+        if (workspace.setlistRows()[i].selected) selected.append(i);
     }
-    const int anchor = hpm.setlistAnchor_;
-    hpm.loadSetlist(hpm.setlistName());
+    const int anchor = workspace.setlistAnchor_;
+    workspace.loadSetlist(workspace.setlistName());
     for (const qsizetype i : std::as_const(selected)) {
-        if (i < hpm.setlistRows_.size()) hpm.setlistRows_[i].selected = true;
+        if (i < workspace.setlistRows_.size()) workspace.setlistRows_[i].selected = true;
     }
-    hpm.setlistAnchor_ = anchor;
-    hpm.clampAnchors();
+    workspace.setlistAnchor_ = anchor;
+    workspace.clampAnchors();
 }
 
-void relinkWorkingSetlist(HomePageManager& hpm) {
-    LazyRelinker relinker(hpm);
+void relinkWorkingSetlist(Workspace& workspace) {
+    LazyRelinker relinker(workspace);
     // An empty setlist needs no lookups over the whole library.
-    if (!hpm.setlistRows().isEmpty()) hpm.relinkSetlistRows(relinker.get());
-    hpm.checkUsed();
-    hpm.updateSetlistContent();
+    if (!workspace.setlistRows().isEmpty()) workspace.relinkSetlistRows(relinker.get());
+    workspace.checkUsed();
+    workspace.updateSetlistContent();
 }
 
 }  // namespace workspace_refresh

@@ -19,21 +19,21 @@ enum class SetlistFileState {
 namespace workspace_refresh {
 
 // Call after the library has been replaced by a reload that found `changes`.
-SetlistFileState followLibrary(HomePageManager& hpm, const LibraryChanges& changes);
+SetlistFileState followLibrary(Workspace& workspace, const LibraryChanges& changes);
 
 // Compares a working setlist brought back from the kept copy (at start-up, after a source
 // switch) with its file on disk, of which the window had last seen `seenVersion`. Unchanged:
 // nothing to do; changed and no unsaved changes: the file's version is taken in; changed under
 // unsaved changes: the user's rows stay and the file is noted as changed on disk; gone: the rows
 // stay, marked unsaved.
-SetlistFileState compareWithFile(HomePageManager& hpm, const QByteArray& seenVersion);
+SetlistFileState compareWithFile(Workspace& workspace, const QByteArray& seenVersion);
 
 // Makes the stored setlist of this name the working setlist again, keeping the selection of
 // rows that are still there ("Reload" after the file changed on disk).
-void reloadWorkingSetlist(HomePageManager& hpm);
+void reloadWorkingSetlist(Workspace& workspace);
 
 // Points the working setlist's records at the library now installed (after a full reload) and
 // recomputes its figures.
-void relinkWorkingSetlist(HomePageManager& hpm);
+void relinkWorkingSetlist(Workspace& workspace);
 
 }  // namespace workspace_refresh

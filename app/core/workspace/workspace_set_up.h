@@ -13,29 +13,29 @@
 class WorkspaceSetUp {
 public:
     // The working setlist's rows, to be filled or changed in place; nothing is recomputed.
-    static QList<ListViewItem>& setlistRows(HomePageManager& workspace) {
+    static QList<TableRow>& setlistRows(Workspace& workspace) {
         return workspace.setlistRows_;
     }
     // The whole list behind the song table; it is shown, through the query, at once.
-    static void setSongRows(HomePageManager& workspace, QList<ListViewItem> rows) {
+    static void setSongRows(Workspace& workspace, QList<TableRow> rows) {
         workspace.listRows_ = std::move(rows);
         workspace.showMatchingRows();
     }
-    static void appendSongRow(HomePageManager& workspace, ListViewItem row) {
+    static void appendSongRow(Workspace& workspace, TableRow row) {
         workspace.takeBackSourceRows();
         workspace.listRows_.append(std::move(row));
         workspace.showMatchingRows();
     }
-    static void setSetlistName(HomePageManager& workspace, const QString& name) {
+    static void setSetlistName(Workspace& workspace, const QString& name) {
         workspace.setlistName_ = name;
     }
-    static void setUnsavedChanges(HomePageManager& workspace, bool changed) {
+    static void setUnsavedChanges(Workspace& workspace, bool changed) {
         workspace.setlistChanged_ = changed;
     }
-    static void setSourceAnchor(HomePageManager& workspace, int row) {
-        workspace.sourceAnchor_ = row;
+    static void setSongAnchor(Workspace& workspace, int row) {
+        workspace.songAnchor_ = row;
     }
-    static void setSetlistAnchor(HomePageManager& workspace, int row) {
+    static void setSetlistAnchor(Workspace& workspace, int row) {
         workspace.setlistAnchor_ = row;
     }
 };

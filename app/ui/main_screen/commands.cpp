@@ -36,7 +36,7 @@ QToolButton* commandButton(const QString& objectName, const QString& label, cons
 
 }  // namespace
 
-std::optional<QString> getFileName(QWidget* parent, const QString& initialName) {
+std::optional<QString> askSetlistName(QWidget* parent, const QString& initialName) {
     FormDialog dialog(parent, QStringLiteral("saveSetlistDialog"),
                       QStringLiteral("Save Setlist As"), 360);
     auto* field = new QLineEdit(initialName, &dialog);
@@ -98,7 +98,7 @@ std::optional<NonSongContent> getNonSongContent(QWidget* parent, const QString& 
     return NonSongContent{titleField->text(), commentsField->toPlainText()};
 }
 
-QWidget* MyHomePage::buildButtons() {
+QWidget* MainScreen::buildButtons() {
     auto* row = new QWidget(this);
     row->setObjectName(QStringLiteral("commandRow"));
     auto* layout = new QHBoxLayout(row);
@@ -128,20 +128,20 @@ QWidget* MyHomePage::buildButtons() {
     return row;
 }
 
-void MyHomePage::clearWorkingSetlist() {
-    hpm.clearSetlist();
-    calcSetlistWidths();
+void MainScreen::clearWorkingSetlist() {
+    workspace_.clearSetlist();
+    measureSetlistColumns();
 }
 
-void MyHomePage::onClearButtonClick() {
+void MainScreen::onClearButtonClick() {
     clearWorkingSetlist();
     // clearSetlist leaves the song table's marks alone.
-    hpm.checkUsed();
+    workspace_.checkUsed();
     redraw();
 }
 
-void MyHomePage::onLoadButtonClick() {
-    const QStringList names = hpm.getSetlistNames();
+void MainScreen::onLoadButtonClick() {
+    const QStringList names = workspace_.getSetlistNames();
     if (names.isEmpty()) return;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("loadMenu"));
@@ -152,20 +152,20 @@ void MyHomePage::onLoadButtonClick() {
     takeFocus();
 }
 
-void MyHomePage::loadSetlist(const QString& name) {
-    hpm.loadSetlist(name);
-    calcSetlistWidths();
+void MainScreen::loadSetlist(const QString& name) {
+    workspace_.loadSetlist(name);
+    measureSetlistColumns();
     redraw();
 }
 
-void MyHomePage::onSaveButtonClick() {
-    if (hpm.setlistName().isEmpty()) {
+void MainScreen::onSaveButtonClick() {
+    if (workspace_.setlistName().isEmpty()) {
         onSaveAsButtonClick();
         return;
     }
     // Another window, computer or editor wrote the file after this window last read it.
-    if (hpm.saveWouldReplaceUnseen()) {
-        const ChangedFileAnswer answer = askReplaceChangedFile(this, hpm.setlistName());
+    if (workspace_.saveWouldReplaceUnseen()) {
+        const ChangedFileAnswer answer = askReplaceChangedFile(this, workspace_.setlistName());
         takeFocus();
         if (answer == ChangedFileAnswer::cancel) return;
         if (answer == ChangedFileAnswer::saveAs) {
@@ -174,40 +174,40 @@ void MyHomePage::onSaveButtonClick() {
         }
     }
     QString reason;
-    if (hpm.saveSetlist(QString(), &reason) != 0) {
+    if (workspace_.saveSetlist(QString(), &reason) != 0) {
         reportFailure(QStringLiteral("Could not save the setlist"), reason);
         return;
     }
     redraw();
 }
 
-void MyHomePage::onSaveAsButtonClick() {
-    const std::optional<QString> name = getFileName(this, hpm.setlistName());
+void MainScreen::onSaveAsButtonClick() {
+    const std::optional<QString> name = askSetlistName(this, workspace_.setlistName());
     takeFocus();
     if (!name) return;
-    if (hpm.saveWouldReplace(*name)) {
+    if (workspace_.saveWouldReplace(*name)) {
         const bool overwrite = getOKCancel(this);
         takeFocus();
         if (!overwrite) return;
     }
     QString reason;
-    if (hpm.saveSetlist(*name, &reason) != 0) {
+    if (workspace_.saveSetlist(*name, &reason) != 0) {
         reportFailure(QStringLiteral("Could not save the setlist"), reason);
         return;
     }
     redraw();
 }
 
-void MyHomePage::onPrintButtonClick() {
+void MainScreen::onPrintButtonClick() {
     QString reason;
-    if (hpm.createHTML(&reason) != 0) {
+    if (workspace_.createHTML(&reason) != 0) {
         reportFailure(QStringLiteral("Could not print the setlist"), reason);
         return;
     }
-    hpm.openHTMLFile();
+    workspace_.openHTMLFile();
 }
 
-void MyHomePage::addNonSong(int index, bool isDivider) {
+void MainScreen::addNonSong(int index, bool isDivider) {
     const std::optional<NonSongContent> content = getNonSongContent(
         this, isDivider ? QStringLiteral("Add Divider") : QStringLiteral("Add Instruction"),
         QString(), QString());
@@ -215,27 +215,27 @@ void MyHomePage::addNonSong(int index, bool isDivider) {
         takeFocus();
         return;
     }
-    hpm.addNonSong(index, content->title, content->details, isDivider);
-    hpm.songUnselectAll();
-    calcSetlistWidths();
+    workspace_.addNonSong(index, content->title, content->details, isDivider);
+    workspace_.unselectAllSetlistRows();
+    measureSetlistColumns();
     redraw();
 }
 
-void MyHomePage::editNonSong(int index) {
-    if (index < 0 || index >= hpm.setlistRows().size()) return;
-    const SetlistItemPtr item = hpm.setlistRows()[index].item;
+void MainScreen::editNonSong(int index) {
+    if (index < 0 || index >= workspace_.setlistRows().size()) return;
+    const SetlistItemPtr item = workspace_.setlistRows()[index].item;
     const std::optional<NonSongContent> content = getNonSongContent(
         this,
         QStringLiteral("Edit ") +
             (item->isDivider ? QStringLiteral("Divider") : QStringLiteral("Instruction")),
         item->title, item->comment);
     if (!content) {
-        hpm.songUnselectAll();
+        workspace_.unselectAllSetlistRows();
         redraw();
         return;
     }
-    hpm.updateEntry(index, content->title, content->details);
-    hpm.songUnselectAll();
-    calcSetlistWidths();
+    workspace_.updateEntry(index, content->title, content->details);
+    workspace_.unselectAllSetlistRows();
+    measureSetlistColumns();
     redraw();
 }

@@ -16,7 +16,7 @@ struct NonSongContent {
 };
 
 // "Save Setlist As": the name exactly as typed (possibly empty).
-std::optional<QString> getFileName(QWidget* parent, const QString& initialName);
+std::optional<QString> askSetlistName(QWidget* parent, const QString& initialName);
 
 // "Overwrite file": true only for OK.
 bool getOKCancel(QWidget* parent);

@@ -226,26 +226,26 @@ void NavigationDrawer::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // The main window's drawer actions
 
-void MyHomePage::buildDrawer() {
+void MainScreen::buildDrawer() {
     drawer_->clear();
     drawer_->createDDivider(QStringLiteral("Manage"));
     drawer_->createDItem(QStringLiteral("Settings"),
                          style::materialIcon(QStringLiteral("settings"), kIconGrey),
                          [this] { openSettings(); });
     drawer_->createDItem(
-        gdm.showColors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
-        gdm.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
+        session_.showColors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
+        session_.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
                        : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
         [this] { toggleColors(); });
     // Remembered at once: it is a choice of layout, like the window's size.
-    drawer_->createDItem(gdm.settings.showSetShape ? QStringLiteral("Hide Set Shape")
+    drawer_->createDItem(session_.settings.showSetShape ? QStringLiteral("Hide Set Shape")
                                                    : QStringLiteral("Show Set Shape"),
-                         gdm.settings.showSetShape
+                         session_.settings.showSetShape
                              ? style::materialIcon(QStringLiteral("bar_chart"), kIconGrey)
                              : style::outlinedMaterialIcon(QStringLiteral("bar_chart"), kIconGrey),
                          [this] {
-                             gdm.settings.showSetShape = !gdm.settings.showSetShape;
-                             gdm.saveSettings();
+                             session_.settings.showSetShape = !session_.settings.showSetShape;
+                             session_.saveSettings();
                              redraw();
                          });
     drawer_->createDItem(QStringLiteral("Refresh Data"),
@@ -255,10 +255,10 @@ void MyHomePage::buildDrawer() {
     drawer_->createDDivider(QStringLiteral("Sources"));
     // The stored order: the settings page sorts this same list whenever it shows it. While a
     // switch is loading, the source being switched to is the one the user has chosen.
-    const QString chosen = gdm.loadTarget();
+    const QString chosen = session_.loadTarget();
     const QString state =
-        gdm.isLoading() ? QStringLiteral(" (loading...)") : QStringLiteral(" (active)");
-    for (const SourceEntry& source : std::as_const(gdm.settings.sources)) {
+        session_.isLoading() ? QStringLiteral(" (loading...)") : QStringLiteral(" (active)");
+    for (const SourceEntry& source : std::as_const(session_.settings.sources)) {
         const bool active = source.name == chosen;
         QAbstractButton* item = drawer_->createDItem(
             active ? source.name + state : source.name, style::sourceIcon(active),
@@ -271,7 +271,7 @@ void MyHomePage::buildDrawer() {
     }
 }
 
-void MyHomePage::toggleDrawer() {
+void MainScreen::toggleDrawer() {
     if (!drawer_) {
         drawer_ = new NavigationDrawer(body());
         connect(drawer_, &NavigationDrawer::drawerClosed, this, [this] {
@@ -286,41 +286,41 @@ void MyHomePage::toggleDrawer() {
     drawer_->openDrawer();
 }
 
-void MyHomePage::toggleColors() {
-    gdm.showColors = !gdm.showColors;
+void MainScreen::toggleColors() {
+    session_.showColors = !session_.showColors;
     redraw();
 }
 
-void MyHomePage::refreshSource() {
-    runSourceLoad(gdm.loadTarget(), [this] {
+void MainScreen::refreshSource() {
+    loadInBackground(session_.loadTarget(), [this] {
         // The fresh rows start unselected; the setlist's songs are marked on them again, and
         // show what their files say now.
-        hpm.loadSourceAll();
-        calcSourceWidths();
-        workspace_refresh::relinkWorkingSetlist(hpm);
-        calcSetlistWidths();
+        workspace_.showAllSongs();
+        measureSongColumns();
+        workspace_refresh::relinkWorkingSetlist(workspace_);
+        measureSetlistColumns();
     });
 }
 
-void MyHomePage::switchSource(const QString& name) {
-    runSourceLoad(name, [this] {
-        hpm.loadSourceAll();
-        calcSourceWidths();
-        sourceTable()->view()->scrollToTop();
+void MainScreen::switchSource(const QString& name) {
+    loadInBackground(name, [this] {
+        workspace_.showAllSongs();
+        measureSongColumns();
+        songTable()->view()->scrollToTop();
         // Until SetlistKeeping brings the one kept for the new source (a step that Undo can take
         // back), the working setlist stays, and its songs are marked in the fresh rows.
-        hpm.checkUsed();
+        workspace_.checkUsed();
     });
 }
 
-void MyHomePage::openSettings() {
+void MainScreen::openSettings() {
     if (settingsPage_) return;
     static NoFolderChooser noChooser;
     static NoUrlLauncher noLauncher;
     FolderChooser& chooser = platform_.folderChooser ? *platform_.folderChooser : noChooser;
     UrlLauncher& launcher = platform_.urlLauncher ? *platform_.urlLauncher : noLauncher;
 
-    auto* page = new SettingsPage(gdm, chooser, launcher, pageStack());
+    auto* page = new SettingsPage(session_, chooser, launcher, pageStack());
     settingsPage_ = page;
     pageStack()->addWidget(page);
     pageStack()->setCurrentWidget(page);
@@ -333,16 +333,16 @@ void MyHomePage::openSettings() {
         pageStack()->removeWidget(page);
         page->deleteLater();
 
-        gdm.saveSettings();
+        session_.saveSettings();
         // The page may have changed the current source's folder or name, the time around songs
         // and the numbering rule; the setlist itself stays as it is, and its songs stay marked
         // in the reloaded song table. They show what their files say now: with the folder not
         // followed, nothing else told them of changes.
-        runSourceLoad(gdm.loadTarget(), [this] {
-            hpm.loadSourceAll();
-            calcSourceWidths();
-            hpm.songUnselectAll();
-            workspace_refresh::relinkWorkingSetlist(hpm);
+        loadInBackground(session_.loadTarget(), [this] {
+            workspace_.showAllSongs();
+            measureSongColumns();
+            workspace_.unselectAllSetlistRows();
+            workspace_refresh::relinkWorkingSetlist(workspace_);
         });
     });
 }

@@ -2,7 +2,7 @@
 
 // The navigation drawer: a panel that slides in from the left over the main window's body, with a
 // translucent scrim over the rest that closes it when clicked. Its entries are rebuilt every
-// time it opens (MyHomePage::toggleDrawer), so labels always follow the current state.
+// time it opens (MainScreen::toggleDrawer), so labels always follow the current state.
 
 #include <QIcon>
 #include <QList>

@@ -43,13 +43,13 @@ QPushButton* panelButton(const QString& text, const QString& objectName, bool pr
 
 }  // namespace
 
-EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageManager& hpm,
-                                   GlobalDataManager& gdm, const PlatformServices& platform)
+EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, Workspace& workspace,
+                                   Session& session, const PlatformServices& platform)
     : QWidget(table.view()->viewport()),
       table_(table),
       hintLine_(hintLine),
-      hpm_(hpm),
-      gdm_(gdm),
+      workspace_(workspace),
+      session_(session),
       platform_(platform),
       rowsHint_(hintLine.text()) {
     setObjectName(QStringLiteral("emptySourcePanel"));
@@ -111,22 +111,22 @@ EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageM
     // Every redraw of the window resets the table's model; a load starting empties nothing yet
     // but makes the message stale.
     connect(table.model(), &QAbstractItemModel::modelReset, this, &EmptySourcePanel::refresh);
-    connect(&gdm, &GlobalDataManager::loadStarted, this, &EmptySourcePanel::refresh);
+    connect(&session, &Session::loadStarted, this, &EmptySourcePanel::refresh);
     parentWidget()->installEventFilter(this);
     refresh();
 }
 
 void EmptySourcePanel::refresh() {
     const bool empty =
-        !gdm_.isLoading() && hpm_.sourceRows().isEmpty() && gdm_.getAllSongs()->items.isEmpty();
+        !session_.isLoading() && workspace_.songRows().isEmpty() && session_.getAllSongs()->items.isEmpty();
     // A long path without blanks cannot wrap: it is cut in the middle to the column's width,
     // and the whole of it is in the tooltip.
-    const QString path = QDir::toNativeSeparators(gdm_.currentSourcePath);
+    const QString path = QDir::toNativeSeparators(session_.currentSourcePath);
     const int column = qMin(kTextWidth, parentWidget()->width() - 32);
     const QString shownPath =
         QFontMetrics(heading_->font()).elidedText(path, Qt::ElideMiddle, qMax(80, column));
     const std::optional<EmptyLibraryMessage> message =
-        empty ? emptyLibraryMessage(gdm_.folderState(), shownPath) : std::nullopt;
+        empty ? emptyLibraryMessage(session_.folderState(), shownPath) : std::nullopt;
     hintLine_.setText(message ? sourceHint() : rowsHint_);
     if (!message) {
         hide();
@@ -151,7 +151,7 @@ void EmptySourcePanel::fitToArea() {
 }
 
 QString EmptySourcePanel::chooserStart() const {
-    QString folder = gdm_.currentSourcePath;
+    QString folder = session_.currentSourcePath;
     while (!folder.isEmpty()) {
         if (QFileInfo(folder).isDir()) return folder;
         const QString parent = QFileInfo(folder).path();
@@ -165,8 +165,8 @@ void EmptySourcePanel::chooseFolder() {
     if (!platform_.folderChooser) return;
     const std::optional<QString> folder = platform_.folderChooser->chooseFolder(chooserStart());
     if (!folder || folder->isEmpty()) return;
-    gdm_.setCurrentSourceFolder(*folder);
-    gdm_.saveSettings();
+    session_.setCurrentSourceFolder(*folder);
+    session_.saveSettings();
     Q_EMIT sourceFolderChanged();
 }
 
@@ -179,8 +179,8 @@ void EmptySourcePanel::openSamples() {
                                 QStringLiteral("Sample songs not opened"), copy.error);
         return;
     }
-    const QString name = gdm_.addFolderSource(copy.folder, QStringLiteral("Samples"));
-    gdm_.saveSettings();
+    const QString name = session_.addFolderSource(copy.folder, QStringLiteral("Samples"));
+    session_.saveSettings();
     Q_EMIT switchSourceRequested(name);
 }
 

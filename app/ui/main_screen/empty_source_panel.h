@@ -20,8 +20,8 @@ class SongTable;
 class EmptySourcePanel : public QWidget {
     Q_OBJECT
 public:
-    EmptySourcePanel(SongTable& table, QLabel& hintLine, HomePageManager& hpm,
-                     GlobalDataManager& gdm, const PlatformServices& platform);
+    EmptySourcePanel(SongTable& table, QLabel& hintLine, Workspace& workspace,
+                     Session& session, const PlatformServices& platform);
 
     // Shows, fills or hides the panel from the loaded library and the table's rows.
     void refresh();
@@ -51,8 +51,8 @@ private:
 
     SongTable& table_;
     QLabel& hintLine_;
-    HomePageManager& hpm_;
-    GlobalDataManager& gdm_;
+    Workspace& workspace_;
+    Session& session_;
     PlatformServices platform_;
     QString rowsHint_;  // the hint line's text while the table has songs
 

@@ -42,39 +42,39 @@ RowPress rowPress(PressKind kind) {
 
 }  // namespace
 
-void MyHomePage::onSourceClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.sourceRows().size()) return;
+void MainScreen::onSongClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers) {
+    if (index < 0 || index >= workspace_.songRows().size()) return;
     const PressKind kind = pressKind(modifiers);
-    if (kind == PressKind::mixed || !hpm.pressSourceRow(index, rowPress(kind))) return;
+    if (kind == PressKind::mixed || !workspace_.pressSongRow(index, rowPress(kind))) return;
     redraw();
-    if (kind == PressKind::control) showSourceContextMenu(position);
+    if (kind == PressKind::control) showSongContextMenu(position);
 }
 
-void MyHomePage::onSetlistClick(int index, const QPoint& position,
+void MainScreen::onSetlistClick(int index, const QPoint& position,
                                 Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    if (index < 0 || index >= workspace_.setlistRows().size()) return;
     const PressKind kind = pressKind(modifiers);
-    if (kind == PressKind::mixed || !hpm.pressSetlistRow(index, rowPress(kind))) return;
+    if (kind == PressKind::mixed || !workspace_.pressSetlistRow(index, rowPress(kind))) return;
     redraw();
     if (kind == PressKind::control) showSetlistContextMenu(index, position);
 }
 
-void MyHomePage::onSourceRightClick(int index, const QPoint& position,
+void MainScreen::onSongRightClick(int index, const QPoint& position,
                                     Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.sourceRows().size()) return;
+    if (index < 0 || index >= workspace_.songRows().size()) return;
     // With control held the press would open the menu itself; it opens once.
-    if (!(modifiers & Qt::MetaModifier)) onSourceClick(index, position, modifiers);
-    showSourceContextMenu(position);
+    if (!(modifiers & Qt::MetaModifier)) onSongClick(index, position, modifiers);
+    showSongContextMenu(position);
 }
 
-void MyHomePage::onSetlistRightClick(int index, const QPoint& position,
+void MainScreen::onSetlistRightClick(int index, const QPoint& position,
                                      Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows().size()) return;
+    if (index < 0 || index >= workspace_.setlistRows().size()) return;
     if (!(modifiers & Qt::MetaModifier)) onSetlistClick(index, position, modifiers);
     showSetlistContextMenu(index, position);
 }
 
-void MyHomePage::showSourceContextMenu(const QPoint& position) {
+void MainScreen::showSongContextMenu(const QPoint& position) {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("sourceContextMenu"));
     buildPopupItem(menu, QStringLiteral("content_copy"), QStringLiteral("Add to list"),
@@ -83,9 +83,9 @@ void MyHomePage::showSourceContextMenu(const QPoint& position) {
     takeFocus();
 }
 
-void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
-    if (index < 0 || index >= hpm.setlistRows().size()) return;
-    const SetlistItem& item = *hpm.setlistRows()[index].item;
+void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
+    if (index < 0 || index >= workspace_.setlistRows().size()) return;
+    const SetlistItem& item = *workspace_.setlistRows()[index].item;
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("setlistContextMenu"));
     buildPopupItem(menu, QStringLiteral("delete"), QStringLiteral("Delete"),
@@ -102,50 +102,50 @@ void MyHomePage::showSetlistContextMenu(int index, const QPoint& position) {
                    [this, index] { addNonSong(index, false); });
     menu.addSeparator();
     buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."), [this] {
-        if (editStartTime(this, hpm)) redraw();
+        if (editStartTime(this, workspace_)) redraw();
     });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
 
-void MyHomePage::addSelectedToList() {
-    const int before = int(hpm.setlistRows().size());
-    hpm.addSelectedToList();
-    calcSetlistWidths();
+void MainScreen::addSelectedToList() {
+    const int before = int(workspace_.setlistRows().size());
+    workspace_.addSelectedToList();
+    measureSetlistColumns();
     redraw();
-    if (hpm.setlistRows().size() > before) {
-        setlistTable_->showRows(before, int(hpm.setlistRows().size()) - 1);
+    if (workspace_.setlistRows().size() > before) {
+        setlistTable_->showRows(before, int(workspace_.setlistRows().size()) - 1);
     }
 }
 
-void MyHomePage::removeSelected() {
-    hpm.removeSelectedFromList();
-    calcSetlistWidths();
+void MainScreen::removeSelected() {
+    workspace_.removeSelectedFromList();
+    measureSetlistColumns();
     redraw();
 }
 
-void MyHomePage::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers) {
-    if (index < 0 || index >= hpm.setlistRows().size()) return;
+void MainScreen::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers) {
+    if (index < 0 || index >= workspace_.setlistRows().size()) return;
     if (modifiers & Qt::AltModifier) {
         // Option-double-click removes just this row, whatever else is selected.
-        hpm.songUnselectAll();
-        hpm.songSelect(index);
-        hpm.removeSelectedFromList();
-        calcSetlistWidths();
+        workspace_.unselectAllSetlistRows();
+        workspace_.selectSetlistRow(index);
+        workspace_.removeSelectedFromList();
+        measureSetlistColumns();
         redraw();
         return;
     }
-    if (!hpm.setlistRows()[index].item->isSong()) editNonSong(index);
+    if (!workspace_.setlistRows()[index].item->isSong()) editNonSong(index);
 }
 
-void MyHomePage::onColumnClicked(Sort request) {
-    hpm.sourceUnselectAll();
-    hpm.sourceSort(request);
+void MainScreen::onColumnClicked(Sort request) {
+    workspace_.unselectAllSongs();
+    workspace_.sortSongs(request);
     redraw();
-    sourceTable_->view()->scrollToTop();
+    songTable_->view()->scrollToTop();
 }
 
-void MyHomePage::onKeyPressed(QKeyEvent* event) {
+void MainScreen::onKeyPressed(QKeyEvent* event) {
     switch (event->key()) {
         case Qt::Key_Return:
         case Qt::Key_Escape:
@@ -171,8 +171,8 @@ void MyHomePage::onKeyPressed(QKeyEvent* event) {
             addSelectedToList();
             break;
         case Qt::Key_Escape:
-            hpm.songUnselectAll();
-            hpm.sourceUnselectAll();
+            workspace_.unselectAllSetlistRows();
+            workspace_.unselectAllSongs();
             redraw();
             break;
         default:
@@ -182,8 +182,8 @@ void MyHomePage::onKeyPressed(QKeyEvent* event) {
     event->accept();
 }
 
-void MyHomePage::onDragAndDrop(int from, int to) {
-    hpm.moveItem(from, to);
+void MainScreen::onDragAndDrop(int from, int to) {
+    workspace_.moveItem(from, to);
     redraw();
     // The moved row stays in view where it landed.
     const int landed = from < to ? to - 1 : to;

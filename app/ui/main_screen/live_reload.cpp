@@ -33,7 +33,7 @@ constexpr qsizetype kRemeasureShare = 8;
 
 }  // namespace
 
-LiveReload::LiveReload(MyHomePage& page) : QObject(&page), page_(page) {
+LiveReload::LiveReload(MainScreen& page) : QObject(&page), page_(page) {
     notice_ = new PassingNotice(page.body());
     connect(&page.session().follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
     // A folder the system will not watch is still looked at now and then; the user should know
@@ -81,7 +81,7 @@ void LiveReload::withdrawChangeNotice() {
 }
 
 void LiveReload::showInPlace(const LibraryChanges* changes) {
-    const ScrollPosition source = scrollOf(page_.sourceTable());
+    const ScrollPosition source = scrollOf(page_.songTable());
     const ScrollPosition setlist = scrollOf(page_.setlistTable());
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
@@ -89,17 +89,17 @@ void LiveReload::showInPlace(const LibraryChanges* changes) {
     // widen the columns where their texts need it; a column may stay wider than the library
     // needs until the next full load.
     if (changes && !changes->songs.isEmpty()) {
-        const qsizetype rows = page_.workspace().sourceRows().size();
+        const qsizetype rows = page_.workspace().songRows().size();
         if (changes->songs.size() * kRemeasureShare > rows) {
-            page_.calcSourceWidths();
+            page_.measureSongColumns();
         } else {
-            page_.sourceTable()->widenFor(changes->newSongs);
+            page_.songTable()->widenFor(changes->newSongs);
         }
     }
-    page_.calcSetlistWidths();
+    page_.measureSetlistColumns();
     page_.redraw();
 
-    restoreScroll(page_.sourceTable(), source);
+    restoreScroll(page_.songTable(), source);
     restoreScroll(page_.setlistTable(), setlist);
     // A reload is nothing the user did: whatever they were typing into keeps the keyboard.
     if (focused && focused != QApplication::focusWidget()) focused->setFocus(Qt::OtherFocusReason);

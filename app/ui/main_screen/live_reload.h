@@ -10,13 +10,13 @@
 #include <QObject>
 #include <QString>
 
-class MyHomePage;
+class MainScreen;
 class PassingNotice;
 
 class LiveReload : public QObject {
     Q_OBJECT
 public:
-    explicit LiveReload(MyHomePage& page);
+    explicit LiveReload(MainScreen& page);
 
     PassingNotice* notice() const { return notice_; }
     // Tells what happened to the working setlist's file, in the passing line; "Reload" takes the
@@ -33,7 +33,7 @@ private:
     // Redraws the page as it is, without moving the keyboard focus or the scroll positions.
     void showInPlace(const LibraryChanges* changes);
 
-    MyHomePage& page_;
+    MainScreen& page_;
     PassingNotice* notice_ = nullptr;
     QString changeNoticeText_;  // the offer to reload, as last shown
 };

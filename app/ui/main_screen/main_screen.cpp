@@ -95,9 +95,9 @@ QString selectorLabel(const SongList& list) {
 
 }  // namespace
 
-MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
+MainScreen::MainScreen(Workspace& workspace, Session& session,
                        const PlatformServices& platform, QWidget* parent)
-    : QWidget(parent), hpm(hpm), gdm(gdm), platform_(platform) {
+    : QWidget(parent), workspace_(workspace), session_(session), platform_(platform) {
     setObjectName(QStringLiteral("homePage"));
     // The window takes the keys when neither table nor the search field has them; Tab goes
     // round those three only.
@@ -139,7 +139,7 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     progressDelay_ = new QTimer(this);
     progressDelay_->setSingleShot(true);
     progressDelay_->setInterval(kProgressDelayMs);
-    connect(progressDelay_, &QTimer::timeout, this, &MyHomePage::showLoadProgress);
+    connect(progressDelay_, &QTimer::timeout, this, &MainScreen::showLoadProgress);
     statusHide_ = new QTimer(this);
     statusHide_->setSingleShot(true);
     statusHide_->setInterval(kStatusShownMs);
@@ -150,9 +150,9 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
 
     connectTables();
     tableKeys_ = new TableKeys(*this, *searchField_);
-    setTabOrder(searchField_->edit(), sourceTable_->view());
-    setTabOrder(sourceTable_->view(), setlistTable_->view());
-    connect(&gdm, &GlobalDataManager::sourceLoaded, this, &MyHomePage::onSourceLoaded);
+    setTabOrder(searchField_->edit(), songTable_->view());
+    setTabOrder(songTable_->view(), setlistTable_->view());
+    connect(&session_, &Session::sourceLoaded, this, &MainScreen::onLibraryLoaded);
     undoActions_ = new SetlistUndoActions(*this);
     keeping_ = new SetlistKeeping(*this);
     liveReload_ = new LiveReload(*this);
@@ -165,11 +165,11 @@ MyHomePage::MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm,
     redraw();
 }
 
-MyHomePage::~MyHomePage() {
+MainScreen::~MainScreen() {
     if (platform_.window) platform_.window->setCloseRequestHandler({});
 }
 
-QWidget* MyHomePage::buildTopBar() {
+QWidget* MainScreen::buildTopBar() {
     auto* bar = new QWidget(this);
     bar->setObjectName(QStringLiteral("topBar"));
     bar->setAutoFillBackground(true);
@@ -236,7 +236,7 @@ QWidget* MyHomePage::buildTopBar() {
     return framed;
 }
 
-QWidget* MyHomePage::buildLeftSide() {
+QWidget* MainScreen::buildLeftSide() {
     auto* side = new QWidget(body_);
     side->setObjectName(QStringLiteral("leftSide"));
     auto* column = new QVBoxLayout(side);
@@ -259,25 +259,25 @@ QWidget* MyHomePage::buildLeftSide() {
     listSelector_->setFont(selectorFont);
     listSelector_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     listSelector_->setMinimumHeight(40);
-    connect(listSelector_, &QToolButton::clicked, this, &MyHomePage::showListMenu);
+    connect(listSelector_, &QToolButton::clicked, this, &MainScreen::showListMenu);
     selectorLayout->addWidget(listSelector_, 0, Qt::AlignCenter);
     column->addWidget(selectorRow);
 
-    searchField_ = new SearchField(hpm, homeScreen_, side);
+    searchField_ = new SearchField(workspace_, homeScreen_, side);
     searchField_->setFixedHeight(kSearchRowHeight);
     column->addWidget(searchField_);
 
-    sourceTable_ = new SongTable(TableKind::songs, hpm, gdm, side);
-    sourceTable_->setObjectName(QStringLiteral("sourceTable"));
-    column->addWidget(sourceTable_, 1);
+    songTable_ = new SongTable(TableKind::songs, workspace_, session_, side);
+    songTable_->setObjectName(QStringLiteral("sourceTable"));
+    column->addWidget(songTable_, 1);
 
     auto* sourceHint = new HintLine(
         QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
-        [this] { onSourceHintClicked(); }, side);
+        [this] { onSongHintClicked(); }, side);
     column->addWidget(sourceHint);
 
     // An empty library says why in the table's empty area, with the way out.
-    auto* emptyPanel = new EmptySourcePanel(*sourceTable_, *sourceHint, hpm, gdm, platform_);
+    auto* emptyPanel = new EmptySourcePanel(*songTable_, *sourceHint, workspace_, session_, platform_);
     connect(emptyPanel, &EmptySourcePanel::sourceFolderChanged, this, [this] { refreshSource(); });
     connect(emptyPanel, &EmptySourcePanel::switchSourceRequested, this,
             [this](const QString& name) { switchSource(name); });
@@ -302,12 +302,12 @@ QWidget* MyHomePage::buildLeftSide() {
     detailsLink_->setObjectName(QStringLiteral("skippedDetailsLink"));
     detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
     detailsLink_->setFocusPolicy(Qt::NoFocus);
-    connect(detailsLink_, &QLabel::linkActivated, this, &MyHomePage::showSkippedDetails);
+    connect(detailsLink_, &QLabel::linkActivated, this, &MainScreen::showSkippedDetails);
     // A live reload reads the folder as a full load does, and tells of files it could not read
     // the same way; only when they are others than before, or each change would repeat it.
     const auto showNewlySkipped = [this] {
         QStringList paths;
-        for (const SkippedFile& file : gdm.skippedFiles()) paths << file.path;
+        for (const SkippedFile& file : session_.skippedFiles()) paths << file.path;
         if (paths == skippedShown_) return;
         if (paths.isEmpty() && detailsLink_->isVisible()) {
             statusText_->hide();
@@ -315,8 +315,8 @@ QWidget* MyHomePage::buildLeftSide() {
         }
         showSkippedFiles();
     };
-    connect(&gdm.follower(), &LibraryFollower::reloaded, this, showNewlySkipped);
-    connect(&gdm.follower(), &LibraryFollower::reloadSkipped, this, showNewlySkipped);
+    connect(&session_.follower(), &LibraryFollower::reloaded, this, showNewlySkipped);
+    connect(&session_.follower(), &LibraryFollower::reloadSkipped, this, showNewlySkipped);
     status->addWidget(progressBar_);
     status->addWidget(statusText_);
     status->addWidget(detailsLink_);
@@ -328,7 +328,7 @@ QWidget* MyHomePage::buildLeftSide() {
     return side;
 }
 
-QWidget* MyHomePage::buildRightSide() {
+QWidget* MainScreen::buildRightSide() {
     auto* side = new QWidget(body_);
     side->setObjectName(QStringLiteral("rightSide"));
     auto* column = new QVBoxLayout(side);
@@ -340,10 +340,10 @@ QWidget* MyHomePage::buildRightSide() {
     buttons->setFixedHeight(kCommandRowHeight);
     column->addWidget(buttons);
 
-    setlistTable_ = new SongTable(TableKind::setlist, hpm, gdm, side);
+    setlistTable_ = new SongTable(TableKind::setlist, workspace_, session_, side);
     setlistTable_->setObjectName(QStringLiteral("setlistTable"));
     column->addWidget(setlistTable_, 1);
-    setShape_ = new SetShapeStrip(hpm, gdm, side);
+    setShape_ = new SetShapeStrip(workspace_, session_, side);
     column->addWidget(setShape_);
 
     auto* hint = new HintLine(
@@ -353,7 +353,7 @@ QWidget* MyHomePage::buildRightSide() {
 
     summaryLabel_ = new ClickableLabel(
         [this] {
-            if (editStartTime(this, hpm)) redraw();
+            if (editStartTime(this, workspace_)) redraw();
             takeFocus();
         },
         side);
@@ -369,18 +369,18 @@ QWidget* MyHomePage::buildRightSide() {
     return side;
 }
 
-void MyHomePage::connectTables() {
-    connect(sourceTable_, &SongTable::rowPressed, this,
+void MainScreen::connectTables() {
+    connect(songTable_, &SongTable::rowPressed, this,
             [this](int row, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
                 if (button == Qt::LeftButton) {
-                    onSourceClick(row, pos, mods);
+                    onSongClick(row, pos, mods);
                 } else if (button == Qt::RightButton) {
-                    onSourceRightClick(row, pos, mods);
+                    onSongRightClick(row, pos, mods);
                 }
             });
-    connect(sourceTable_, &SongTable::rowDoubleClicked, this,
+    connect(songTable_, &SongTable::rowDoubleClicked, this,
             [this](int, Qt::KeyboardModifiers) { addSelectedToList(); });
-    connect(sourceTable_, &SongTable::headerClicked, this, &MyHomePage::onColumnClicked);
+    connect(songTable_, &SongTable::headerClicked, this, &MainScreen::onColumnClicked);
 
     connect(setlistTable_, &SongTable::rowPressed, this,
             [this](int row, QPoint pos, Qt::MouseButton button, Qt::KeyboardModifiers mods) {
@@ -390,8 +390,8 @@ void MyHomePage::connectTables() {
                     onSetlistRightClick(row, pos, mods);
                 }
             });
-    connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MyHomePage::onSetlistDoubleClick);
-    connect(setlistTable_, &SongTable::rowDropped, this, &MyHomePage::onDragAndDrop);
+    connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MainScreen::onSetlistDoubleClick);
+    connect(setlistTable_, &SongTable::rowDropped, this, &MainScreen::onDragAndDrop);
 
     // A bar of the set's shape stands for its row: a press on it is a press on the row, which
     // is then brought into view.
@@ -402,33 +402,33 @@ void MyHomePage::connectTables() {
             });
 }
 
-void MyHomePage::redraw() {
-    const QString title = hpm.getSetlistTitle();
+void MainScreen::redraw() {
+    const QString title = workspace_.getSetlistTitle();
     titleLabel_->setText(title);
     window()->setWindowTitle(QStringLiteral("Corvelle \u2014 ") + title);
 #ifdef Q_OS_MACOS
     // The dot in the close button.
-    window()->setWindowModified(hpm.hasUnsavedChanges());
+    window()->setWindowModified(workspace_.hasUnsavedChanges());
 #else
     // The title's bullet is the mark here; Qt's own would want a "[*]" in the title.
-    window()->setAttribute(Qt::WA_WindowModified, hpm.hasUnsavedChanges());
+    window()->setAttribute(Qt::WA_WindowModified, workspace_.hasUnsavedChanges());
 #endif
     undoActions_->update();
-    fileChanged_->setVisible(hpm.setlistFileChanged());
-    if (hpm.setlistFileChanged()) {
+    fileChanged_->setVisible(workspace_.setlistFileChanged());
+    if (workspace_.setlistFileChanged()) {
         fileChanged_->setText(
             QStringLiteral("\u201C%1\u201D was changed on disk since you opened it \u00b7 "
                            "click to reload it")
-                .arg(hpm.setlistName()));
+                .arg(workspace_.setlistName()));
     } else if (liveReload_) {
         liveReload_->withdrawChangeNotice();
     }
 
-    listSelector_->setIcon(style::materialIcon(selectorIcon(hpm.sourceList().kind)));
-    listSelector_->setText(selectorLabel(hpm.sourceList()));
+    listSelector_->setIcon(style::materialIcon(selectorIcon(workspace_.songList().kind)));
+    listSelector_->setText(selectorLabel(workspace_.songList()));
 
     searchField_->refresh();
-    sourceTable_->refresh();
+    songTable_->refresh();
     setlistTable_->refresh();
     setShape_->refresh();
     summaryLabel_->setText(summaryText());
@@ -438,24 +438,24 @@ void MyHomePage::redraw() {
     takeFocus();
 }
 
-QString MyHomePage::summaryText() const {
-    QString text = QString::number(hpm.songCount()) + QStringLiteral(" songs; running time: ") +
-                   durations::text(hpm.runningTime());
-    if (gdm.settings.timeBetween >= 1) {
-        text += QLatin1Char('(') + durations::text(hpm.songTime()) + QLatin1Char(')');
+QString MainScreen::summaryText() const {
+    QString text = QString::number(workspace_.songCount()) + QStringLiteral(" songs; running time: ") +
+                   durations::text(workspace_.runningTime());
+    if (session_.settings.timeBetween >= 1) {
+        text += QLatin1Char('(') + durations::text(workspace_.songTime()) + QLatin1Char(')');
     }
-    if (hpm.setlistStart() && hpm.setlistEnd()) {
+    if (workspace_.setlistStart() && workspace_.setlistEnd()) {
         text += QStringLiteral("; starts ") +
-                clock_times::clockText(qint64(*hpm.setlistStart()) * 60) +
-                QStringLiteral(", ends ") + clock_times::clockText(*hpm.setlistEnd());
+                clock_times::clockText(qint64(*workspace_.setlistStart()) * 60) +
+                QStringLiteral(", ends ") + clock_times::clockText(*workspace_.setlistEnd());
         // The end is planned with a length for the songs that give none; say so, or it reads
         // as if every song's length were known.
-        text += clock_times::undatedNote(hpm.undatedSongs(), gdm.settings.undatedSongLength);
+        text += clock_times::undatedNote(workspace_.undatedSongs(), session_.settings.undatedSongLength);
     }
     return text;
 }
 
-void MyHomePage::takeFocus() {
+void MainScreen::takeFocus() {
     // Only while the home screen is in front: a page pushed over it keeps its own focus. The
     // search field and the tables keep the focus the user gave them.
     if (!isVisible() || stack_->currentWidget() != homeScreen_) return;
@@ -466,28 +466,28 @@ void MyHomePage::takeFocus() {
     setFocus(Qt::OtherFocusReason);
 }
 
-void MyHomePage::showEvent(QShowEvent* event) {
+void MainScreen::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     takeFocus();
     if (!postInitScheduled_) {
         postInitScheduled_ = true;
         // After the first frame: the window shows the empty model at once, the library follows.
-        QTimer::singleShot(0, this, &MyHomePage::doPostInit);
+        QTimer::singleShot(0, this, &MainScreen::doPostInit);
     }
 }
 
-void MyHomePage::doPostInit() {
-    startupSourceLoad();
+void MainScreen::doPostInit() {
+    loadStartupSource();
 }
 
-void MyHomePage::startupSourceLoad() {
-    runSourceLoad(gdm.settings.currentSource, [this] {
-        hpm.loadSourceAll();
-        calcSourceWidths();
+void MainScreen::loadStartupSource() {
+    loadInBackground(session_.settings.currentSource, [this] {
+        workspace_.showAllSongs();
+        measureSongColumns();
     });
 }
 
-void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterInstall) {
+void MainScreen::loadInBackground(const QString& name, std::function<void()> afterInstall) {
     // A request for another source supersedes the pending one whole: its own steps (a switch's
     // clearing of the setlist) belong to a choice the user has moved away from.
     if (loadPending_ && name != loadingName_) afterInstall_.clear();
@@ -498,19 +498,19 @@ void MyHomePage::runSourceLoad(const QString& name, std::function<void()> afterI
     statusText_->hide();
     detailsLink_->hide();
     progressDelay_->start();
-    gdm.startLoadSource(name);
+    session_.startLoadSource(name);
 }
 
-void MyHomePage::showLoadProgress() {
+void MainScreen::showLoadProgress() {
     if (!loadPending_) return;
     progressBar_->show();
     statusText_->setText(QStringLiteral("Loading %1...").arg(loadingName_));
     statusText_->show();
 }
 
-void MyHomePage::onSourceLoaded() {
+void MainScreen::onLibraryLoaded() {
     // Only the newest request is ever installed; anything else still running is newer still.
-    if (gdm.isLoading()) return;
+    if (session_.isLoading()) return;
     progressDelay_->stop();
     progressBar_->hide();
     statusText_->hide();
@@ -522,10 +522,10 @@ void MyHomePage::onSourceLoaded() {
     Q_EMIT loadFinished();
 }
 
-void MyHomePage::showSkippedFiles() {
+void MainScreen::showSkippedFiles() {
     skippedShown_.clear();
-    for (const SkippedFile& file : gdm.skippedFiles()) skippedShown_ << file.path;
-    const qsizetype count = gdm.skippedFiles().size();
+    for (const SkippedFile& file : session_.skippedFiles()) skippedShown_ << file.path;
+    const qsizetype count = session_.skippedFiles().size();
     if (count == 0) return;
     statusText_->setText(count == 1 ? QStringLiteral("1 file could not be read")
                                     : QStringLiteral("%1 files could not be read").arg(count));
@@ -534,7 +534,7 @@ void MyHomePage::showSkippedFiles() {
     statusHide_->start();
 }
 
-QString MyHomePage::showStatusNote(const QString& text) {
+QString MainScreen::showStatusNote(const QString& text) {
     // A note about the load may be up already; both stay readable.
     const QString shown = statusText_->isVisible() && !statusText_->text().isEmpty()
                               ? statusText_->text() + QStringLiteral(" \u00b7 ") + text
@@ -545,18 +545,18 @@ QString MyHomePage::showStatusNote(const QString& text) {
     return shown;
 }
 
-void MyHomePage::withdrawStatusNote(const QString& shown) {
+void MainScreen::withdrawStatusNote(const QString& shown) {
     if (statusText_->text() == shown) statusText_->hide();
 }
 
-void MyHomePage::showSkippedDetails() {
+void MainScreen::showSkippedDetails() {
     FormDialog dialog(this, QStringLiteral("skippedFilesDialog"), QStringLiteral("Files not read"),
                       560);
     auto* list = new QPlainTextEdit(&dialog);
     list->setReadOnly(true);
     list->setLineWrapMode(QPlainTextEdit::NoWrap);
     QStringList lines;
-    for (const SkippedFile& file : gdm.skippedFiles()) {
+    for (const SkippedFile& file : session_.skippedFiles()) {
         lines << QStringLiteral("%1: %2").arg(file.path, file.reason);
     }
     list->setPlainText(lines.join(QLatin1Char('\n')));
@@ -567,34 +567,34 @@ void MyHomePage::showSkippedDetails() {
     takeFocus();
 }
 
-void MyHomePage::onWindowClose() {
+void MainScreen::onWindowClose() {
     keeping_->finish();
-    gdm.storeScreenToSettings();
-    gdm.saveSettings();
+    session_.storeScreenToSettings();
+    session_.saveSettings();
     if (!platform_.window) return;
     platform_.window->setPreventClose(false);
     platform_.window->close();
 }
 
-void MyHomePage::calcSourceWidths() {
-    sourceTable_->calcWidths();
+void MainScreen::measureSongColumns() {
+    songTable_->calcWidths();
 }
 
-void MyHomePage::calcSetlistWidths() {
+void MainScreen::measureSetlistColumns() {
     setlistTable_->calcWidths();
 }
 
-void MyHomePage::onSourceHintClicked() {
-    hpm.sourceUnselectAll();
+void MainScreen::onSongHintClicked() {
+    workspace_.unselectAllSongs();
     redraw();
 }
 
-void MyHomePage::onSetlistHintClicked() {
-    hpm.songUnselectAll();
+void MainScreen::onSetlistHintClicked() {
+    workspace_.unselectAllSetlistRows();
     redraw();
 }
 
-QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
+QAction* MainScreen::buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
                                     std::function<void()> onTap,
                                     const std::optional<QString>& value) {
     QAction* action = menu.addAction(style::materialIcon(icon), text);
@@ -604,15 +604,15 @@ QAction* MyHomePage::buildPopupItem(QMenu& menu, const QString& icon, const QStr
     return action;
 }
 
-void MyHomePage::buildSourceSelector(QMenu& menu) {
-    for (const SongList& list : hpm.getSelectorList()) {
+void MainScreen::buildSourceSelector(QMenu& menu) {
+    for (const SongList& list : workspace_.getSelectorList()) {
         // The same icon and label as the selector button shows for the list.
         buildPopupItem(menu, selectorIcon(list.kind), selectorLabel(list),
                        [this, list] { onListSelected(list); });
     }
 }
 
-void MyHomePage::showListMenu() {
+void MainScreen::showListMenu() {
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("listMenu"));
     buildSourceSelector(menu);
@@ -620,19 +620,19 @@ void MyHomePage::showListMenu() {
     takeFocus();
 }
 
-void MyHomePage::onListSelected(const SongList& list) {
-    hpm.loadSource(list);
-    calcSourceWidths();
+void MainScreen::onListSelected(const SongList& list) {
+    workspace_.showList(list);
+    measureSongColumns();
     redraw();
-    sourceTable_->view()->scrollToTop();
+    songTable_->view()->scrollToTop();
 }
 
-void MyHomePage::reportFailure(const QString& title, const QString& reason) {
+void MainScreen::reportFailure(const QString& title, const QString& reason) {
     FormDialog::showMessage(this, QStringLiteral("failureMessage"), title, reason);
     takeFocus();
 }
 
-void MyHomePage::keyPressEvent(QKeyEvent* event) {
+void MainScreen::keyPressEvent(QKeyEvent* event) {
     if (stack_->currentWidget() != homeScreen_) {
         QWidget::keyPressEvent(event);
         return;

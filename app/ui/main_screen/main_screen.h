@@ -2,8 +2,8 @@
 
 // The main window's one screen: the song table on the left, the working setlist on the right,
 // the commands above the setlist and the navigation drawer. The screen keeps only presentation
-// state; after every action it is refreshed as a whole from HomePageManager and
-// GlobalDataManager.
+// state; after every action it is refreshed as a whole from Workspace and
+// Session.
 
 #include "workspace/workspace.h"
 #include "session/session.h"
@@ -35,20 +35,20 @@ class SetShapeStrip;
 class SongTable;
 class TableKeys;
 
-class MyHomePage : public QWidget {
+class MainScreen : public QWidget {
     Q_OBJECT
 public:
-    MyHomePage(HomePageManager& hpm, GlobalDataManager& gdm, const PlatformServices& platform,
+    MainScreen(Workspace& workspace, Session& session, const PlatformServices& platform,
                QWidget* parent = nullptr);
-    ~MyHomePage() override;
+    ~MainScreen() override;
 
     // The workspace the screen shows, the session it belongs to and the platform it runs on.
-    HomePageManager& workspace() const { return hpm; }
-    GlobalDataManager& session() const { return gdm; }
+    Workspace& workspace() const { return workspace_; }
+    Session& session() const { return session_; }
     const PlatformServices& platform() const { return platform_; }
 
     // Pieces of the screen, for the drawer, the settings page and tests.
-    SongTable* sourceTable() const { return sourceTable_; }
+    SongTable* songTable() const { return songTable_; }
     SongTable* setlistTable() const { return setlistTable_; }
     QToolButton* loadButton() const { return loadButtonKey_; }
     QToolButton* listSelector() const { return listSelector_; }
@@ -83,13 +83,13 @@ public:
 
     // --- Lifecycle and layout (main_screen.cpp)
     void doPostInit();
-    void startupSourceLoad();
+    void loadStartupSource();
     // Loads the named source off the user-interface thread. Progress shows only when the load
     // takes a noticeable time. Only the newest request is installed; then the afterInstall steps
     // of the requests for that same source made since the last installed one run in request
     // order (a request for another source drops the steps before it), the screen is redrawn and
     // loadFinished() is emitted.
-    void runSourceLoad(const QString& name, std::function<void()> afterInstall);
+    void loadInBackground(const QString& name, std::function<void()> afterInstall);
     void onWindowClose();
     void onListSelected(const SongList& list);
     void showListMenu();
@@ -99,18 +99,18 @@ public:
     QAction* buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
                             std::function<void()> onTap = {},
                             const std::optional<QString>& value = std::nullopt);
-    void calcSourceWidths();
-    void calcSetlistWidths();
+    void measureSongColumns();
+    void measureSetlistColumns();
     QString summaryText() const;
-    void onSourceHintClicked();
+    void onSongHintClicked();
     void onSetlistHintClicked();
 
     // --- Pointer and keyboard (interaction.cpp)
-    void onSourceClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void onSongClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
     void onSetlistClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
-    void onSourceRightClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
+    void onSongRightClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
     void onSetlistRightClick(int index, const QPoint& position, Qt::KeyboardModifiers modifiers);
-    void showSourceContextMenu(const QPoint& position);
+    void showSongContextMenu(const QPoint& position);
     void showSetlistContextMenu(int index, const QPoint& position);
     void addSelectedToList();
     void removeSelected();
@@ -141,7 +141,7 @@ public:
     void toggleColors();
 
 Q_SIGNALS:
-    // A load started with runSourceLoad has been installed and shown.
+    // A load started with loadInBackground has been installed and shown.
     void loadFinished();
 
 protected:
@@ -153,7 +153,7 @@ private:
     QWidget* buildLeftSide();
     QWidget* buildRightSide();
     void connectTables();
-    void onSourceLoaded();
+    void onLibraryLoaded();
     void showLoadProgress();
     void showSkippedFiles();
     void showSkippedDetails();
@@ -163,8 +163,8 @@ private:
     // Tells the user what went wrong in a command, in the logic's words.
     void reportFailure(const QString& title, const QString& reason);
 
-    HomePageManager& hpm;
-    GlobalDataManager& gdm;
+    Workspace& workspace_;
+    Session& session_;
     const PlatformServices platform_;
     NavigationDrawer* drawer_ = nullptr;
     QWidget* settingsPage_ = nullptr;
@@ -177,7 +177,7 @@ private:
     QLabel* titleLabel_ = nullptr;
     QLabel* fileChanged_ = nullptr;
     QToolButton* listSelector_ = nullptr;
-    SongTable* sourceTable_ = nullptr;
+    SongTable* songTable_ = nullptr;
     SongTable* setlistTable_ = nullptr;
     SearchField* searchField_ = nullptr;
     TableKeys* tableKeys_ = nullptr;

@@ -11,8 +11,8 @@
 #include <QLocale>
 #include <QShortcut>
 
-SearchField::SearchField(HomePageManager& hpm, QWidget* shortcutScope, QWidget* parent)
-    : QWidget(parent), hpm_(hpm) {
+SearchField::SearchField(Workspace& workspace, QWidget* shortcutScope, QWidget* parent)
+    : QWidget(parent), workspace_(workspace) {
     setObjectName(QStringLiteral("searchField"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +30,7 @@ SearchField::SearchField(HomePageManager& hpm, QWidget* shortcutScope, QWidget* 
             .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, &SearchField::onTextChanged);
-    connect(edit_, &QLineEdit::textEdited, this, [this] { stepsWhenTyped_ = hpm_.setlistSteps(); });
+    connect(edit_, &QLineEdit::textEdited, this, [this] { stepsWhenTyped_ = workspace_.setlistSteps(); });
 
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("searchCount"));
@@ -51,16 +51,16 @@ SearchField::SearchField(HomePageManager& hpm, QWidget* shortcutScope, QWidget* 
 }
 
 void SearchField::refresh() {
-    if (edit_->text() != hpm_.sourceQuery()) edit_->setText(hpm_.sourceQuery());
-    if (!hpm_.isSourceFiltered()) {
+    if (edit_->text() != workspace_.songQuery()) edit_->setText(workspace_.songQuery());
+    if (!workspace_.isSongTableFiltered()) {
         count_->hide();
         return;
     }
     // The words around the figures are English, so are the digit groups.
     const QLocale english(QLocale::English);
     count_->setText(QStringLiteral("%1 of %2")
-                        .arg(english.toString(hpm_.sourceRows().size()),
-                             english.toString(hpm_.sourceListSize())));
+                        .arg(english.toString(workspace_.songRows().size()),
+                             english.toString(workspace_.songListSize())));
     count_->show();
 }
 
@@ -72,16 +72,16 @@ void SearchField::focusAndSelect() {
 void SearchField::startWith(const QString& text) {
     edit_->setFocus(Qt::OtherFocusReason);
     edit_->setText(text);
-    stepsWhenTyped_ = hpm_.setlistSteps();
+    stepsWhenTyped_ = workspace_.setlistSteps();
 }
 
 bool SearchField::setlistChangedSinceTyping() const {
-    return hpm_.setlistSteps() != stepsWhenTyped_;
+    return workspace_.setlistSteps() != stepsWhenTyped_;
 }
 
 void SearchField::onTextChanged(const QString& text) {
-    if (text == hpm_.sourceQuery()) return;
-    hpm_.setSourceQuery(text);
+    if (text == workspace_.songQuery()) return;
+    workspace_.setSongQuery(text);
     Q_EMIT queryChanged();
 }
 

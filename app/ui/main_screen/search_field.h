@@ -1,12 +1,12 @@
 #pragma once
 
 // The search above the song table: a field that narrows the list shown there as the user types,
-// and how many of the list's rows match. The query itself lives in HomePageManager, so it
+// and how many of the list's rows match. The query itself lives in Workspace, so it
 // outlasts list switches and reloads; this widget shows it and reports what the user asks for.
 
 #include <QWidget>
 
-class HomePageManager;
+class Workspace;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -16,7 +16,7 @@ class SearchField : public QWidget {
 public:
     // Ctrl+F (Cmd+F on macOS) focuses the field while `shortcutScope` or a child of it has the
     // focus.
-    SearchField(HomePageManager& hpm, QWidget* shortcutScope, QWidget* parent = nullptr);
+    SearchField(Workspace& workspace, QWidget* shortcutScope, QWidget* parent = nullptr);
 
     QLineEdit* edit() const { return edit_; }
     QLabel* countLabel() const { return count_; }
@@ -47,8 +47,8 @@ private:
     // Whether Undo and Redo belong to the setlist: it has changed since the user last typed here.
     bool setlistChangedSinceTyping() const;
 
-    HomePageManager& hpm_;
-    quint64 stepsWhenTyped_ = 0;  // hpm_.setlistSteps() when the user last typed here
+    Workspace& workspace_;
+    quint64 stepsWhenTyped_ = 0;  // workspace_.setlistSteps() when the user last typed here
     QLineEdit* edit_ = nullptr;
     QLabel* count_ = nullptr;
 };

@@ -36,9 +36,9 @@ struct TempoScale {
     bool valid() const { return high > 0; }
 };
 
-TempoScale tempoScale(const QList<ListViewItem>& rows) {
+TempoScale tempoScale(const QList<TableRow>& rows) {
     TempoScale scale;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         const SetlistItem& item = *row.item;
         if (!item.isSong() || item.tempo <= 0) continue;
         if (!scale.valid()) {
@@ -51,9 +51,9 @@ TempoScale tempoScale(const QList<ListViewItem>& rows) {
     return scale;
 }
 
-qint64 energyScale(const QList<ListViewItem>& rows) {
+qint64 energyScale(const QList<TableRow>& rows) {
     qint64 top = kMinEnergyScale;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         if (row.item->isSong()) top = std::max(top, row.item->energy);
     }
     return top;
@@ -69,8 +69,8 @@ QString positiveOrDash(qint64 value) {
 
 }  // namespace
 
-SetShapeStrip::SetShapeStrip(HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent)
-    : QWidget(parent), hpm_(hpm), gdm_(gdm) {
+SetShapeStrip::SetShapeStrip(Workspace& workspace, Session& session, QWidget* parent)
+    : QWidget(parent), workspace_(workspace), session_(session) {
     setObjectName(QStringLiteral("setShapeStrip"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setFixedHeight(kHeight);
@@ -87,7 +87,7 @@ QSize SetShapeStrip::minimumSizeHint() const {
 }
 
 void SetShapeStrip::refresh() {
-    setVisible(gdm_.settings.showSetShape);
+    setVisible(session_.settings.showSetShape);
     update();
 }
 
@@ -96,10 +96,10 @@ QRectF SetShapeStrip::plotArea() const {
 }
 
 QList<SetShapeStrip::Mark> SetShapeStrip::marks() const {
-    const QList<ListViewItem>& rows = hpm_.setlistRows();
+    const QList<TableRow>& rows = workspace_.setlistRows();
     int songs = 0;
     int dividers = 0;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         if (row.item->isDivider) ++dividers;
         if (row.item->isSong()) ++songs;
     }
@@ -151,8 +151,8 @@ int SetShapeStrip::rowAt(const QPointF& pos) const {
 }
 
 QString SetShapeStrip::toolTipFor(int row) const {
-    if (row < 0 || row >= hpm_.setlistRows().size()) return QString();
-    const ListViewItem& line = hpm_.setlistRows()[row];
+    if (row < 0 || row >= workspace_.setlistRows().size()) return QString();
+    const TableRow& line = workspace_.setlistRows()[row];
     const SetlistItem& item = *line.item;
     QStringList lines;
     if (item.isDivider) {
@@ -206,7 +206,7 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
     painter.setPen(palette::kGrey300);
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 
-    const QList<ListViewItem>& rows = hpm_.setlistRows();
+    const QList<TableRow>& rows = workspace_.setlistRows();
     const QList<Mark> all = marks();
     QFont small = style::bodyFont();
     small.setPixelSize(10);
@@ -219,11 +219,11 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
     }
 
     const QRectF plot = plotArea();
-    const bool colours = gdm_.showColors;
+    const bool colours = session_.showColors;
     painter.setRenderHint(QPainter::Antialiasing, false);
     for (int i = 0; i < all.size(); ++i) {
         const Mark& mark = all[i];
-        const ListViewItem& row = rows[mark.row];
+        const TableRow& row = rows[mark.row];
         if (mark.isDivider) {
             const qreal mid = mark.slot.center().x();
             painter.fillRect(QRectF(mid - 1, plot.top() - kLabelBand + 2, 2,

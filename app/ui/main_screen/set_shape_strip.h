@@ -17,7 +17,7 @@ class SetShapeStrip : public QWidget {
 public:
     static constexpr int kHeight = 64;
 
-    SetShapeStrip(HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent = nullptr);
+    SetShapeStrip(Workspace& workspace, Session& session, QWidget* parent = nullptr);
 
     // Where a setlist row is drawn: a song's bar (a grey stub when it has no energy) inside its
     // slot, or a divider's gap. Instructions take no room.
@@ -53,6 +53,6 @@ protected:
 private:
     QRectF plotArea() const;
 
-    HomePageManager& hpm_;
-    GlobalDataManager& gdm_;
+    Workspace& workspace_;
+    Session& session_;
 };

@@ -14,16 +14,16 @@ constexpr int kNoteShownMs = 30000;
 
 }  // namespace
 
-SetlistKeeping::SetlistKeeping(MyHomePage& page)
+SetlistKeeping::SetlistKeeping(MainScreen& page)
     : QObject(&page),
       page_(page),
-      hpm_(page.workspace()),
+      workspace_(page.workspace()),
       store_(page.platform().folders ? page.platform().folders->appDataFolder() : QString()) {
     source_ = page.session().settings.currentSource;
-    connect(&hpm_, &HomePageManager::setlistChanged, this, [this] {
-        store_.keep(source_, hpm_.setlistState(), hpm_.seenVersion(hpm_.setlistName()));
+    connect(&workspace_, &Workspace::setlistChanged, this, [this] {
+        store_.keep(source_, workspace_.setlistState(), workspace_.seenVersion(workspace_.setlistName()));
     });
-    connect(&page, &MyHomePage::loadFinished, this, &SetlistKeeping::onLoadFinished);
+    connect(&page, &MainScreen::loadFinished, this, &SetlistKeeping::onLoadFinished);
     connect(&store_, &KeptSetlistStore::writeFailed, this,
             [this](const QString&, const QString& reason) {
                 // Once is enough; every further change would repeat it.
@@ -46,7 +46,7 @@ void SetlistKeeping::finish() {
 }
 
 void SetlistKeeping::onLoadFinished() {
-    HomePageManager& hpm = hpm_;
+    Workspace& workspace = workspace_;
     const QString current = page_.session().settings.currentSource;
     if (restored_ && current != source_ && page_.session().sourceExists(source_)) {
         // Another source: what is pending for the old one is written under its name first.
@@ -57,7 +57,7 @@ void SetlistKeeping::onLoadFinished() {
         return;
     }
     // Every load brings new records; the steps of the history follow them.
-    hpm.relinkHistory();
+    workspace.relinkHistory();
     if (!restored_) {
         restored_ = true;
         source_ = current;
@@ -68,30 +68,30 @@ void SetlistKeeping::onLoadFinished() {
     // The source was renamed (or removed) on the settings page: the working setlist stays and
     // is kept under the name the source has now.
     source_ = current;
-    store_.keep(source_, hpm.setlistState(), hpm.seenVersion(hpm.setlistName()));
+    store_.keep(source_, workspace.setlistState(), workspace.seenVersion(workspace.setlistName()));
 }
 
 void SetlistKeeping::bringBack(const QString& left) {
-    HomePageManager& hpm = hpm_;
+    Workspace& workspace = workspace_;
     const KeptSetlistStore::Restored kept =
         store_.restore(source_, page_.session().getAllSongs()->items);
     // Nothing kept (a first run, a new source) is a new, empty setlist.
     const SetlistState state =
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
     const bool atStart = left.isEmpty();
-    const bool hadSteps = hpm.history().canUndo() || hpm.history().canRedo();
+    const bool hadSteps = workspace.history().canUndo() || workspace.history().canRedo();
     if (atStart) {
-        hpm.replaceSetlist(state, QStringLiteral("Source Switch"));
+        workspace.replaceSetlist(state, QStringLiteral("Source Switch"));
     } else {
-        hpm.enterSource(left, source_, state);
+        workspace.enterSource(left, source_, state);
     }
     // The file may have changed while the setlist was kept: on another computer, in a closed
     // window, under another source.
-    const SetlistFileState fileState = workspace_refresh::compareWithFile(hpm, kept.fileVersion);
+    const SetlistFileState fileState = workspace_refresh::compareWithFile(workspace, kept.fileVersion);
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
-    if (atStart && !hadSteps) hpm.clearHistory();
-    page_.calcSetlistWidths();
+    if (atStart && !hadSteps) workspace.clearHistory();
+    page_.measureSetlistColumns();
     page_.redraw();
     if (page_.liveReload()) page_.liveReload()->tell(fileState);
 

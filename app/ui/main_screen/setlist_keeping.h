@@ -13,12 +13,12 @@
 #include <QString>
 #include <QTimer>
 
-class HomePageManager;
-class MyHomePage;
+class Workspace;
+class MainScreen;
 
 class SetlistKeeping : public QObject {
 public:
-    explicit SetlistKeeping(MyHomePage& page);
+    explicit SetlistKeeping(MainScreen& page);
     ~SetlistKeeping() override;
 
     KeptSetlistStore& store() { return store_; }
@@ -32,8 +32,8 @@ private:
     void bringBack(const QString& left);
     void showNote(const QString& text);
 
-    MyHomePage& page_;
-    HomePageManager& hpm_;
+    MainScreen& page_;
+    Workspace& workspace_;
     KeptSetlistStore store_;
     bool restored_ = false;
     QString source_;  // the source whose working setlist the window shows

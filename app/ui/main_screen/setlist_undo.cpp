@@ -26,7 +26,7 @@ QList<QKeySequence> redoKeys() {
 
 }  // namespace
 
-SetlistUndoActions::SetlistUndoActions(MyHomePage& page) : QObject(&page), page_(page) {
+SetlistUndoActions::SetlistUndoActions(MainScreen& page) : QObject(&page), page_(page) {
     // Within the window only; a text field with the focus keeps the keys for its own text.
     QWidget* home = &page;
     undo_ = new QAction(style::materialIcon(QStringLiteral("undo")), QString(), home);
@@ -73,7 +73,7 @@ void SetlistUndoActions::step(bool forward) {
     if (page_.pageStack()->currentWidget() != page_.homeScreen()) return;
     if (!(forward ? page_.workspace().redo() : page_.workspace().undo())) return;
     // The rows are new ones, with no selection and no anchor.
-    page_.calcSetlistWidths();
+    page_.measureSetlistColumns();
     page_.redraw();
 }
 

@@ -8,13 +8,13 @@
 #include <QObject>
 #include <QPoint>
 
-class MyHomePage;
+class MainScreen;
 class QAction;
 class QMenu;
 
 class SetlistUndoActions : public QObject {
 public:
-    explicit SetlistUndoActions(MyHomePage& page);
+    explicit SetlistUndoActions(MainScreen& page);
 
     QAction* undoAction() const { return undo_; }
     QAction* redoAction() const { return redo_; }
@@ -28,7 +28,7 @@ private:
     void step(bool forward);
     void showEmptyAreaMenu(const QPoint& viewportPos);
 
-    MyHomePage& page_;
+    MainScreen& page_;
     QAction* undo_;
     QAction* redo_;
 };

@@ -120,9 +120,9 @@ void SwitchButton::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // SettingsPage
 
-SettingsPage::SettingsPage(GlobalDataManager& gdm, FolderChooser& folderChooser,
+SettingsPage::SettingsPage(Session& session, FolderChooser& folderChooser,
                            UrlLauncher& urlLauncher, QWidget* parent)
-    : QWidget(parent), gdm_(gdm), folderChooser_(folderChooser), urlLauncher_(urlLauncher) {
+    : QWidget(parent), session_(session), folderChooser_(folderChooser), urlLauncher_(urlLauncher) {
     setObjectName(QStringLiteral("settingsPage"));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -237,7 +237,7 @@ QWidget* SettingsPage::buildLeftSide() {
     layout->addLayout(timeRow);
 
     connect(timeSlider_, &QSlider::valueChanged, this, [this](int position) {
-        gdm_.settings.timeBetween = qint64(position) * 20;
+        session_.settings.timeBetween = qint64(position) * 20;
         redraw();
     });
     // The value indicator while dragging: the seconds the position stands for.
@@ -276,7 +276,7 @@ QWidget* SettingsPage::buildLeftSide() {
     undatedRow->addWidget(undatedEdit_);
     layout->addLayout(undatedRow);
     connect(undatedEdit_, &QTimeEdit::timeChanged, this, [this](const QTime& time) {
-        gdm_.settings.undatedSongLength = QTime(0, 0).secsTo(time);
+        session_.settings.undatedSongLength = QTime(0, 0).secsTo(time);
         redraw();
     });
 
@@ -295,7 +295,7 @@ QWidget* SettingsPage::buildLeftSide() {
         row->addWidget(toggle);
         layout->addLayout(row);
         connect(toggle, &SwitchButton::toggled, this, [this, field](bool on) {
-            gdm_.settings.*field = on;
+            session_.settings.*field = on;
             redraw();
         });
         switches_.append({toggle, field});
@@ -443,7 +443,7 @@ QWidget* SettingsPage::buildRightSide() {
     name->setFont(nameFont);
     centred(name);
 
-    auto* version = new QLabel(gdm_.version, panel);
+    auto* version = new QLabel(session_.version, panel);
     version->setObjectName(QStringLiteral("versionLabel"));
     version->setFont(style::bodyFont(12));
     centred(version);
@@ -488,13 +488,13 @@ QWidget* SettingsPage::buildRightSide() {
 void SettingsPage::redraw() {
     {
         const QSignalBlocker blockSlider(timeSlider_);
-        timeSlider_->setValue(sliderPosition(gdm_.settings.timeBetween));
-        timeValue_->setText(QString::number(gdm_.settings.timeBetween));
+        timeSlider_->setValue(sliderPosition(session_.settings.timeBetween));
+        timeValue_->setText(QString::number(session_.settings.timeBetween));
         const QSignalBlocker blockUndated(undatedEdit_);
-        undatedEdit_->setTime(QTime(0, 0).addSecs(int(gdm_.settings.undatedSongLength)));
+        undatedEdit_->setTime(QTime(0, 0).addSecs(int(session_.settings.undatedSongLength)));
         for (const auto& [toggle, field] : std::as_const(switches_)) {
             const QSignalBlocker blockToggle(toggle);
-            toggle->setChecked(gdm_.settings.*field);
+            toggle->setChecked(session_.settings.*field);
         }
     }
 
@@ -506,9 +506,9 @@ void SettingsPage::redraw() {
         row->deleteLater();
     }
     rows_.clear();
-    const QList<SourceEntry>& sources = gdm_.getSources();
+    const QList<SourceEntry>& sources = session_.getSources();
     for (const SourceEntry& entry : sources) {
-        QWidget* row = buildSourceRow(entry, entry.name == gdm_.settings.currentSource);
+        QWidget* row = buildSourceRow(entry, entry.name == session_.settings.currentSource);
         rowsLayout_->insertWidget(rows_.size(), row);
         rows_ << row;
     }
@@ -544,7 +544,7 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
     if (refuseTakenName) {
         // Names are how sources are told apart: two of one name could not both be chosen.
         dialog.refuseAcceptWhile(nameField, [this, nameField, name] {
-            return gdm_.sourceNameConflict(nameField->text(), name);
+            return session_.sourceNameConflict(nameField->text(), name);
         });
     } else {
         // A new source under a name that is taken replaces that source's folder: only once the
@@ -552,7 +552,7 @@ std::optional<SourceEntry> SettingsPage::getSourceInfo(const QString& title, con
         auto confirmed = std::make_shared<QString>();
         dialog.refuseAcceptWhile(nameField, [this, nameField, confirmed] {
             const QString typed = nameField->text();
-            if (typed.isEmpty() || !gdm_.sourceExists(typed) || typed == *confirmed) {
+            if (typed.isEmpty() || !session_.sourceExists(typed) || typed == *confirmed) {
                 return QString();
             }
             *confirmed = typed;
@@ -572,10 +572,10 @@ void SettingsPage::createSource() {
     const std::optional<SourceEntry> entry =
         getSourceInfo(QStringLiteral("Create new Source"), QString(), QString());
     if (!entry || entry->name.isEmpty()) return;
-    if (gdm_.sourceExists(entry->name)) {
-        gdm_.updateSource(entry->name, *entry);
+    if (session_.sourceExists(entry->name)) {
+        session_.updateSource(entry->name, *entry);
     } else {
-        gdm_.settings.sources.append(*entry);
+        session_.settings.sources.append(*entry);
     }
     redraw();
 }
@@ -584,13 +584,13 @@ void SettingsPage::editSource(const QString& name, const QString& path) {
     const std::optional<SourceEntry> entry =
         getSourceInfo(QStringLiteral("Edit Source properties"), name, path, true);
     if (!entry || entry->name.isEmpty()) return;
-    gdm_.updateSource(name, *entry);
-    if (gdm_.settings.currentSource == name) gdm_.settings.currentSource = entry->name;
+    session_.updateSource(name, *entry);
+    if (session_.settings.currentSource == name) session_.settings.currentSource = entry->name;
     redraw();
 }
 
 void SettingsPage::deleteSource(const QString& name) {
-    gdm_.deleteSource(name);
+    session_.deleteSource(name);
     redraw();
 }
 

@@ -35,7 +35,7 @@ protected:
 class SettingsPage : public QWidget {
     Q_OBJECT
 public:
-    SettingsPage(GlobalDataManager& gdm, FolderChooser& folderChooser, UrlLauncher& urlLauncher,
+    SettingsPage(Session& session, FolderChooser& folderChooser, UrlLauncher& urlLauncher,
                  QWidget* parent = nullptr);
 
     // The addresses behind the three links of the information panel.
@@ -52,7 +52,7 @@ public:
 
     // One widget per source, in the order shown. Each holds children named "sourceTitle",
     // "sourceSubtitle", "editSourceButton" and "deleteSourceButton".
-    const QList<QWidget*>& sourceRows() const { return rows_; }
+    const QList<QWidget*>& songRows() const { return rows_; }
 
     void createSource();
     void editSource(const QString& name, const QString& path);
@@ -81,7 +81,7 @@ private:
     QWidget* buildRightSide();
     QWidget* buildSourceRow(const SourceEntry& entry, bool active);
 
-    GlobalDataManager& gdm_;
+    Session& session_;
     FolderChooser& folderChooser_;
     UrlLauncher& urlLauncher_;
 

@@ -102,7 +102,7 @@ void placeOnScreens(Settings& settings) {
 
 }  // namespace
 
-void MyApp::build(QMainWindow& window) {
+void Application::build(QMainWindow& window) {
     window.setWindowTitle(QStringLiteral("Corvelle"));
     // Title bars, task bars and window switchers show the logo; every dialog inherits it.
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/pictures/brantor_256.png")));
@@ -113,9 +113,9 @@ void MyApp::build(QMainWindow& window) {
     clock_times::setClockLocale(QLocale::system());
 
     ServiceLocator& registry = ServiceLocator::instance();
-    auto& gdm = registry.get<GlobalDataManager>();
-    auto& hpm = registry.get<HomePageManager>();
-    window.setCentralWidget(new MyHomePage(hpm, gdm, gdm.platform(), &window));
+    auto& session = registry.get<Session>();
+    auto& workspace = registry.get<Workspace>();
+    window.setCentralWidget(new MainScreen(workspace, session, session.platform(), &window));
 }
 
 namespace corvelle {
@@ -137,35 +137,35 @@ void main(QMainWindow& window, const QString& folder) {
     const PlatformServices platform = holder.services();
 
     setupServices(platform);
-    auto& gdm = ServiceLocator::instance().get<GlobalDataManager>();
-    gdm.initGlobals();
+    auto& session = ServiceLocator::instance().get<Session>();
+    session.initGlobals();
     if (!folder.isEmpty()) {
         // Loaded by the home screen like any current source, and saved once it is in.
-        gdm.settings.currentSource = gdm.addFolderSource(folder, folderSourceName(folder));
+        session.settings.currentSource = session.addFolderSource(folder, folderSourceName(folder));
     }
 
     WindowService& windowService = *platform.window;
     windowService.ensureInitialized();
-    placeOnScreens(gdm.settings);
-    windowService.setPosition(QPointF(gdm.settings.winX, gdm.settings.winY));
-    windowService.setSize(QSizeF(gdm.settings.winWidth, gdm.settings.winHeight));
+    placeOnScreens(session.settings);
+    windowService.setPosition(QPointF(session.settings.winX, session.settings.winY));
+    windowService.setSize(QSizeF(session.settings.winWidth, session.settings.winHeight));
     windowService.setMinimumSize(QSizeF(kMinWidth, kMinHeight));
     windowService.waitUntilReadyToShow([&windowService] {
         windowService.show();
         windowService.focus();
     });
 
-    MyApp::build(window);
+    Application::build(window);
 }
 
 void openHandedOver(QMainWindow& window, const QStringList& arguments) {
     const CommandLine commandLine = parseCommandLine(arguments);
-    auto* page = window.findChild<MyHomePage*>();
+    auto* page = window.findChild<MainScreen*>();
     if (page && commandLine.action == CommandLine::Action::run && !commandLine.folder.isEmpty()) {
-        GlobalDataManager& gdm = page->session();
+        Session& session = page->session();
         const QString name =
-            gdm.addFolderSource(commandLine.folder, folderSourceName(commandLine.folder));
-        gdm.saveSettings();
+            session.addFolderSource(commandLine.folder, folderSourceName(commandLine.folder));
+        session.saveSettings();
         page->switchSource(name);
     }
     if (window.isMinimized()) window.showNormal();

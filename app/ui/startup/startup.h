@@ -24,7 +24,7 @@ int exec(const QMainWindow& window);
 }  // namespace corvelle
 
 // The application's look and its home screen: title, colours, fonts and locale.
-class MyApp {
+class Application {
 public:
     // Applies the title, palette, fonts and locale to the application and the window, and puts
     // the home screen into the window.

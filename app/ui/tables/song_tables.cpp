@@ -32,17 +32,17 @@ QString positiveNumber(qint64 value) {
 
 // ---- SongTableModel ---------------------------------------------------------------------------
 
-SongTableModel::SongTableModel(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm,
+SongTableModel::SongTableModel(TableKind kind, Workspace& workspace, Session& session,
                                QObject* parent)
-    : QAbstractTableModel(parent), kind_(kind), hpm_(hpm), gdm_(gdm), columns_(currentColumns()) {}
+    : QAbstractTableModel(parent), kind_(kind), workspace_(workspace), session_(session), columns_(currentColumns()) {}
 
 QList<Column> SongTableModel::currentColumns() const {
-    return shownColumns(kind_, gdm_.settings.showKeyColumn, hpm_.setlistStart().has_value());
+    return shownColumns(kind_, session_.settings.showKeyColumn, workspace_.setlistStart().has_value());
 }
 
 int SongTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return kind_ == TableKind::setlist ? hpm_.setlistRows().size() : hpm_.sourceRows().size();
+    return kind_ == TableKind::setlist ? workspace_.setlistRows().size() : workspace_.songRows().size();
 }
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
@@ -53,9 +53,9 @@ int SongTableModel::columnCount(const QModelIndex& parent) const {
 QVariant SongTableModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= rowCount()) return QVariant();
     const Column column = columns_.at(index.column());
-    const QList<ListViewItem>& rows =
-        kind_ == TableKind::setlist ? hpm_.setlistRows() : hpm_.sourceRows();
-    const ListViewItem& row = rows.at(index.row());
+    const QList<TableRow>& rows =
+        kind_ == TableKind::setlist ? workspace_.setlistRows() : workspace_.songRows();
+    const TableRow& row = rows.at(index.row());
     const SetlistItem& item = *row.item;
 
     switch (role) {
@@ -106,7 +106,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
             QColor background = palette::kWhite;
             QColor text = palette::kBlack;
             if (column != Column::number) {
-                if (gdm_.showColors) background = palette::codeColor(item.color);
+                if (session_.showColors) background = palette::codeColor(item.color);
                 if (kind_ == TableKind::songs && row.used) {
                     text = palette::kGrey500;
                     background = palette::kWhite;
@@ -135,7 +135,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
             // A song that went away from the folder while the setlist names it shows that it is
             // meant to be a song.
             if (kind_ != TableKind::setlist || column != Column::title ||
-                !gdm_.dataLayer.isMissingSong(item)) {
+                !session_.library.isMissingSong(item)) {
                 return QVariant();
             }
             {
@@ -150,9 +150,9 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
     }
 }
 
-QVariant SongTableModel::toolTip(const ListViewItem& row, Column column) const {
+QVariant SongTableModel::toolTip(const TableRow& row, Column column) const {
     const SetlistItem& item = *row.item;
-    if (column == Column::title && gdm_.dataLayer.isMissingSong(item)) {
+    if (column == Column::title && session_.library.isMissingSong(item)) {
         // Which line will find the song again once its file is back.
         return QStringLiteral(
                    "Missing song: no song file in the folder matches the "
@@ -277,14 +277,14 @@ const QString kScrollBarSheet = palette::sheet(QStringLiteral(
 
 }  // namespace
 
-SongTable::SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm, QWidget* parent)
+SongTable::SongTable(TableKind kind, Workspace& workspace, Session& session, QWidget* parent)
     : QWidget(parent),
       kind_(kind),
       cellFont_(loadedCellFont()),
       measurer_(cellFont_),
       clockWidth_(clockColumnWidth(cellFont_)) {
-    hpm_ = &hpm;
-    model_ = new SongTableModel(kind, hpm, gdm, this);
+    workspace_ = &workspace;
+    model_ = new SongTableModel(kind, workspace, session, this);
     sliceTimer_ = new QTimer(this);
     sliceTimer_->setInterval(0);
     connect(sliceTimer_, &QTimer::timeout, this, &SongTable::measureSlice);
@@ -398,9 +398,9 @@ void SongTable::calcWidths() {
     sliceTimer_->stop();
     slicedRows_ = nullptr;
     const bool setlist = kind_ == TableKind::setlist;
-    const QList<ListViewItem>& shown = hpm_->sourceRows();
+    const QList<TableRow>& shown = workspace_->songRows();
     if (!setlist && shown.size() > ColumnMeasurer::kMeasuredAtOnce &&
-        shown.size() == hpm_->sourceListSize()) {
+        shown.size() == workspace_->songListSize()) {
         // Every row of a big list shown: a sample of the rows gives the typical widths and a
         // first widest at once, the rows' slices the widest within a few turns of the loop, so
         // the columns end as wide as measuring every text at once makes them.
@@ -420,13 +420,13 @@ void SongTable::calcWidths() {
         sliceTimer_->start();
         return;
     }
-    QStringList titles = setlist ? hpm_->getSetlistTitles() : hpm_->getSourceTitles();
-    QStringList artists = setlist ? hpm_->getSetlistArtists() : hpm_->getSourceArtists();
+    QStringList titles = setlist ? workspace_->setlistTableTitles() : workspace_->songTableTitles();
+    QStringList artists = setlist ? workspace_->setlistTableArtists() : workspace_->songTableArtists();
     const int artistColumn = model_->indexOf(Column::artist);
     if (setlist && model_->indexOf(Column::at) >= 0) {
         // A divider shows its section's times where songs show their artist.
         for (int row = 0; row < model_->rowCount(); ++row) {
-            if (hpm_->setlistRows()[row].item->isDivider) {
+            if (workspace_->setlistRows()[row].item->isDivider) {
                 artists << model_->data(model_->index(row, artistColumn)).toString();
             }
         }
@@ -437,11 +437,11 @@ void SongTable::calcWidths() {
 }
 
 void SongTable::measureSlice() {
-    const QList<ListViewItem>& rows = hpm_->sourceRows();
+    const QList<TableRow>& rows = workspace_->songRows();
     if (rows.constData() != slicedRows_ || rows.size() != slicedCount_) {
         // Sorted, refilled or written since: the slices start again over the rows as they are
         // now (the columns only widen meanwhile); rows a search hides are measured at once.
-        if (rows.size() != hpm_->sourceListSize()) {
+        if (rows.size() != workspace_->songListSize()) {
             calcWidths();
             return;
         }
@@ -567,7 +567,7 @@ void SongTable::showSortIndicator() {
     QHeaderView* header = view_->horizontalHeader();
     Column column = Column::number;
     Qt::SortOrder order = Qt::AscendingOrder;
-    switch (song_order::field(hpm_->currentSort())) {
+    switch (song_order::field(workspace_->currentSort())) {
         case song_order::Field::title:
             column = Column::title;
             break;
@@ -586,7 +586,7 @@ void SongTable::showSortIndicator() {
         case song_order::Field::none:
             break;
     }
-    if (song_order::isDescending(hpm_->currentSort())) order = Qt::DescendingOrder;
+    if (song_order::isDescending(workspace_->currentSort())) order = Qt::DescendingOrder;
     // The list's own order has no column to mark, nor a key order with the key column hidden.
     const int index = column == Column::number ? -1 : model_->indexOf(column);
     header->setSortIndicatorShown(index >= 0);

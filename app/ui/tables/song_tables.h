@@ -1,7 +1,7 @@
 #pragma once
 
 // The two tables of the main window: the song table on the left and the working setlist on the
-// right. Both are views over the rows HomePageManager holds; rows are built only when they come
+// right. Both are views over the rows Workspace holds; rows are built only when they come
 // into view.
 
 #include "tables/column_widths.h"
@@ -28,12 +28,12 @@ namespace tables {
 enum class Column;
 }
 
-// Table model over hpm.sourceRows() (TableKind::songs) or hpm.setlistRows() (TableKind::setlist).
+// Table model over workspace.songRows() (TableKind::songs) or workspace.setlistRows() (TableKind::setlist).
 // The setlist model also carries drag and drop of one row.
 class SongTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
-    SongTableModel(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm,
+    SongTableModel(TableKind kind, Workspace& workspace, Session& session,
                    QObject* parent = nullptr);
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -46,7 +46,7 @@ public:
     QStringList mimeTypes() const override;
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     // A row dropped into the gap `row` (or on a row) reports rowDropped(from, gap); the model
-    // itself does not move anything: the window calls HomePageManager::moveItem and refreshes.
+    // itself does not move anything: the window calls Workspace::moveItem and refreshes.
     bool dropMimeData(const QMimeData* data, Qt::DropAction action, int row, int column,
                       const QModelIndex& parent) override;
 
@@ -63,11 +63,11 @@ Q_SIGNALS:
 
 private:
     QList<tables::Column> currentColumns() const;
-    QVariant toolTip(const ListViewItem& row, tables::Column column) const;
+    QVariant toolTip(const TableRow& row, tables::Column column) const;
 
     TableKind kind_;
-    HomePageManager& hpm_;
-    GlobalDataManager& gdm_;
+    Workspace& workspace_;
+    Session& session_;
     QList<tables::Column> columns_;
 };
 
@@ -79,7 +79,7 @@ class QTimer;
 class SongTable : public QWidget {
     Q_OBJECT
 public:
-    SongTable(TableKind kind, HomePageManager& hpm, GlobalDataManager& gdm,
+    SongTable(TableKind kind, Workspace& workspace, Session& session,
               QWidget* parent = nullptr);
     ~SongTable() override;
 
@@ -88,7 +88,7 @@ public:
 
     // The rows changed: redraw from the model (widths stay as measured).
     void refresh();
-    // Measures the Title and Artist columns again (calcSourceWidths / calcSetlistWidths).
+    // Measures the Title and Artist columns again (measureSongColumns / measureSetlistColumns).
     void calcWidths();
     // After a few songs changed: widens the columns for their texts where they need it, and
     // leaves them as they are otherwise (measuring the whole library again grows with it).
@@ -140,7 +140,7 @@ private:
     void showSortIndicator();
 
     TableKind kind_;
-    HomePageManager* hpm_ = nullptr;
+    Workspace* workspace_ = nullptr;
     SongTableModel* model_ = nullptr;
     QTableView* view_ = nullptr;
     QFont cellFont_;
@@ -149,7 +149,7 @@ private:
     ColumnMeasure artist_;
     // The shown rows of a big list being measured a slice per turn of the loop, from
     // measuredUpTo_ on; they are read where they are, as long as they stay the same list.
-    const ListViewItem* slicedRows_ = nullptr;
+    const TableRow* slicedRows_ = nullptr;
     qsizetype slicedCount_ = 0;
     qsizetype measuredUpTo_ = 0;
     QTimer* sliceTimer_ = nullptr;

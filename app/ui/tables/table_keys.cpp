@@ -34,15 +34,15 @@ bool isNavigationKey(int key) {
     }
 }
 
-bool anySelected(const QList<ListViewItem>& rows) {
-    return std::any_of(rows.begin(), rows.end(), [](const ListViewItem& r) { return r.selected; });
+bool anySelected(const QList<TableRow>& rows) {
+    return std::any_of(rows.begin(), rows.end(), [](const TableRow& r) { return r.selected; });
 }
 
 }  // namespace
 
-TableKeys::TableKeys(MyHomePage& page, SearchField& search)
+TableKeys::TableKeys(MainScreen& page, SearchField& search)
     : QObject(&page), page_(page), search_(search) {
-    page.sourceTable()->setKeyHandler([this](QKeyEvent* event) { return songKey(event); });
+    page.songTable()->setKeyHandler([this](QKeyEvent* event) { return songKey(event); });
     page.setlistTable()->setKeyHandler([this](QKeyEvent* event) { return setlistKey(event); });
     connect(&search, &SearchField::queryChanged, this, [this] { onQueryChanged(); });
     connect(&search, &SearchField::downPressed, this, [this] { onSearchDown(); });
@@ -106,7 +106,7 @@ bool TableKeys::navigate(TableKind kind, QKeyEvent* event) {
     // As with a click: selecting in one table clears the other.
     const bool extend = held == Qt::ShiftModifier;
     if (kind == TableKind::songs) {
-        page_.workspace().moveSourceCursor(target, extend);
+        page_.workspace().moveSongCursor(target, extend);
     } else {
         page_.workspace().moveSetlistCursor(target, extend);
     }
@@ -117,15 +117,15 @@ bool TableKeys::navigate(TableKind kind, QKeyEvent* event) {
 }
 
 bool TableKeys::moveSetlistRows(int delta) {
-    HomePageManager& hpm = page_.workspace();
+    Workspace& workspace = page_.workspace();
     const int from = cursor(TableKind::setlist);
-    if (!hpm.moveSelectedItems(delta)) return true;
+    if (!workspace.moveSelectedItems(delta)) return true;
     if (from >= 0) setCursor(TableKind::setlist, from + delta);
     page_.redraw();
     int first = -1;
     int last = -1;
-    for (int i = 0; i < hpm.setlistRows().size(); ++i) {
-        if (!hpm.setlistRows()[i].selected) continue;
+    for (int i = 0; i < workspace.setlistRows().size(); ++i) {
+        if (!workspace.setlistRows()[i].selected) continue;
         if (first < 0) first = i;
         last = i;
     }
@@ -147,7 +147,7 @@ bool TableKeys::startSearch(QKeyEvent* event) {
 }
 
 int TableKeys::cursor(TableKind kind) const {
-    const QList<ListViewItem>& list = rows(kind);
+    const QList<TableRow>& list = rows(kind);
     const int own = anchor(kind);
     const int saved = cursor_[slot(kind)];
     if (saved >= 0 && saved < list.size() && list[saved].selected &&
@@ -167,44 +167,44 @@ void TableKeys::setCursor(TableKind kind, int row) {
 }
 
 int TableKeys::anchor(TableKind kind) const {
-    return kind == TableKind::songs ? page_.workspace().sourceAnchor()
+    return kind == TableKind::songs ? page_.workspace().songAnchor()
                                     : page_.workspace().setlistAnchor();
 }
 
-const QList<ListViewItem>& TableKeys::rows(TableKind kind) const {
-    return kind == TableKind::songs ? page_.workspace().sourceRows()
+const QList<TableRow>& TableKeys::rows(TableKind kind) const {
+    return kind == TableKind::songs ? page_.workspace().songRows()
                                     : page_.workspace().setlistRows();
 }
 
 SongTable* TableKeys::table(TableKind kind) const {
-    return kind == TableKind::songs ? page_.sourceTable() : page_.setlistTable();
+    return kind == TableKind::songs ? page_.songTable() : page_.setlistTable();
 }
 
 void TableKeys::onQueryChanged() {
     // The workspace let go of the song table's anchor with the query.
     page_.redraw();
-    page_.sourceTable()->view()->scrollToTop();
+    page_.songTable()->view()->scrollToTop();
 }
 
 void TableKeys::onSearchDown() {
-    HomePageManager& hpm = page_.workspace();
-    hpm.sourceUnselectAll();
-    hpm.songUnselectAll();
-    if (!hpm.sourceRows().isEmpty()) {
-        hpm.pressSourceRow(0, RowPress::pick);
+    Workspace& workspace = page_.workspace();
+    workspace.unselectAllSongs();
+    workspace.unselectAllSetlistRows();
+    if (!workspace.songRows().isEmpty()) {
+        workspace.pressSongRow(0, RowPress::pick);
         setCursor(TableKind::songs, 0);
     }
-    page_.sourceTable()->view()->setFocus(Qt::OtherFocusReason);
+    page_.songTable()->view()->setFocus(Qt::OtherFocusReason);
     page_.redraw();
-    page_.sourceTable()->view()->scrollToTop();
+    page_.songTable()->view()->scrollToTop();
 }
 
 void TableKeys::onSearchReturn() {
-    HomePageManager& hpm = page_.workspace();
-    if (!anySelected(hpm.sourceRows())) {
+    Workspace& workspace = page_.workspace();
+    if (!anySelected(workspace.songRows())) {
         // With nothing selected, RETURN takes the match only when there is no doubt which.
-        if (hpm.sourceRows().size() != 1) return;
-        hpm.sourceSelect(0);
+        if (workspace.songRows().size() != 1) return;
+        workspace.selectSong(0);
     }
     page_.addSelectedToList();
     // The next letters typed start the next search.

@@ -9,13 +9,13 @@
 
 #include <QObject>
 
-class MyHomePage;
+class MainScreen;
 class QKeyEvent;
 class SearchField;
 
 class TableKeys : public QObject {
 public:
-    TableKeys(MyHomePage& page, SearchField& search);
+    TableKeys(MainScreen& page, SearchField& search);
 
     // A key pressed while the song table, the setlist or the window itself has the focus; true
     // when taken.
@@ -32,14 +32,14 @@ private:
     int cursor(TableKind kind) const;
     void setCursor(TableKind kind, int row);
     int anchor(TableKind kind) const;
-    const QList<ListViewItem>& rows(TableKind kind) const;
+    const QList<TableRow>& rows(TableKind kind) const;
     SongTable* table(TableKind kind) const;
 
     void onQueryChanged();
     void onSearchDown();
     void onSearchReturn();
 
-    MyHomePage& page_;
+    MainScreen& page_;
     SearchField& search_;
     int cursor_[2] = {-1, -1};
     int cursorAnchor_[2] = {-1, -1};

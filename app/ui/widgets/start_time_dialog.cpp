@@ -64,10 +64,10 @@ std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> 
     return StartTimeAnswer{clock_times::parseTimeOfDay(field->text())};
 }
 
-bool editStartTime(QWidget* parent, HomePageManager& hpm) {
+bool editStartTime(QWidget* parent, Workspace& workspace) {
     const std::optional<StartTimeAnswer> answer =
-        getStartTime(parent, hpm.setlistStart(), hpm.runningTime());
-    if (!answer || answer->minutes == hpm.setlistStart()) return false;
-    hpm.setStartTime(answer->minutes);
+        getStartTime(parent, workspace.setlistStart(), workspace.runningTime());
+    if (!answer || answer->minutes == workspace.setlistStart()) return false;
+    workspace.setStartTime(answer->minutes);
     return true;
 }

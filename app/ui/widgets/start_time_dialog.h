@@ -21,4 +21,4 @@ std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> 
                                             qint64 runningTime);
 
 // Asks for the working setlist's start time and sets it; true when it changed.
-bool editStartTime(QWidget* parent, HomePageManager& hpm);
+bool editStartTime(QWidget* parent, Workspace& workspace);

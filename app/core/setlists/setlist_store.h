@@ -9,7 +9,7 @@
 #include <QIODevice>
 #include <QString>
 
-namespace file_operations {
+namespace setlist_store {
 
 // Why the name cannot be used as a file name inside "Setlists", in words for the user; "" when it
 // can. Refused: nothing or only blank space, a path separator, "." or "..", control characters.
@@ -48,4 +48,4 @@ bool writeAll(QIODevice& device, const QByteArray& bytes, QString* errorText = n
 // Path of the printable page for the source folder; "" when no folder is given.
 QString htmlFilePath(const QString& sourceFolder);
 
-}  // namespace file_operations
+}  // namespace setlist_store

@@ -1,5 +1,5 @@
 #include "library/library.h"
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 #include "setlists/setlist_file.h"
 #include "support/test_support.h"
 
@@ -24,9 +24,9 @@ enum class Writer { Setlist, Page };
 
 int write(Writer writer, const QString& folder, QString* errorText) {
     if (writer == Writer::Page) {
-        return file_operations::saveHTMLFile(folder, QStringLiteral("<p>new"), errorText);
+        return setlist_store::saveHTMLFile(folder, QStringLiteral("<p>new"), errorText);
     }
-    return file_operations::saveSetlist(
+    return setlist_store::saveSetlist(
         folder, makeSetlist(QStringLiteral("Gig"), {songItem(QStringLiteral("a.cho"))}), errorText);
 }
 
@@ -50,7 +50,7 @@ void addWriterRows() {
 
 }  // namespace
 
-class TestFileOperations : public QObject {
+class TestSetlistStore : public QObject {
     Q_OBJECT
 
 private slots:
@@ -73,7 +73,7 @@ private slots:
     void htmlFilePath();
 };
 
-void TestFileOperations::setlistText_data() {
+void TestSetlistStore::setlistText_data() {
     QTest::addColumn<QList<SetlistItemPtr>>("items");
     QTest::addColumn<QString>("text");
 
@@ -110,33 +110,33 @@ void TestFileOperations::setlistText_data() {
     }()} << "x\n";
 }
 
-void TestFileOperations::setlistText() {
+void TestSetlistStore::setlistText() {
     QFETCH(QList<SetlistItemPtr>, items);
     QTEST(setlist_file::text(makeSetlist("Gig", items)), "text");
 }
 
-void TestFileOperations::roundTrip() {
+void TestSetlistStore::roundTrip() {
     TempFolder folder;
     folder.write(QStringLiteral("Angie.pro"), "{title: Angie}\n");
     folder.write(QStringLiteral("Rain.cho"), "{title: Rain}\n");
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     const QList<SetlistItemPtr>& songs = data.source.allSongs->items;
     const Setlist setlist = makeSetlist(
         "Gig.late", {songs[1], SetlistItem::nonSong("Set 2", " Short break \nLights down", true),
                      songs[0], SetlistItem::nonSong("Thank - the crew", "", false)});
     QString error;
-    QCOMPARE(file_operations::saveSetlist(folder.path(), setlist, &error), 0);
+    QCOMPARE(setlist_store::saveSetlist(folder.path(), setlist, &error), 0);
     QVERIFY(error.isEmpty());
     QVERIFY(QFileInfo::exists(folder.filePath("Setlists/Gig.late.txt")));
 
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(describe(data.getSetlist("Gig.late")->items),
              (QStringList{"S:Rain.cho", "D:Set 2|Short break\nLights down\n", "S:Angie.pro",
                           "I:Thank - the crew|"}));
 }
 
-void TestFileOperations::readerAndWriterNameFilesAlike_data() {
+void TestSetlistStore::readerAndWriterNameFilesAlike_data() {
     QTest::addColumn<QString>("listed");
     QTest::addColumn<QString>("setlist");  // "" when the file holds no setlist
     QTest::newRow("as written") << "Gig.txt"
@@ -155,47 +155,47 @@ void TestFileOperations::readerAndWriterNameFilesAlike_data() {
 
 // The load and the save share one rule for a setlist file's name: the setlist a file gives is the
 // one whose save goes back into that file.
-void TestFileOperations::readerAndWriterNameFilesAlike() {
+void TestSetlistStore::readerAndWriterNameFilesAlike() {
     QFETCH(QString, listed);
     QFETCH(QString, setlist);
     QCOMPARE(setlist_file::setlistNameOf(listed).value_or(QString()), setlist);
     TempFolder folder;
     folder.write(QStringLiteral("Setlists/") + listed, "- Talk -\n");
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.getSetlistNames(), setlist.isEmpty() ? QStringList() : QStringList{setlist});
     if (setlist.isEmpty()) return;
-    QCOMPARE(QFileInfo(file_operations::setlistFilePath(folder.path(), setlist)).fileName(),
+    QCOMPARE(QFileInfo(setlist_store::setlistFilePath(folder.path(), setlist)).fileName(),
              QFileInfo(folder.filePath(QStringLiteral("Setlists/") + listed)).fileName());
 }
 
 // A song file that is away (renamed, not yet synced) while the setlist is saved: the line that
 // named it goes back unchanged, and names the song again once the file is back.
-void TestFileOperations::lineOfMissingSongSurvivesSave() {
+void TestSetlistStore::lineOfMissingSongSurvivesSave() {
     TempFolder folder;
     folder.write("Angie.pro", "{title: Angie}\n");
     folder.write("Setlists/Gig.txt", "Rain\n- Rain -\nAngie\n");
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     const SetlistPtr gig = data.getSetlist("Gig");
     QCOMPARE(describe(gig->items), (QStringList{"I:Rain|", "I:Rain|", "S:Angie.pro"}));
     QVERIFY(gig->items[0]->bareLine);
     QVERIFY(!gig->items[1]->bareLine);
 
-    QCOMPARE(file_operations::saveSetlist(folder.path(), *gig), 0);
+    QCOMPARE(setlist_store::saveSetlist(folder.path(), *gig), 0);
     QCOMPARE(folder.read("Setlists/Gig.txt"), QByteArray("Rain\n- Rain -\nAngie\n"));
 
     folder.write("Rain.cho", "{title: Rain}\n");
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(describe(data.getSetlist("Gig")->items),
              (QStringList{"S:Rain.cho", "I:Rain|", "S:Angie.pro"}));
 }
 
-void TestFileOperations::savesIntoNewSetlistsFolder_data() {
+void TestSetlistStore::savesIntoNewSetlistsFolder_data() {
     addWriterRows();
 }
 
-void TestFileOperations::savesIntoNewSetlistsFolder() {
+void TestSetlistStore::savesIntoNewSetlistsFolder() {
     QFETCH(Writer, writer);
     TempFolder folder;
     QString error;
@@ -210,11 +210,11 @@ void TestFileOperations::savesIntoNewSetlistsFolder() {
              1);
 }
 
-void TestFileOperations::replacesOlderFile_data() {
+void TestSetlistStore::replacesOlderFile_data() {
     addWriterRows();
 }
 
-void TestFileOperations::replacesOlderFile() {
+void TestSetlistStore::replacesOlderFile() {
     QFETCH(Writer, writer);
     TempFolder folder;
     folder.write(target(writer), QByteArray(4096, 'x'));
@@ -223,11 +223,11 @@ void TestFileOperations::replacesOlderFile() {
              writer == Writer::Page ? QByteArray("<p>new") : QByteArray("a\n"));
 }
 
-void TestFileOperations::noSourceFolder_data() {
+void TestSetlistStore::noSourceFolder_data() {
     addWriterRows();
 }
 
-void TestFileOperations::noSourceFolder() {
+void TestSetlistStore::noSourceFolder() {
     QFETCH(Writer, writer);
     const QString before = QDir::currentPath();
     QTemporaryDir cwd;
@@ -240,7 +240,7 @@ void TestFileOperations::noSourceFolder() {
     QVERIFY(QDir(cwd.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-void TestFileOperations::unsafeNamesAreRefused_data() {
+void TestSetlistStore::unsafeNamesAreRefused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("safe");
     QTest::newRow("plain") << "Friday gig" << true;
@@ -265,20 +265,20 @@ void TestFileOperations::unsafeNamesAreRefused_data() {
     QTest::newRow("C1 control") << QStringLiteral("a\u0085") << false;
 }
 
-void TestFileOperations::unsafeNamesAreRefused() {
+void TestSetlistStore::unsafeNamesAreRefused() {
     QFETCH(QString, name);
     QFETCH(bool, safe);
-    QCOMPARE(file_operations::isSafeSetlistName(name), safe);
+    QCOMPARE(setlist_store::isSafeSetlistName(name), safe);
     if (safe) return;
     TempFolder folder;
     QString error;
-    QCOMPARE(file_operations::saveSetlist(folder.path(), makeSetlist(name, {}), &error), -1);
+    QCOMPARE(setlist_store::saveSetlist(folder.path(), makeSetlist(name, {}), &error), -1);
     QVERIFY(!error.isEmpty());
-    QCOMPARE(error, file_operations::setlistNameProblem(name));
+    QCOMPARE(error, setlist_store::setlistNameProblem(name));
     QVERIFY(QDir(folder.path()).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
 }
 
-void TestFileOperations::failedWriteKeepsOldContent_data() {
+void TestSetlistStore::failedWriteKeepsOldContent_data() {
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<QString>("obstacle");  // what stands in the way of the write
     QTest::newRow("setlist, folder in place of the file") << Writer::Setlist << "dir";
@@ -291,7 +291,7 @@ void TestFileOperations::failedWriteKeepsOldContent_data() {
     QTest::newRow("page, read-only folder") << Writer::Page << "readonly";
 }
 
-void TestFileOperations::failedWriteKeepsOldContent() {
+void TestSetlistStore::failedWriteKeepsOldContent() {
     QFETCH(Writer, writer);
     QFETCH(QString, obstacle);
     TempFolder folder;
@@ -334,11 +334,11 @@ void TestFileOperations::failedWriteKeepsOldContent() {
     }
 }
 
-void TestFileOperations::htmlFilePath() {
-    QCOMPARE(file_operations::htmlFilePath("/music/Band"),
+void TestSetlistStore::htmlFilePath() {
+    QCOMPARE(setlist_store::htmlFilePath("/music/Band"),
              QStringLiteral("/music/Band/Setlists/output.html"));
-    QCOMPARE(file_operations::htmlFilePath(QString()), QString());
+    QCOMPARE(setlist_store::htmlFilePath(QString()), QString());
 }
 
-QTEST_GUILESS_MAIN(TestFileOperations)
-#include "tst_file_operations.moc"
+QTEST_GUILESS_MAIN(TestSetlistStore)
+#include "tst_setlist_store.moc"

@@ -4,32 +4,32 @@
 #include <QFile>
 #include <QtTest>
 
-using create_html::createHTML;
+using print_page::createHTML;
 
 namespace {
 
 // Rows are built field by field, the way the workspace leaves them after renumbering, so the
 // page is tested apart from the workspace logic.
-ListViewItem song(std::optional<int> number, const QString& title, const QString& artist,
+TableRow song(std::optional<int> number, const QString& title, const QString& artist,
                   const QString& color, qint64 duration, qint64 tempo, qint64 energy) {
-    ListViewItem row(SetlistItem::song(QString(), title, artist, color, duration, energy, tempo));
+    TableRow row(SetlistItem::song(QString(), title, artist, color, duration, energy, tempo));
     row.number = number;
     return row;
 }
 
-ListViewItem divider(const QString& title, int songs, qint64 time, double energy) {
-    ListViewItem row(SetlistItem::nonSong(title, "not printed\n", true));
+TableRow divider(const QString& title, int songs, qint64 time, double energy) {
+    TableRow row(SetlistItem::nonSong(title, "not printed\n", true));
     row.sectionSongs = songs;
     row.sectionTime = time;
     row.sectionEnergy = energy;
     return row;
 }
 
-ListViewItem instruction(const QString& title) {
-    return ListViewItem(SetlistItem::nonSong(title, "not printed either\n", false));
+TableRow instruction(const QString& title) {
+    return TableRow(SetlistItem::nonSong(title, "not printed either\n", false));
 }
 
-QList<ListViewItem> fixtureRows(const QString& name) {
+QList<TableRow> fixtureRows(const QString& name) {
     if (name == "setlist") {
         return {divider("Set 1", 2, 305, 4.0),
                 song(1, "Alpha", "Ann", "g", 245, 120, 4),
@@ -49,7 +49,7 @@ QByteArray readExpected(const QString& caseName) {
 
 }  // namespace
 
-class TestCreateHtml : public QObject {
+class TestPrintPage : public QObject {
     Q_OBJECT
 private slots:
     void wholePage_data();
@@ -66,7 +66,7 @@ private slots:
     void durationText();
 };
 
-void TestCreateHtml::wholePage_data() {
+void TestPrintPage::wholePage_data() {
     QTest::addColumn<QString>("caseName");
     QTest::addColumn<QString>("title");
     QTest::addColumn<qint64>("timeBetween");
@@ -76,7 +76,7 @@ void TestCreateHtml::wholePage_data() {
                            << "New Setlist" << qint64(0);
 }
 
-void TestCreateHtml::wholePage() {
+void TestPrintPage::wholePage() {
     QFETCH(QString, caseName);
     QFETCH(QString, title);
     QFETCH(qint64, timeBetween);
@@ -84,7 +84,7 @@ void TestCreateHtml::wholePage() {
     QCOMPARE(page.toUtf8(), readExpected(caseName));
 }
 
-void TestCreateHtml::escaping_data() {
+void TestPrintPage::escaping_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("escaped");
     QTest::newRow("title") << "Rock & Roll's Best"
@@ -101,7 +101,7 @@ void TestCreateHtml::escaping_data() {
 
 // The setlist title, a song title and artist, a divider and an instruction all go through the
 // same escaping.
-void TestCreateHtml::escaping() {
+void TestPrintPage::escaping() {
     QFETCH(QString, text);
     QFETCH(QString, escaped);
     const QString page = createHTML(
@@ -112,7 +112,7 @@ void TestCreateHtml::escaping() {
     QCOMPARE(page.count("<td>" + escaped + "</td>\n"), 4);
 }
 
-void TestCreateHtml::rowClass_data() {
+void TestPrintPage::rowClass_data() {
     QTest::addColumn<QString>("color");
     QTest::addColumn<bool>("showColors");
     QTest::addColumn<QString>("rowClass");
@@ -128,7 +128,7 @@ void TestCreateHtml::rowClass_data() {
     QTest::newRow("padded") << " r" << true << "whtback";
 }
 
-void TestCreateHtml::rowClass() {
+void TestPrintPage::rowClass() {
     QFETCH(QString, color);
     QFETCH(bool, showColors);
     QFETCH(QString, rowClass);
@@ -136,7 +136,7 @@ void TestCreateHtml::rowClass() {
     QVERIFY(page.contains("<table>\n<tr class=" + rowClass + ">\n<td class=\"cent\">1</td>\n"));
 }
 
-void TestCreateHtml::dividerEnergy_data() {
+void TestPrintPage::dividerEnergy_data() {
     QTest::addColumn<double>("energy");
     QTest::addColumn<QString>("cell");
     QTest::newRow("4.5") << 4.5 << "4.5";
@@ -145,7 +145,7 @@ void TestCreateHtml::dividerEnergy_data() {
     QTest::newRow("none") << 0.0 << "";
 }
 
-void TestCreateHtml::dividerEnergy() {
+void TestPrintPage::dividerEnergy() {
     QFETCH(double, energy);
     QFETCH(QString, cell);
     const QString page = createHTML("t", {divider("D", 1, 90, energy)}, 0, true);
@@ -155,7 +155,7 @@ void TestCreateHtml::dividerEnergy() {
                       cell + "</td>\n</tr></table>\n"));
 }
 
-void TestCreateHtml::summary_data() {
+void TestPrintPage::summary_data() {
     QTest::addColumn<QList<qint64>>("durations");
     QTest::addColumn<qint64>("timeBetween");
     QTest::addColumn<QString>("ending");
@@ -172,11 +172,11 @@ void TestCreateHtml::summary_data() {
 }
 
 // Dividers and instructions are mixed in; only songs count.
-void TestCreateHtml::summary() {
+void TestPrintPage::summary() {
     QFETCH(QList<qint64>, durations);
     QFETCH(qint64, timeBetween);
     QFETCH(QString, ending);
-    QList<ListViewItem> rows{divider("Set", int(durations.size()), 999, 2.0)};
+    QList<TableRow> rows{divider("Set", int(durations.size()), 999, 2.0)};
     for (qint64 duration : durations) {
         rows << song(int(rows.size()), "s", "a", "", duration, 0, 0) << instruction("i");
     }
@@ -184,7 +184,7 @@ void TestCreateHtml::summary() {
     QVERIFY2(page.endsWith("</table>\n" + ending), qPrintable(page.right(80)));
 }
 
-void TestCreateHtml::durationText_data() {
+void TestPrintPage::durationText_data() {
     QTest::addColumn<qint64>("seconds");
     QTest::addColumn<bool>("forceHours");
     QTest::addColumn<QString>("text");
@@ -198,12 +198,12 @@ void TestCreateHtml::durationText_data() {
     QTest::newRow("past 59 minutes") << qint64(3599) << false << "59:59";
 }
 
-void TestCreateHtml::durationText() {
+void TestPrintPage::durationText() {
     QFETCH(qint64, seconds);
     QFETCH(bool, forceHours);
     QFETCH(QString, text);
     QCOMPARE(durations::text(seconds, forceHours), text);
 }
 
-QTEST_GUILESS_MAIN(TestCreateHtml)
-#include "tst_create_html.moc"
+QTEST_GUILESS_MAIN(TestPrintPage)
+#include "tst_print_page.moc"

@@ -53,7 +53,7 @@ void writeLibrary(const TempFolder& folder) {
                  "alpha\n--- Set 1 ---\nbravo\n- Tune -\ncharlie\ndelta\n");
 }
 
-Rows selectedRows(const QList<ListViewItem>& rows) {
+Rows selectedRows(const QList<TableRow>& rows) {
     Rows selected;
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].selected) selected << i;
@@ -63,7 +63,7 @@ Rows selectedRows(const QList<ListViewItem>& rows) {
 
 }  // namespace
 
-class TestHomePage : public QObject, protected MainWindowFixture {
+class TestMainScreen : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
@@ -74,7 +74,7 @@ private:
     }
 
     SongTable* table(const QString& name) const {
-        return name == QLatin1String("songs") ? page->sourceTable() : page->setlistTable();
+        return name == QLatin1String("songs") ? page->songTable() : page->setlistTable();
     }
 
 private Q_SLOTS:
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
     void firstFrameAndStartupLoad() {
         makeManagersOverFolder();
-        page = std::make_unique<MyHomePage>(*hpm, *gdm, platform->services());
+        page = std::make_unique<MainScreen>(*workspace, *session, platform->services());
         // Before the first frame nothing is loaded yet.
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
         QCOMPARE(page->listSelector()->text(), QStringLiteral("All Songs"));
@@ -97,12 +97,12 @@ private Q_SLOTS:
         QCOMPARE(page->summaryLabel()->text(), QStringLiteral("0 songs; running time: 0:00"));
         QVERIFY(platform->window.preventClose);
 
-        QSignalSpy loaded(page.get(), &MyHomePage::loadFinished);
+        QSignalSpy loaded(page.get(), &MainScreen::loadFinished);
         page->show();
         QVERIFY(loaded.wait());
-        QCOMPARE(titles(hpm->sourceRows()),
+        QCOMPARE(titles(workspace->songRows()),
                  QStringList({"Alpha", "Bravo", "Charlie", "Delta", "Echo", "Foxtrot"}));
-        QCOMPARE(page->sourceTable()->model()->rowCount(), 6);
+        QCOMPARE(page->songTable()->model()->rowCount(), 6);
         QVERIFY(page->hasFocus());
     }
 
@@ -129,8 +129,8 @@ private Q_SLOTS:
                 QSKIP("this system offers no way to keep this user from reading a file");
         }
         start();
-        QCOMPARE(titles(hpm->sourceRows()), songs);
-        QCOMPARE(page->sourceTable()->model()->rowCount(), songs.size());
+        QCOMPARE(titles(workspace->songRows()), songs);
+        QCOMPARE(page->songTable()->model()->rowCount(), songs.size());
         auto* text = page->findChild<QLabel*>(QStringLiteral("statusText"));
         auto* link = page->findChild<QLabel*>(QStringLiteral("skippedDetailsLink"));
         QVERIFY(text && link);
@@ -215,14 +215,14 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         const bool songs = tableName == QLatin1String("songs");
-        const QList<ListViewItem>& own = songs ? hpm->sourceRows() : hpm->setlistRows();
-        const QList<ListViewItem>& other = songs ? hpm->setlistRows() : hpm->sourceRows();
-        const auto ownAnchor = [&] { return songs ? hpm->sourceAnchor() : hpm->setlistAnchor(); };
-        const auto otherAnchor = [&] { return songs ? hpm->setlistAnchor() : hpm->sourceAnchor(); };
-        for (int i : selectedBefore) songs ? hpm->sourceSelect(i) : hpm->songSelect(i);
-        songs ? hpm->songSelect(0) : hpm->sourceSelect(0);
-        WorkspaceSetUp::setSourceAnchor(*hpm, songs ? anchorBefore : 0);
-        WorkspaceSetUp::setSetlistAnchor(*hpm, songs ? 0 : anchorBefore);
+        const QList<TableRow>& own = songs ? workspace->songRows() : workspace->setlistRows();
+        const QList<TableRow>& other = songs ? workspace->setlistRows() : workspace->songRows();
+        const auto ownAnchor = [&] { return songs ? workspace->songAnchor() : workspace->setlistAnchor(); };
+        const auto otherAnchor = [&] { return songs ? workspace->setlistAnchor() : workspace->songAnchor(); };
+        for (int i : selectedBefore) songs ? workspace->selectSong(i) : workspace->selectSetlistRow(i);
+        songs ? workspace->selectSetlistRow(0) : workspace->selectSong(0);
+        WorkspaceSetUp::setSongAnchor(*workspace, songs ? anchorBefore : 0);
+        WorkspaceSetUp::setSetlistAnchor(*workspace, songs ? 0 : anchorBefore);
         page->redraw();
 
         UiScript script;
@@ -261,8 +261,8 @@ private Q_SLOTS:
                       [](QWidget* menu) { chooseMenuEntry(qobject_cast<QMenu*>(menu), "Delete"); });
         pressRow(page->setlistTable(), row, Qt::NoModifier, Qt::RightButton);
         QVERIFY(script.finished());
-        QCOMPARE(titles(hpm->setlistRows()), remaining);
-        QCOMPARE(hpm->setlistAnchor(), -1);
+        QCOMPARE(titles(workspace->setlistRows()), remaining);
+        QCOMPARE(workspace->setlistAnchor(), -1);
     }
 
     void contextMenuEntries_data() {
@@ -325,12 +325,12 @@ private Q_SLOTS:
     void addSelected() {
         QFETCH(QString, how);
         start();
-        SongTable* songs = page->sourceTable();
+        SongTable* songs = page->songTable();
         pressRow(songs, 4);
         pressRow(songs, 1, Qt::ControlModifier);
         pressRow(songs, 3, Qt::ControlModifier);
         pressRow(songs, 3);
-        QCOMPARE(selectedRows(hpm->sourceRows()), Rows({1, 3, 4}));
+        QCOMPARE(selectedRows(workspace->songRows()), Rows({1, 3, 4}));
 
         UiScript script;
         if (how == "return") {
@@ -344,9 +344,9 @@ private Q_SLOTS:
             pressRow(songs, 3, Qt::NoModifier, Qt::RightButton);
         }
         QVERIFY(script.finished());
-        QCOMPARE(titles(hpm->setlistRows()), QStringList({"Bravo", "Delta", "Echo"}));
+        QCOMPARE(titles(workspace->setlistRows()), QStringList({"Bravo", "Delta", "Echo"}));
         QCOMPARE(page->setlistTable()->model()->rowCount(), 3);
-        QCOMPARE(page->titleLabel()->text(), hpm->getSetlistTitle());
+        QCOMPARE(page->titleLabel()->text(), workspace->getSetlistTitle());
     }
 
     // Keys on a setlist with rows 2 and 4 selected and a song-table selection.
@@ -378,23 +378,23 @@ private Q_SLOTS:
         QFETCH(bool, selectionsCleared);
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->songSelect(2);
-        hpm->songSelect(4);
-        WorkspaceSetUp::setSetlistAnchor(*hpm, 2);
-        hpm->sourceSelect(5);
-        WorkspaceSetUp::setSourceAnchor(*hpm, 5);
+        workspace->selectSetlistRow(2);
+        workspace->selectSetlistRow(4);
+        WorkspaceSetUp::setSetlistAnchor(*workspace, 2);
+        workspace->selectSong(5);
+        WorkspaceSetUp::setSongAnchor(*workspace, 5);
         page->redraw();
 
         QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), QString(),
                         autoRepeat);
         QApplication::sendEvent(page.get(), &event);
 
-        QCOMPARE(hpm->setlistRows().size(), setlistLength);
+        QCOMPARE(workspace->setlistRows().size(), setlistLength);
         if (selectionsCleared) {
-            QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
-            QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
-            QCOMPARE(hpm->sourceAnchor(), -1);
-            QCOMPARE(hpm->setlistAnchor(), -1);
+            QCOMPARE(selectedRows(workspace->setlistRows()), Rows{});
+            QCOMPARE(selectedRows(workspace->songRows()), Rows{});
+            QCOMPARE(workspace->songAnchor(), -1);
+            QCOMPARE(workspace->setlistAnchor(), -1);
         }
     }
 
@@ -422,10 +422,10 @@ private Q_SLOTS:
         QFETCH(QStringList, dialogs);
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->songSelect(4);
+        workspace->selectSetlistRow(4);
         UiScript script;  // closes whatever opens
         doubleClickRow(page->setlistTable(), row, Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(titles(hpm->setlistRows()), remaining);
+        QCOMPARE(titles(workspace->setlistRows()), remaining);
         QCOMPARE(script.seen, dialogs);
     }
 
@@ -498,9 +498,9 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QCOMPARE(shownTitle, dialogTitle);
         QCOMPARE(shownInitial, initialTitle);
-        QCOMPARE(titles(hpm->setlistRows()), after);
-        QCOMPARE(selectedRows(hpm->setlistRows()), Rows{});
-        QCOMPARE(hpm->setlistAnchor(), -1);
+        QCOMPARE(titles(workspace->setlistRows()), after);
+        QCOMPARE(selectedRows(workspace->setlistRows()), Rows{});
+        QCOMPARE(workspace->setlistAnchor(), -1);
     }
 
     // Save as on the loaded setlist "Gig" after a change.
@@ -539,7 +539,7 @@ private Q_SLOTS:
         start();
         page->loadSetlist(QStringLiteral("Gig"));
         const QByteArray before = folder->read("Setlists/Gig.txt");
-        pressRow(page->sourceTable(), 4);
+        pressRow(page->songTable(), 4);
         page->addSelectedToList();
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
 
@@ -588,7 +588,7 @@ private Q_SLOTS:
         QFETCH(QString, answer);
         QFETCH(QStringList, dialogs);
         start();
-        pressRow(page->sourceTable(), 4);
+        pressRow(page->songTable(), 4);
         page->addSelectedToList();
         const QStringList filesBefore = QDir(folder->filePath("Setlists")).entryList(QDir::Files);
         UiScript script;
@@ -627,9 +627,9 @@ private Q_SLOTS:
         QFETCH(int, pagesOpened);
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        pressRow(page->sourceTable(), 4);
+        pressRow(page->songTable(), 4);
         page->addSelectedToList();
-        if (!folderKnown) gdm->currentSourcePath.clear();
+        if (!folderKnown) session->currentSourcePath.clear();
 
         UiScript script;  // closes the message, if any
         QTest::mouseClick(page->findChild<QToolButton*>(button), Qt::LeftButton);
@@ -653,13 +653,13 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QCOMPARE(entries, QStringList{"Gig"});
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig"));
-        QCOMPARE(hpm->setlistRows().size(), 6);
-        QVERIFY(hpm->sourceRows()[0].used);
+        QCOMPARE(workspace->setlistRows().size(), 6);
+        QVERIFY(workspace->songRows()[0].used);
 
         QTest::mouseClick(page->findChild<QToolButton*>("clearButton"), Qt::LeftButton);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(hpm->setlistRows().size(), 0);
-        QVERIFY(!hpm->sourceRows()[0].used);
+        QCOMPARE(workspace->setlistRows().size(), 0);
+        QVERIFY(!workspace->songRows()[0].used);
     }
 
     void listMenu_data() {
@@ -685,8 +685,8 @@ private Q_SLOTS:
         QFETCH(QString, icon);
         QFETCH(QStringList, songs);
         start();
-        hpm->loadSource(SongList::book(QStringLiteral("Ballads")));
-        pressRow(page->sourceTable(), 1);
+        workspace->showList(SongList::book(QStringLiteral("Ballads")));
+        pressRow(page->songTable(), 1);
 
         QStringList entries;
         UiScript script;
@@ -699,12 +699,12 @@ private Q_SLOTS:
         QCOMPARE(entries, QStringList({"All Songs", "Ballads", "Gig"}));
         QCOMPARE(page->listSelector()->text(), selectorText);
         QCOMPARE(page->listSelector()->icon().name(), icon);
-        QCOMPARE(titles(hpm->sourceRows()), songs);
-        QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
-        QCOMPARE(hpm->sourceAnchor(), -1);
+        QCOMPARE(titles(workspace->songRows()), songs);
+        QCOMPARE(selectedRows(workspace->songRows()), Rows{});
+        QCOMPARE(workspace->songAnchor(), -1);
         // Showing a list never touches the working setlist.
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
-        QCOMPARE(hpm->setlistRows().size(), 0);
+        QCOMPARE(workspace->setlistRows().size(), 0);
     }
 
     void hintLines_data() {
@@ -721,32 +721,32 @@ private Q_SLOTS:
         QFETCH(bool, songsCleared);
         start();
         page->loadSetlist(QStringLiteral("Gig"));
-        hpm->sourceSelect(1);
-        WorkspaceSetUp::setSourceAnchor(*hpm, 1);
-        hpm->songSelect(2);
-        WorkspaceSetUp::setSetlistAnchor(*hpm, 2);
+        workspace->selectSong(1);
+        WorkspaceSetUp::setSongAnchor(*workspace, 1);
+        workspace->selectSetlistRow(2);
+        WorkspaceSetUp::setSetlistAnchor(*workspace, 2);
         QLabel* line = nullptr;
         for (QLabel* label : page->findChildren<QLabel*>()) {
             if (label->text() == hint) line = label;
         }
         QVERIFY(line);
         QTest::mouseClick(line, Qt::LeftButton);
-        QCOMPARE(selectedRows(hpm->sourceRows()), songsCleared ? Rows{} : Rows{1});
-        QCOMPARE(hpm->sourceAnchor(), songsCleared ? -1 : 1);
-        QCOMPARE(selectedRows(hpm->setlistRows()), songsCleared ? Rows{2} : Rows{});
-        QCOMPARE(hpm->setlistAnchor(), songsCleared ? 2 : -1);
+        QCOMPARE(selectedRows(workspace->songRows()), songsCleared ? Rows{} : Rows{1});
+        QCOMPARE(workspace->songAnchor(), songsCleared ? -1 : 1);
+        QCOMPARE(selectedRows(workspace->setlistRows()), songsCleared ? Rows{2} : Rows{});
+        QCOMPARE(workspace->setlistAnchor(), songsCleared ? 2 : -1);
     }
 
     void headerClickSortsAndClears() {
         start();
-        pressRow(page->sourceTable(), 2);
-        QHeaderView* header = page->sourceTable()->view()->horizontalHeader();
+        pressRow(page->songTable(), 2);
+        QHeaderView* header = page->songTable()->view()->horizontalHeader();
         const int energy = 4;
         const QPoint pos(header->sectionViewportPosition(energy) + 10, header->height() / 2);
         QTest::mouseClick(header->viewport(), Qt::LeftButton, Qt::NoModifier, pos);
-        QCOMPARE(selectedRows(hpm->sourceRows()), Rows{});
-        QCOMPARE(hpm->sourceAnchor(), -1);
-        QVERIFY(hpm->currentSort() != Sort::original);
+        QCOMPARE(selectedRows(workspace->songRows()), Rows{});
+        QCOMPARE(workspace->songAnchor(), -1);
+        QVERIFY(workspace->currentSort() != Sort::original);
     }
 
     // The model reports the drop; the page moves the row and keeps the selection.
@@ -772,8 +772,8 @@ private Q_SLOTS:
         SongTableModel* model = page->setlistTable()->model();
         std::unique_ptr<QMimeData> data(model->mimeData({model->index(from, 0)}));
         QVERIFY(model->dropMimeData(data.get(), Qt::MoveAction, gap, 0, QModelIndex()));
-        QCOMPARE(titles(hpm->setlistRows()), after);
-        QCOMPARE(hpm->setlistAnchor(), 4);
+        QCOMPARE(titles(workspace->setlistRows()), after);
+        QCOMPARE(workspace->setlistAnchor(), 4);
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
     }
 
@@ -797,8 +797,8 @@ private Q_SLOTS:
         QFETCH(int, timeBetween);
         QFETCH(QString, summary);
         start();
-        gdm->settings.timeBetween = timeBetween;
-        for (int row : songs) hpm->sourceSelect(row);
+        session->settings.timeBetween = timeBetween;
+        for (int row : songs) workspace->selectSong(row);
         page->addSelectedToList();
         QCOMPARE(page->summaryLabel()->text(), summary);
     }
@@ -811,10 +811,10 @@ private Q_SLOTS:
         clock_times::setClockLocale(QLocale(QLocale::German, QLocale::Germany));
         const auto restoreClock = qScopeGuard([clock] { clock_times::setClockLocale(clock); });
         start();
-        hpm->sourceSelect(0);
-        hpm->sourceSelect(6);
+        workspace->selectSong(0);
+        workspace->selectSong(6);
         page->addSelectedToList();
-        hpm->setStartTime(20 * 60);
+        workspace->setStartTime(20 * 60);
         page->redraw();
         QCOMPARE(page->summaryLabel()->text(),
                  QStringLiteral("2 songs; running time: 3:00; starts 20:00, ends 20:06; "
@@ -867,7 +867,7 @@ private Q_SLOTS:
         window.maximized = state == "maximised";
         window.minimized = state == "minimised";
         window.fullScreen = state == "fullscreen";
-        gdm->settings.timeBetween = 40;
+        session->settings.timeBetween = 40;
         window.calls.clear();
 
         window.requestClose();
@@ -881,5 +881,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomePage)
-#include "tst_home_page.moc"
+QTEST_MAIN(TestMainScreen)
+#include "tst_main_screen.moc"

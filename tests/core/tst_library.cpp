@@ -36,7 +36,7 @@ void writeLookupLibrary(const TempFolder& folder) {
 
 }  // namespace
 
-class TestDataLayer : public QObject {
+class TestLibrary : public QObject {
     Q_OBJECT
 
 private slots:
@@ -78,7 +78,7 @@ private slots:
     void dataLayerSetlists();
 };
 
-void TestDataLayer::toInt_data() {
+void TestLibrary::toInt_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("value");
     QTest::newRow("plain") << "120" << qint64(120);
@@ -103,13 +103,13 @@ void TestDataLayer::toInt_data() {
     QTest::newRow("no-break spaces") << QStringLiteral("\u00A042\u3000") << qint64(42);
 }
 
-void TestDataLayer::toInt() {
+void TestLibrary::toInt() {
     QFETCH(QString, text);
     QFETCH(qint64, value);
-    QCOMPARE(data_layer::toInt(text), value);
+    QCOMPARE(library_text::toInt(text), value);
 }
 
-void TestDataLayer::tempoValue_data() {
+void TestLibrary::tempoValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("value");
     QTest::newRow("plain") << "120" << qint64(120);
@@ -127,13 +127,13 @@ void TestDataLayer::tempoValue_data() {
     QTest::newRow("other unit") << "120 km" << qint64(0);
 }
 
-void TestDataLayer::tempoValue() {
+void TestLibrary::tempoValue() {
     QFETCH(QString, text);
     QFETCH(qint64, value);
-    QCOMPARE(data_layer::tempoValue(text), value);
+    QCOMPARE(library_text::tempoValue(text), value);
 }
 
-void TestDataLayer::durationValue_data() {
+void TestLibrary::durationValue_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<qint64>("seconds");
     QTest::newRow("minutes and seconds") << "3:45" << qint64(225);
@@ -153,13 +153,13 @@ void TestDataLayer::durationValue_data() {
                                                      << std::numeric_limits<qint64>::min();
 }
 
-void TestDataLayer::durationValue() {
+void TestLibrary::durationValue() {
     QFETCH(QString, text);
     QFETCH(qint64, seconds);
-    QCOMPARE(data_layer::durationValue(text), seconds);
+    QCOMPARE(library_text::durationValue(text), seconds);
 }
 
-void TestDataLayer::readFile_data() {
+void TestLibrary::readFile_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QStringList>("lines");
     QTest::newRow("empty") << QByteArray() << QStringList();
@@ -180,7 +180,7 @@ void TestDataLayer::readFile_data() {
     QTest::newRow("utf-8") << QByteArray("Caf\xC3\xA9") << QStringList{QStringLiteral("Caf\u00E9")};
 }
 
-void TestDataLayer::readFile() {
+void TestLibrary::readFile() {
     QFETCH(QByteArray, bytes);
     QFETCH(QStringList, lines);
     TempFolder folder;
@@ -190,14 +190,14 @@ void TestDataLayer::readFile() {
     QVERIFY(error.isEmpty());
 }
 
-void TestDataLayer::readFileMissing() {
+void TestLibrary::readFileMissing() {
     TempFolder folder;
     QString error;
     QVERIFY(setlist_file::readLines(folder.filePath(QStringLiteral("none.txt")), &error).isEmpty());
     QVERIFY(!error.isEmpty());
 }
 
-void TestDataLayer::directives_data() {
+void TestLibrary::directives_data() {
     QTest::addColumn<QString>("fileName");
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QString>("title");
@@ -269,13 +269,13 @@ void TestDataLayer::directives_data() {
                                        << "" << qint64(0) << "" << qint64(0) << qint64(0) << none;
 }
 
-void TestDataLayer::directives() {
+void TestLibrary::directives() {
     QFETCH(QString, fileName);
     QFETCH(QByteArray, content);
     TempFolder folder;
     folder.write(fileName, content);
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.source.allSongs->items.size(), 1);
     const SetlistItemPtr s = data.source.allSongs->items.first();
     QCOMPARE(s->fileName, fileName);
@@ -300,7 +300,7 @@ void TestDataLayer::directives() {
     QCOMPARE(memberOf, expected);
 }
 
-void TestDataLayer::songFileSelection() {
+void TestLibrary::songFileSelection() {
     TempFolder folder;
     for (const char* name :
          {"Song.CHO", "notes.md", ".cho", ".hidden.cho", "b.ChoPro", "c.txt", "d.pro", "e.pro.bak",
@@ -314,8 +314,8 @@ void TestDataLayer::songFileSelection() {
     QVERIFY(QFile::link(folder.filePath(QStringLiteral("gone.cho")),
                         folder.filePath(QStringLiteral("broken.cho"))));
 
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QStringList names;
     for (const SetlistItemPtr& item : std::as_const(data.source.allSongs->items)) {
         names << item->fileName;
@@ -326,15 +326,15 @@ void TestDataLayer::songFileSelection() {
     QVERIFY(data.lastSkipped.isEmpty());
 }
 
-void TestDataLayer::decomposedNamesAreComposed() {
+void TestLibrary::decomposedNamesAreComposed() {
     TempFolder folder;
     const QString decomposed = QStringLiteral("Cafe\u0301");
     const QString composed = QStringLiteral("Caf\u00E9");
     folder.write(decomposed + QStringLiteral(".cho"), "[C]no title here\n");
     folder.write(QStringLiteral("Setlists/") + decomposed + QStringLiteral(".txt"),
                  (decomposed + u'\n').toUtf8());
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.source.allSongs->items.size(), 1);
     const SetlistItemPtr s = data.source.allSongs->items.first();
     QCOMPARE(s->fileName, composed + QStringLiteral(".cho"));
@@ -345,14 +345,14 @@ void TestDataLayer::decomposedNamesAreComposed() {
              QStringList{QStringLiteral("I:") + decomposed + u'|'});
 }
 
-void TestDataLayer::titleOrderAndBooks() {
+void TestLibrary::titleOrderAndBooks() {
     TempFolder folder;
     folder.write(QStringLiteral("1.cho"), song("beta") + "{book: Zeta}\n{book: Alpha}\n");
     folder.write(QStringLiteral("2.cho"), song("Alpha") + "{book: Zeta}\n");
     folder.write(QStringLiteral("3.cho"), song("alpha") + "{book: Zeta}\n{book: Zeta}\n");
     folder.write(QStringLiteral("4.cho"), song("Alphabet"));
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(titles(data.source.allSongs->items),
              (QStringList{"Alpha", "Alphabet", "alpha", "beta"}));
     QCOMPARE(data.getBookNames(), (QStringList{"Alpha", "Zeta"}));
@@ -364,7 +364,7 @@ void TestDataLayer::titleOrderAndBooks() {
             data.source.allSongs->items.last());
 }
 
-void TestDataLayer::equalTitlesKeepListingOrder() {
+void TestLibrary::equalTitlesKeepListingOrder() {
     // Songs of equal title stay in the order the folder lists them, in the library and books.
     TempFolder folder;
     for (int i = 0; i < 300; ++i) {
@@ -380,8 +380,8 @@ void TestDataLayer::equalTitlesKeepListingOrder() {
         if (name.mid(1, name.size() - 5).toInt() % 3) expectedSame << name;
     }
 
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QStringList same;
     for (const SetlistItemPtr& item : std::as_const(data.source.allSongs->items)) {
         if (item->title == u"Same") same << item->fileName;
@@ -392,43 +392,43 @@ void TestDataLayer::equalTitlesKeepListingOrder() {
              expectedSame);
 }
 
-void TestDataLayer::loadFailures_data() {
+void TestLibrary::loadFailures_data() {
     QTest::addColumn<QString>("relative");  // null: no path at all
     QTest::newRow("empty path") << QString();
     QTest::newRow("missing folder") << QStringLiteral("missing");
     QTest::newRow("a file") << QStringLiteral("a.cho");
 }
 
-void TestDataLayer::loadFailures() {
+void TestLibrary::loadFailures() {
     QFETCH(QString, relative);
     TempFolder folder;
     folder.write(QStringLiteral("a.cho"), song("A"));
     folder.write(QStringLiteral("Setlists/Gig.txt"), "a\n");
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.source.allSongs->items.size(), 1);
 
     const QString path = relative.isNull() ? QString() : folder.filePath(relative);
-    QCOMPARE(data.loadSource(path), -1);
+    QCOMPARE(data.loadFolder(path), -1);
     QVERIFY(data.source.allSongs->items.isEmpty());
     QVERIFY(data.source.setlists.isEmpty());
     QVERIFY(data.source.books.isEmpty());
 }
 
-void TestDataLayer::reloadInstallsNewLists() {
+void TestLibrary::reloadInstallsNewLists() {
     TempFolder folder;
     folder.write(QStringLiteral("a.cho"), song("A") + "{book: B}\n");
     folder.write(QStringLiteral("Setlists/Gig.txt"), "a\n");
-    DataLayer data;
+    Library data;
     const Source* sourceObject = &data.source;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     const SetlistPtr oldSongs = data.source.allSongs;
     const SetlistPtr oldGig = data.getSetlist(QStringLiteral("Gig"));
     const SetlistPtr oldBook = data.getBook(QStringLiteral("B"));
 
     QFile::remove(folder.filePath(QStringLiteral("a.cho")));
     QVERIFY(QDir(folder.filePath(QStringLiteral("Setlists"))).removeRecursively());
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(&data.source, sourceObject);
     QVERIFY(data.source.allSongs->items.isEmpty());
     QVERIFY(data.source.setlists.isEmpty());
@@ -438,16 +438,16 @@ void TestDataLayer::reloadInstallsNewLists() {
     QCOMPARE(oldBook->items.size(), 1);
 }
 
-void TestDataLayer::scanLeavesLiveSourceAlone() {
+void TestLibrary::scanLeavesLiveSourceAlone() {
     TempFolder first;
     first.write(QStringLiteral("a.cho"), song("A"));
     TempFolder second;
     second.write(QStringLiteral("b.cho"), song("B"));
     second.write(QStringLiteral("c.cho"), song("C"));
-    DataLayer data;
-    QCOMPARE(data.loadSource(first.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(first.path()), 0);
 
-    LoadedLibrary scanned = DataLayer::scanSource(second.path());
+    LoadedLibrary scanned = Library::scanSource(second.path());
     QCOMPARE(scanned.status, 0);
     QCOMPARE(scanned.path, second.path());
     QCOMPARE(titles(data.source.allSongs->items), QStringList{"A"});
@@ -455,7 +455,7 @@ void TestDataLayer::scanLeavesLiveSourceAlone() {
     QCOMPARE(titles(data.source.allSongs->items), (QStringList{"B", "C"}));
 }
 
-void TestDataLayer::setlistReader_data() {
+void TestLibrary::setlistReader_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("entries");
 
@@ -494,21 +494,21 @@ void TestDataLayer::setlistReader_data() {
     QTest::newRow("empty file makes no setlist") << QByteArray() << QStringList();
 }
 
-void TestDataLayer::setlistReader() {
+void TestLibrary::setlistReader() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, entries);
     TempFolder folder;
     writeLookupLibrary(folder);
     folder.write(QStringLiteral("Setlists/Gig.txt"), content);
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.setlistExists(QStringLiteral("Gig")), !entries.isEmpty());
     QCOMPARE(describe(data.getSetlist(QStringLiteral("Gig"))->items), entries);
 }
 
 // A start time is a comment line above the first entry, which the entry rules pass over, so the
 // entries are those of the same file without it.
-void TestDataLayer::setlistStartLine_data() {
+void TestLibrary::setlistStartLine_data() {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<QStringList>("entries");
     QTest::addColumn<int>("start");  // minutes after midnight, -1 for none
@@ -541,27 +541,27 @@ void TestDataLayer::setlistStartLine_data() {
                                                   << -1;
 }
 
-void TestDataLayer::setlistStartLine() {
+void TestLibrary::setlistStartLine() {
     QFETCH(QByteArray, content);
     QFETCH(QStringList, entries);
     QFETCH(int, start);
     TempFolder folder;
     writeLookupLibrary(folder);
     folder.write(QStringLiteral("Setlists/Gig.txt"), content);
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     const SetlistPtr setlist = data.getSetlist(QStringLiteral("Gig"));
     QCOMPARE(describe(setlist->items), entries);
     QCOMPARE(setlist->startTime.value_or(-1), start);
 }
 
-void TestDataLayer::setlistSongsAreShared() {
+void TestLibrary::setlistSongsAreShared() {
     TempFolder folder;
     writeLookupLibrary(folder);
     folder.write(QStringLiteral("Setlists/One.txt"), "Angie\nAngie\n");
     folder.write(QStringLiteral("Setlists/Two.txt"), "Angie\n");
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     SetlistItemPtr inLibrary;
     for (const SetlistItemPtr& item : std::as_const(data.source.allSongs->items)) {
         if (item->fileName == u"Angie.pro") inLibrary = item;
@@ -573,7 +573,7 @@ void TestDataLayer::setlistSongsAreShared() {
     QVERIFY(data.getSetlist(QStringLiteral("Two"))->items.first() == inLibrary);
 }
 
-void TestDataLayer::recordEqualityCoversEveryField_data() {
+void TestLibrary::recordEqualityCoversEveryField_data() {
     QTest::addColumn<RecordChange>("change");
     QTest::newRow("artist") << RecordChange([](SetlistItem& s) { s.artist = "X"; });
     QTest::newRow("title") << RecordChange([](SetlistItem& s) { s.title = "X"; });
@@ -591,7 +591,7 @@ void TestDataLayer::recordEqualityCoversEveryField_data() {
 
 // A rescan keeps the record of a song whose file reads the same, so the record's equality has to
 // see every field a file can change.
-void TestDataLayer::recordEqualityCoversEveryField() {
+void TestLibrary::recordEqualityCoversEveryField() {
     QFETCH(RecordChange, change);
     const SetlistItemPtr song = SetlistItem::song("a.cho", "A", "B", "", 200, 3, 120);
     SetlistItem copy = *song;
@@ -600,7 +600,7 @@ void TestDataLayer::recordEqualityCoversEveryField() {
     QVERIFY(copy != *song);
 }
 
-void TestDataLayer::setlistFileNames() {
+void TestLibrary::setlistFileNames() {
     TempFolder folder;
     for (const char* name : {"Gig.TXT", "Gig.late.txt", "output.html", ".txt", "notes.md"}) {
         folder.write(QStringLiteral("Setlists/") + QString::fromUtf8(name),
@@ -613,8 +613,8 @@ void TestDataLayer::setlistFileNames() {
     const bool twoFiles = QDir(folder.filePath(QStringLiteral("Setlists")))
                               .entryList({QStringLiteral("Caf*")}, QDir::Files)
                               .size() == 2;
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QCOMPARE(data.getSetlistNames(), (QStringList{QStringLiteral("Caf\u00E9"), "Gig", "Gig.late"}));
     QCOMPARE(describe(data.getSetlist(QStringLiteral("Gig"))->items), QStringList{"I:Gig.TXT|"});
     QStringList cafe = describe(data.getSetlist(QStringLiteral("Caf\u00E9"))->items);
@@ -622,7 +622,7 @@ void TestDataLayer::setlistFileNames() {
     QCOMPARE(cafe, (twoFiles ? QStringList{"I:first|", "I:second|"} : QStringList{"I:second|"}));
 }
 
-void TestDataLayer::prefixLookupMatchesLinearRule() {
+void TestLibrary::prefixLookupMatchesLinearRule() {
     // Every prefix of every name, against the plain rule: exact base name first, else the
     // first song in title order whose file name begins with the line.
     TempFolder folder;
@@ -639,15 +639,15 @@ void TestDataLayer::prefixLookupMatchesLinearRule() {
     lines << QStringLiteral("abe") << QStringLiteral("c") << QStringLiteral("zz.pro.x");
     folder.write(QStringLiteral("Setlists/All.txt"), lines.join(u'\n').toUtf8());
 
-    DataLayer data;
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    Library data;
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     const QList<SetlistItemPtr>& songs = data.source.allSongs->items;
     QStringList expected;
     for (const QString& written : std::as_const(lines)) {
         const QString line = written.trimmed();  // the reader trims every line
         SetlistItemPtr found;
         for (const SetlistItemPtr& s : songs) {
-            if (data_layer::withoutExtension(s->fileName) == line) {
+            if (library_text::withoutExtension(s->fileName) == line) {
                 found = s;
                 break;
             }
@@ -660,7 +660,7 @@ void TestDataLayer::prefixLookupMatchesLinearRule() {
     QCOMPARE(describe(data.getSetlist(QStringLiteral("All"))->items), expected);
 }
 
-void TestDataLayer::unreadableFilesAreSkipped_data() {
+void TestLibrary::unreadableFilesAreSkipped_data() {
     QTest::addColumn<QString>("blocked");
     QTest::addColumn<QStringList>("songs");
     QTest::addColumn<QStringList>("setlists");
@@ -670,7 +670,7 @@ void TestDataLayer::unreadableFilesAreSkipped_data() {
     QTest::newRow("setlists folder") << "Setlists" << QStringList{"A", "B", "C"} << QStringList();
 }
 
-void TestDataLayer::unreadableFilesAreSkipped() {
+void TestLibrary::unreadableFilesAreSkipped() {
     QFETCH(QString, blocked);
     TempFolder folder;
     folder.write(QStringLiteral("a.cho"), song("A"));
@@ -681,8 +681,8 @@ void TestDataLayer::unreadableFilesAreSkipped() {
     const QString path = folder.filePath(blocked);
     UnreadablePath unreadable(path);
     if (!unreadable.blocked()) QSKIP("this system offers no way to keep this user from reading it");
-    DataLayer data;
-    const int status = data.loadSource(folder.path());
+    Library data;
+    const int status = data.loadFolder(folder.path());
     unreadable.restore();
     QCOMPARE(status, 0);
     QTEST(titles(data.source.allSongs->items), "songs");
@@ -693,11 +693,11 @@ void TestDataLayer::unreadableFilesAreSkipped() {
     QVERIFY(!data.lastSkipped.first().reason.isEmpty());
 
     // The next clean load forgets what was skipped.
-    QCOMPARE(data.loadSource(folder.path()), 0);
+    QCOMPARE(data.loadFolder(folder.path()), 0);
     QVERIFY(data.lastSkipped.isEmpty());
 }
 
-void TestDataLayer::sourceOperations() {
+void TestLibrary::sourceOperations() {
     Source source;
     QVERIFY(source.allSongs && source.allSongs->name.isEmpty());
     source.addSong(SetlistItem::song("b.cho", "b", "", "", 0, 0, 0));
@@ -729,8 +729,8 @@ void TestDataLayer::sourceOperations() {
     QCOMPARE(source.getSetlistNames(), (QStringList{"Early", "Gig"}));
 }
 
-void TestDataLayer::dataLayerSetlists() {
-    DataLayer data;
+void TestLibrary::dataLayerSetlists() {
+    Library data;
     const SetlistPtr missing = data.getSetlist("Gig");
     QVERIFY(missing && missing->name.isEmpty() && missing->items.isEmpty());
     QVERIFY(data.source.setlists.isEmpty());
@@ -753,5 +753,5 @@ void TestDataLayer::dataLayerSetlists() {
     QCOMPARE(data.getSetlistNames(), (QStringList{"Early", "Gig"}));
 }
 
-QTEST_GUILESS_MAIN(TestDataLayer)
-#include "tst_data_layer.moc"
+QTEST_GUILESS_MAIN(TestLibrary)
+#include "tst_library.moc"

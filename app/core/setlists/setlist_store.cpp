@@ -1,4 +1,4 @@
-#include "setlists/setlist_files.h"
+#include "setlists/setlist_store.h"
 
 #include "library/library_files.h"
 #include "setlists/setlist_file.h"
@@ -14,7 +14,7 @@
 #include <cerrno>
 #endif
 
-namespace file_operations {
+namespace setlist_store {
 
 namespace {
 
@@ -202,4 +202,4 @@ QString htmlFilePath(const QString& sourceFolder) {
     return QDir(sourceFolder).filePath(kFolderName + QStringLiteral("/output.html"));
 }
 
-}  // namespace file_operations
+}  // namespace setlist_store

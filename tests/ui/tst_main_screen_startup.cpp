@@ -17,7 +17,7 @@
 
 #include <memory>
 
-class TestHomePageStartup : public QObject {
+class TestMainScreenStartup : public QObject {
     Q_OBJECT
 
 private:
@@ -60,9 +60,9 @@ private Q_SLOTS:
         QMainWindow window;
         corvelle::main(window);
         QVERIFY(!window.isVisible());
-        auto* page = qobject_cast<MyHomePage*>(window.centralWidget());
+        auto* page = qobject_cast<MainScreen*>(window.centralWidget());
         QVERIFY(page);
-        QSignalSpy loaded(page, &MyHomePage::loadFinished);
+        QSignalSpy loaded(page, &MainScreen::loadFinished);
         QTRY_VERIFY(window.isVisible());
         QCOMPARE(window.windowTitle(), QStringLiteral("Corvelle \u2014 <New Setlist>"));
         QCOMPARE(window.pos(), QPoint(10, 0));
@@ -70,9 +70,9 @@ private Q_SLOTS:
         QCOMPARE(window.minimumSize(), QSize(800, 600));
         QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
         QVERIFY(loaded.count() > 0 || loaded.wait());
-        QCOMPARE(page->workspace().sourceRows().size(), 1);
+        QCOMPARE(page->workspace().songRows().size(), 1);
 
-        page->workspace().sourceSelect(0);
+        page->workspace().selectSong(0);
         page->addSelectedToList();
         window.move(30, 40);
         window.resize(900, 640);
@@ -120,5 +120,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomePageStartup)
-#include "tst_home_page_startup.moc"
+QTEST_MAIN(TestMainScreenStartup)
+#include "tst_main_screen_startup.moc"

@@ -17,15 +17,15 @@ SetlistItemPtr song(const QString& fileName, const QString& title, const QString
     return item;
 }
 
-QStringList titlesWhere(const QList<ListViewItem>& rows, bool ListViewItem::*flag) {
+QStringList titlesWhere(const QList<TableRow>& rows, bool TableRow::*flag) {
     QStringList titles;
-    for (const ListViewItem& row : rows) {
+    for (const TableRow& row : rows) {
         if (row.*flag) titles << row.item->title;
     }
     return titles;
 }
 
-QList<int> selectedIndexes(const QList<ListViewItem>& rows) {
+QList<int> selectedIndexes(const QList<TableRow>& rows) {
     QList<int> indexes;
     for (int i = 0; i < rows.size(); ++i) {
         if (rows[i].selected) indexes << i;
@@ -35,7 +35,7 @@ QList<int> selectedIndexes(const QList<ListViewItem>& rows) {
 
 }  // namespace
 
-class TestHomePageLogic : public QObject {
+class TestWorkspace : public QObject {
     Q_OBJECT
 
 private slots:
@@ -44,14 +44,14 @@ private slots:
     void loadSourceAllLeavesRowsUnmarked();
     void selectorList();
     void usedMarksFollowTheSetlist();
-    void sourceSort_data();
-    void sourceSort();
+    void sortSongs_data();
+    void sortSongs();
     void sortKeepsEqualKeysInTheirOrder();
     void selectBetween_data();
     void selectBetween();
 };
 
-void TestHomePageLogic::loadSource_data() {
+void TestWorkspace::loadSource_data() {
     QTest::addColumn<SongList>("list");
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("usedTitles");
@@ -75,58 +75,58 @@ void TestHomePageLogic::loadSource_data() {
         << SongList::setlist("book\\Rock") << none << none << "book\\Rock" << ListKind::setlist;
 }
 
-void TestHomePageLogic::loadSource() {
+void TestWorkspace::loadSource() {
     QFETCH(SongList, list);
     QFETCH(QStringList, titles);
     QFETCH(QStringList, usedTitles);
     QFETCH(QString, listName);
     QFETCH(ListKind, kind);
 
-    Workspace ws;
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     const QList<SetlistItemPtr>& library = ws.data.getAllSongs()->items;
     QCOMPARE(library.size(), 4);
     WorkspaceSetUp::setlistRows(m) = rowsFor({library[1]});  // Blue is in the working setlist
-    m.loadSource(SongList::book("B"));
-    m.sourceSort(Sort::tempo);
-    m.sourceSelect(0);
+    m.showList(SongList::book("B"));
+    m.sortSongs(Sort::tempo);
+    m.selectSong(0);
 
-    m.loadSource(list);
+    m.showList(list);
 
-    QCOMPARE(m.getSourceTitles(), titles);
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), usedTitles);
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::selected), QStringList());
-    QCOMPARE(m.sourceList().name, listName);
-    QCOMPARE(m.sourceList().kind, kind);
+    QCOMPARE(m.songTableTitles(), titles);
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), usedTitles);
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), QStringList());
+    QCOMPARE(m.songList().name, listName);
+    QCOMPARE(m.songList().kind, kind);
     QCOMPARE(m.currentSort(), Sort::original);
-    for (const ListViewItem& row : m.sourceRows()) {
+    for (const TableRow& row : m.songRows()) {
         QVERIFY2(library.contains(row.item), "rows must share the library's records");
         QVERIFY(!row.number.has_value());
     }
 }
 
-void TestHomePageLogic::loadSourceAllLeavesRowsUnmarked() {
-    Workspace ws;
+void TestWorkspace::loadSourceAllLeavesRowsUnmarked() {
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
+    Workspace& m = ws.manager;
     m.loadSetlist(QStringLiteral("x"));
-    m.loadSource(SongList::book("Rock"));
-    m.sourceSort(Sort::energy);
-    QVERIFY(!titlesWhere(m.sourceRows(), &ListViewItem::used).isEmpty());
+    m.showList(SongList::book("Rock"));
+    m.sortSongs(Sort::energy);
+    QVERIFY(!titlesWhere(m.songRows(), &TableRow::used).isEmpty());
 
-    m.loadSourceAll();
+    m.showAllSongs();
 
-    QCOMPARE(m.getSourceTitles(), (QStringList{"Angie", "Blue", "Creep", "Dust"}));
-    QCOMPARE(m.getSourceArtists(), (QStringList{"Stones", "", "Radio", ""}));
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
-    QCOMPARE(m.sourceList().name, QString());
-    QCOMPARE(m.sourceList().kind, ListKind::allSongs);
+    QCOMPARE(m.songTableTitles(), (QStringList{"Angie", "Blue", "Creep", "Dust"}));
+    QCOMPARE(m.songTableArtists(), (QStringList{"Stones", "", "Radio", ""}));
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), QStringList());
+    QCOMPARE(m.songList().name, QString());
+    QCOMPARE(m.songList().kind, ListKind::allSongs);
     QCOMPARE(m.currentSort(), Sort::original);
 }
 
-void TestHomePageLogic::selectorList() {
-    Workspace ws;
+void TestWorkspace::selectorList() {
+    WorkspaceFixture ws;
     ws.loadLibrary();
 
     QStringList entries;
@@ -138,44 +138,44 @@ void TestHomePageLogic::selectorList() {
              (QStringList{"list ", "book B", "book Rock", "book a", "list Gig", "list x"}));
 }
 
-void TestHomePageLogic::usedMarksFollowTheSetlist() {
-    Workspace ws;
+void TestWorkspace::usedMarksFollowTheSetlist() {
+    WorkspaceFixture ws;
     ws.loadLibrary();
-    HomePageManager& m = ws.manager;
-    m.loadSourceAll();
+    Workspace& m = ws.manager;
+    m.showAllSongs();
 
     m.loadSetlist(QStringLiteral("x"));  // Angie twice, Blue, Creep
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used),
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used),
              (QStringList{"Angie", "Blue", "Creep"}));
 
-    m.songSelect(0);  // the first Angie
+    m.selectSetlistRow(0);  // the first Angie
     m.removeSelectedFromList();
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used),
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used),
              (QStringList{"Angie", "Blue", "Creep"}));
 
     QCOMPARE(m.setlistRows()[3].item->title, QStringLiteral("Angie"));
-    m.songSelect(3);
+    m.selectSetlistRow(3);
     m.removeSelectedFromList();
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), (QStringList{"Blue", "Creep"}));
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), (QStringList{"Blue", "Creep"}));
 
     // A record left over from an earlier load still marks the song by its file name.
     WorkspaceSetUp::setlistRows(m).append(
-        ListViewItem(song(QStringLiteral("dust.cho"), QStringLiteral("Old"))));
+        TableRow(song(QStringLiteral("dust.cho"), QStringLiteral("Old"))));
     m.checkUsed();
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used),
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used),
              (QStringList{"Blue", "Creep", "Dust"}));
 
     m.clearSetlist();
     m.checkUsed();
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList());
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), QStringList());
 }
 
-void TestHomePageLogic::sourceSort_data() {
+void TestWorkspace::sortSongs_data() {
     QTest::addColumn<QList<Sort>>("requests");
     QTest::addColumn<QList<Sort>>("states");
     QTest::addColumn<QStringList>("order");
 
-    // Rows load as a b c d e; see sourceSort() for their keys.
+    // Rows load as a b c d e; see sortSongs() for their keys.
     using S = Sort;
     QTest::newRow("title: capitals first, equal titles keep their order")
         << QList<S>{S::title} << QList<S>{S::title} << QStringList{"d", "b", "a", "e", "c"};
@@ -209,14 +209,14 @@ void TestHomePageLogic::sourceSort_data() {
         << QStringList{"d", "b", "a", "e", "c"};
 }
 
-void TestHomePageLogic::sourceSort() {
+void TestWorkspace::sortSongs() {
     QFETCH(QList<Sort>, requests);
     QFETCH(QList<Sort>, states);
     QFETCH(QStringList, order);
 
-    Workspace ws;
-    HomePageManager& m = ws.manager;
-    QList<ListViewItem> rows = rowsFor({
+    WorkspaceFixture ws;
+    Workspace& m = ws.manager;
+    QList<TableRow> rows = rowsFor({
         song("a", "apple", "Zed", 120, 3, "Am"),
         song("b", "Zulu", "", 90, 0),
         song("c", "mango", "Amy", 120, 5, "c"),
@@ -229,21 +229,21 @@ void TestHomePageLogic::sourceSort() {
 
     QList<Sort> seen;
     for (Sort request : requests) {
-        m.sourceSort(request);
+        m.sortSongs(request);
         seen << m.currentSort();
     }
 
     QCOMPARE(seen, states);
-    QCOMPARE(fileNames(m.sourceRows()), order);
+    QCOMPARE(fileNames(m.songRows()), order);
     const int c = order.indexOf("c");
-    QCOMPARE(selectedIndexes(m.sourceRows()), QList<int>{c});
-    QCOMPARE(titlesWhere(m.sourceRows(), &ListViewItem::used), QStringList{"mango"});
+    QCOMPARE(selectedIndexes(m.songRows()), QList<int>{c});
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), QStringList{"mango"});
 }
 
-void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
+void TestWorkspace::sortKeepsEqualKeysInTheirOrder() {
     // Enough rows that an unstable sort would really move ties around.
-    Workspace ws;
-    HomePageManager& m = ws.manager;
+    WorkspaceFixture ws;
+    Workspace& m = ws.manager;
     QList<SetlistItemPtr> items;
     for (int i = 0; i < 60; ++i) {
         items << song(QStringLiteral("%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("same"),
@@ -252,25 +252,25 @@ void TestHomePageLogic::sortKeepsEqualKeysInTheirOrder() {
     WorkspaceSetUp::setSongRows(m, rowsFor(items));
 
     const auto tiesInOrder = [&m](auto key) {
-        for (int i = 1; i < m.sourceRows().size(); ++i) {
-            const SetlistItem& a = *m.sourceRows()[i - 1].item;
-            const SetlistItem& b = *m.sourceRows()[i].item;
+        for (int i = 1; i < m.songRows().size(); ++i) {
+            const SetlistItem& a = *m.songRows()[i - 1].item;
+            const SetlistItem& b = *m.songRows()[i].item;
             if (key(a) == key(b) && a.fileName > b.fileName) return false;
         }
         return true;
     };
     const auto tempo = [](const SetlistItem& item) { return item.tempo; };
 
-    m.sourceSort(Sort::title);
-    QCOMPARE(fileNames(m.sourceRows()), fileNames(rowsFor(items)));
-    m.sourceSort(Sort::tempo);
+    m.sortSongs(Sort::title);
+    QCOMPARE(fileNames(m.songRows()), fileNames(rowsFor(items)));
+    m.sortSongs(Sort::tempo);
     QVERIFY(tiesInOrder(tempo));
-    m.sourceSort(Sort::tempo);
+    m.sortSongs(Sort::tempo);
     QVERIFY(tiesInOrder(tempo));
-    QCOMPARE(m.sourceRows().first().item->tempo, qint64(2));
+    QCOMPARE(m.songRows().first().item->tempo, qint64(2));
 }
 
-void TestHomePageLogic::selectBetween_data() {
+void TestWorkspace::selectBetween_data() {
     QTest::addColumn<bool>("setlist");
     QTest::addColumn<int>("a");
     QTest::addColumn<int>("b");
@@ -288,31 +288,31 @@ void TestHomePageLogic::selectBetween_data() {
         << true << 0 << 11 << QList<int>{} << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 }
 
-void TestHomePageLogic::selectBetween() {
+void TestWorkspace::selectBetween() {
     QFETCH(bool, setlist);
     QFETCH(int, a);
     QFETCH(int, b);
     QFETCH(QList<int>, before);
     QFETCH(QList<int>, after);
 
-    Workspace ws;
-    HomePageManager& m = ws.manager;
+    WorkspaceFixture ws;
+    Workspace& m = ws.manager;
     QList<SetlistItemPtr> items;
     for (int i = 0; i < 12; ++i) items << song(QString::number(i), QString::number(i));
     WorkspaceSetUp::setSongRows(m, rowsFor(items));
     WorkspaceSetUp::setlistRows(m) = rowsFor(items);
-    const QList<ListViewItem>& rows = setlist ? m.setlistRows() : m.sourceRows();
-    const QList<ListViewItem>& other = setlist ? m.sourceRows() : m.setlistRows();
-    for (int i : before) setlist ? m.songSelect(i) : m.sourceSelect(i);
+    const QList<TableRow>& rows = setlist ? m.setlistRows() : m.songRows();
+    const QList<TableRow>& other = setlist ? m.songRows() : m.setlistRows();
+    for (int i : before) setlist ? m.selectSetlistRow(i) : m.selectSong(i);
 
-    setlist ? m.songSelectBetween(a, b) : m.sourceSelectBetween(a, b);
+    setlist ? m.selectSetlistRowsBetween(a, b) : m.selectSongsBetween(a, b);
 
     QCOMPARE(selectedIndexes(rows), after);
     QCOMPARE(selectedIndexes(other), QList<int>());
 
-    setlist ? m.songUnselectAll() : m.sourceUnselectAll();
+    setlist ? m.unselectAllSetlistRows() : m.unselectAllSongs();
     QCOMPARE(selectedIndexes(rows), QList<int>());
 }
 
-QTEST_GUILESS_MAIN(TestHomePageLogic)
-#include "tst_home_page_logic.moc"
+QTEST_GUILESS_MAIN(TestWorkspace)
+#include "tst_workspace.moc"

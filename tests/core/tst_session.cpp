@@ -11,7 +11,7 @@ Q_DECLARE_METATYPE(SourceEntry)
 
 namespace {
 
-QStringList titles(const GlobalDataManager& data) {
+QStringList titles(const Session& data) {
     QStringList result;
     for (const SetlistItemPtr& item : data.getAllSongs()->items) result << item->title;
     return result;
@@ -19,7 +19,7 @@ QStringList titles(const GlobalDataManager& data) {
 
 // Lets every background scan finish and delivers what the scans posted.
 void settleLoads() {
-    QVERIFY(GlobalDataManager::waitForScans(30000));
+    QVERIFY(Session::waitForScans(30000));
     QCoreApplication::sendPostedEvents();
 }
 
@@ -30,7 +30,7 @@ struct Counted {
 
 }  // namespace
 
-class TestGlobalData : public QObject {
+class TestSession : public QObject {
     Q_OBJECT
 private slots:
     void init();
@@ -59,28 +59,28 @@ private:
     std::unique_ptr<TempFolder> folderA_;
     std::unique_ptr<TempFolder> folderB_;
     std::unique_ptr<FakePlatform> platform_;
-    std::unique_ptr<GlobalDataManager> data_;
+    std::unique_ptr<Session> data_;
 };
 
-void TestGlobalData::init() {
+void TestSession::init() {
     folderA_ = std::make_unique<TempFolder>();
     folderA_->write("a1.cho", "{title: A one}\n");
     folderA_->write("a2.cho", "{title: A two}\n");
     folderB_ = std::make_unique<TempFolder>();
     folderB_->write("b1.cho", "{title: B one}\n");
     platform_ = std::make_unique<FakePlatform>();
-    data_ = std::make_unique<GlobalDataManager>(platform_->services());
+    data_ = std::make_unique<Session>(platform_->services());
     data_->settings.sources = {SourceEntry{"A", folderA_->path()},
                                SourceEntry{"B", folderB_->path()}};
 }
 
-void TestGlobalData::cleanup() {
+void TestSession::cleanup() {
     data_.reset();
     settleLoads();
     ServiceLocator::instance().reset();
 }
 
-void TestGlobalData::initGlobals_data() {
+void TestSession::initGlobals_data() {
     QTest::addColumn<QVariant>("stored");
     QTest::addColumn<bool>("showColors");
     QTest::newRow("absent") << QVariant() << true;
@@ -89,7 +89,7 @@ void TestGlobalData::initGlobals_data() {
     QTest::newRow("off as text") << QVariant("false") << false;
 }
 
-void TestGlobalData::initGlobals() {
+void TestSession::initGlobals() {
     QFETCH(QVariant, stored);
     QFETCH(bool, showColors);
     if (stored.isValid()) platform_->preferences.values.insert("startWithColors", stored);
@@ -100,7 +100,7 @@ void TestGlobalData::initGlobals() {
     QCOMPARE(data_->settings.timeBetween, 25);
 }
 
-void TestGlobalData::loadSourceChoosesFolder_data() {
+void TestSession::loadSourceChoosesFolder_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("folder");  // "A", "B" or "" for none
     QTest::addColumn<QStringList>("songs");
@@ -114,7 +114,7 @@ void TestGlobalData::loadSourceChoosesFolder_data() {
                                  << "" << QStringList{};
 }
 
-void TestGlobalData::loadSourceChoosesFolder() {
+void TestSession::loadSourceChoosesFolder() {
     QFETCH(QString, name);
     QFETCH(QString, folder);
     QFETCH(QStringList, songs);
@@ -133,7 +133,7 @@ void TestGlobalData::loadSourceChoosesFolder() {
     QCOMPARE(platform_->preferences.values.value("currentSource").toString(), name);
 }
 
-void TestGlobalData::storeScreenToSettings_data() {
+void TestSession::storeScreenToSettings_data() {
     QTest::addColumn<bool>("maximized");
     QTest::addColumn<bool>("minimized");
     QTest::addColumn<bool>("fullScreen");
@@ -144,7 +144,7 @@ void TestGlobalData::storeScreenToSettings_data() {
     QTest::newRow("full screen") << false << false << true << false;
 }
 
-void TestGlobalData::storeScreenToSettings() {
+void TestSession::storeScreenToSettings() {
     QFETCH(bool, maximized);
     QFETCH(bool, minimized);
     QFETCH(bool, fullScreen);
@@ -168,7 +168,7 @@ void TestGlobalData::storeScreenToSettings() {
     QVERIFY(platform_->preferences.writeOrder.isEmpty());
 }
 
-void TestGlobalData::getSourcesSortsInPlace() {
+void TestSession::getSourcesSortsInPlace() {
     data_->settings.sources = {SourceEntry{"a", "/a"}, SourceEntry{"B", "/b"},
                                SourceEntry{"Ä", "/ae"}, SourceEntry{"A", "/A"}};
     QList<SourceEntry>& sorted = data_->getSources();
@@ -176,7 +176,7 @@ void TestGlobalData::getSourcesSortsInPlace() {
     QCOMPARE(sorted, (QList<SourceEntry>{{"A", "/A"}, {"B", "/b"}, {"a", "/a"}, {"Ä", "/ae"}}));
 }
 
-void TestGlobalData::editSources_data() {
+void TestSession::editSources_data() {
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QList<SourceEntry>>("expected");
@@ -191,7 +191,7 @@ void TestGlobalData::editSources_data() {
                                     << "W" << QList<SourceEntry>{x1, y, x2};
 }
 
-void TestGlobalData::editSources() {
+void TestSession::editSources() {
     QFETCH(QString, operation);
     QFETCH(QString, name);
     QFETCH(QList<SourceEntry>, expected);
@@ -213,7 +213,7 @@ void TestGlobalData::editSources() {
 
 // Requests issued before the event loop runs: "start:X" loads X in the background, "load:X"
 // on the spot. Only the newest request may end up in the library.
-void TestGlobalData::overlappingLoads_data() {
+void TestSession::overlappingLoads_data() {
     QTest::addColumn<QStringList>("requests");
     QTest::addColumn<QString>("current");
     QTest::addColumn<QStringList>("songs");
@@ -230,13 +230,13 @@ void TestGlobalData::overlappingLoads_data() {
                                       << QStringList{"A one", "A two"} << QStringList{"A"};
 }
 
-void TestGlobalData::overlappingLoads() {
+void TestSession::overlappingLoads() {
     QFETCH(QStringList, requests);
     QFETCH(QString, current);
     QFETCH(QStringList, songs);
     QFETCH(QStringList, loaded);
-    QSignalSpy started(data_.get(), &GlobalDataManager::loadStarted);
-    QSignalSpy finished(data_.get(), &GlobalDataManager::sourceLoaded);
+    QSignalSpy started(data_.get(), &Session::loadStarted);
+    QSignalSpy finished(data_.get(), &Session::sourceLoaded);
     QStringList startedNames;
     for (const QString& request : requests) {
         const QString name = request.section(':', 1);
@@ -265,7 +265,7 @@ void TestGlobalData::overlappingLoads() {
     QCOMPARE(loadedSignals, loaded);
 }
 
-void TestGlobalData::destroyedWhileLoading() {
+void TestSession::destroyedWhileLoading() {
     data_->startLoadSource("A");
     data_->startLoadSource("B");
     data_.reset();
@@ -273,16 +273,16 @@ void TestGlobalData::destroyedWhileLoading() {
     QVERIFY(platform_->preferences.writeOrder.isEmpty());
 }
 
-void TestGlobalData::stuckLoadIsAbandoned() {
+void TestSession::stuckLoadIsAbandoned() {
     // A scan that does not return, as a read from a stalled network folder does.
     auto release = std::make_shared<QSemaphore>();
     data_->setScanner([release](const QString& path) {
         release->acquire();
-        return DataLayer::scanSource(path);
+        return Library::scanSource(path);
     });
     data_->startLoadSource("B");
     QVERIFY(data_->isLoading());
-    QVERIFY(!GlobalDataManager::waitForScans(50));
+    QVERIFY(!Session::waitForScans(50));
 
     // Going away does not wait for it (this would hang if it did).
     data_.reset();
@@ -293,7 +293,7 @@ void TestGlobalData::stuckLoadIsAbandoned() {
     QVERIFY(platform_->preferences.writeOrder.isEmpty());
 }
 
-void TestGlobalData::loadTargetFollowsTheNewestRequest() {
+void TestSession::loadTargetFollowsTheNewestRequest() {
     data_->loadSource("A");
     QCOMPARE(data_->loadTarget(), QStringLiteral("A"));
     data_->startLoadSource("B");
@@ -308,7 +308,7 @@ void TestGlobalData::loadTargetFollowsTheNewestRequest() {
     settleLoads();
 }
 
-void TestGlobalData::registryCreatesLazilyOnce() {
+void TestSession::registryCreatesLazilyOnce() {
     ServiceLocator& locator = ServiceLocator::instance();
     Counted::constructed = 0;
     locator.registerLazySingleton<Counted>([] { return std::make_unique<Counted>(); });
@@ -322,20 +322,20 @@ void TestGlobalData::registryCreatesLazilyOnce() {
     QVERIFY(!locator.isRegistered<Counted>());
 }
 
-void TestGlobalData::setupServicesRegistersBoth() {
+void TestSession::setupServicesRegistersBoth() {
     ServiceLocator& locator = ServiceLocator::instance();
     setupServices(platform_->services());
-    QVERIFY(locator.isRegistered<HomePageManager>());
-    QVERIFY(locator.isRegistered<GlobalDataManager>());
+    QVERIFY(locator.isRegistered<Workspace>());
+    QVERIFY(locator.isRegistered<Session>());
 
     // The workspace asked for first builds the data manager it works on.
-    HomePageManager& home = locator.get<HomePageManager>();
-    GlobalDataManager& data = locator.get<GlobalDataManager>();
-    QCOMPARE(&home.dataManager(), &data);
-    QCOMPARE(&locator.get<HomePageManager>(), &home);
+    Workspace& home = locator.get<Workspace>();
+    Session& data = locator.get<Session>();
+    QCOMPARE(&home.session(), &data);
+    QCOMPARE(&locator.get<Workspace>(), &home);
     QCOMPARE(data.platform().preferences, &platform_->preferences);
     QCOMPARE(data.platform().window, &platform_->window);
 }
 
-QTEST_GUILESS_MAIN(TestGlobalData)
-#include "tst_global_data.moc"
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"
