@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -81,9 +82,35 @@ Workspace::~Workspace() {
     }
 }
 
+// ---- Changes ----------------------------------------------------------------------------------
+
+Workspace::ChangeBatch::ChangeBatch(Workspace& workspace, WorkspaceChanges what)
+    : workspace_(workspace) {
+    ++workspace_.batchDepth_;
+    add(what);
+}
+
+Workspace::ChangeBatch::ChangeBatch(Workspace& workspace, bool quiet)
+    : workspace_(workspace), quiet_(quiet), before_(workspace.pendingChanges_) {
+    ++workspace_.batchDepth_;
+}
+
+Workspace::ChangeBatch::~ChangeBatch() {
+    if (quiet_) workspace_.pendingChanges_ = before_;
+    if (--workspace_.batchDepth_ > 0) return;
+    const WorkspaceChanges what = std::exchange(workspace_.pendingChanges_, {});
+    if (what) Q_EMIT workspace_.changed(what);
+}
+
+void Workspace::clearHistory() {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
+    history_.clear();
+}
+
 // ---- Song table -------------------------------------------------------------------------------
 
 void Workspace::showAllSongs() {
+    ChangeBatch batch(*this, WorkspaceChange::songTableList);
     songAnchor_ = -1;
     setListRows(session_.getAllSongs()->items, false);
     songList_ = SongList::allSongs();
@@ -91,6 +118,7 @@ void Workspace::showAllSongs() {
 }
 
 void Workspace::showList(const SongList& list) {
+    ChangeBatch batch(*this, WorkspaceChange::songTableList);
     songAnchor_ = -1;
     switch (list.kind) {
         case ListKind::allSongs:
@@ -129,6 +157,7 @@ QSet<QString> Workspace::setlistSongNames() const {
 }
 
 void Workspace::checkUsed() {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     // By file name rather than record identity: after a reload the setlist still holds the old
     // records of songs that the table now shows with new ones.
     const QSet<QString> inSetlist = setlistSongNames();
@@ -170,6 +199,7 @@ void Workspace::patchSourceList(const std::function<void(QList<TableRow>&)>& pat
 }
 
 void Workspace::sortSongs(Sort request) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     songAnchor_ = -1;
     // The whole list is sorted, so that the order holds when the query changes; the shown rows
     // keep their flags through it.
@@ -184,6 +214,7 @@ void Workspace::sortSongs(Sort request) {
 // ---- Search -----------------------------------------------------------------------------------
 
 void Workspace::setSongQuery(const QString& query) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     // Row numbers mean other songs now; a range would start from a row the user never chose.
     songAnchor_ = -1;
     takeBackSourceRows();
@@ -206,7 +237,8 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
 }
 
 bool Workspace::shownRowsShareList() const {
-    return songRows_.size() == listRows_.size() && songRows_.constData() == listRows_.constData();
+    return songRows_.size() == listRows_.size() &&
+           songRows_.constData() == listRows_.constData();
 }
 
 void Workspace::takeBackSourceRows() {
@@ -248,18 +280,26 @@ void Workspace::showMatchingRows() {
 // ---- Selection --------------------------------------------------------------------------------
 
 bool Workspace::pressSongRow(int index, RowPress press) {
-    return row_selection::press(songSide(), setlistSide(), index, press);
+    ChangeBatch batch(*this);
+    if (!row_selection::press(songSide(), setlistSide(), index, press)) return false;
+    batch.add(WorkspaceChange::shown);
+    return true;
 }
 
 bool Workspace::pressSetlistRow(int index, RowPress press) {
-    return row_selection::press(setlistSide(), songSide(), index, press);
+    ChangeBatch batch(*this);
+    if (!row_selection::press(setlistSide(), songSide(), index, press)) return false;
+    batch.add(WorkspaceChange::shown);
+    return true;
 }
 
 void Workspace::moveSongCursor(int target, bool extend) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     row_selection::moveTo(songSide(), setlistSide(), target, extend);
 }
 
 void Workspace::moveSetlistCursor(int target, bool extend) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     row_selection::moveTo(setlistSide(), songSide(), target, extend);
 }
 
@@ -269,35 +309,43 @@ void Workspace::clampAnchors() {
 }
 
 bool Workspace::selectSong(int index) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     return row_selection::select(songRows_, index, true);
 }
 
 bool Workspace::unselectSong(int index) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     return row_selection::select(songRows_, index, false);
 }
 
 void Workspace::selectSongsBetween(int a, int b) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     row_selection::selectBetween(songRows_, a, b);
 }
 
 void Workspace::unselectAllSongs() {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     row_selection::unselectAll(songRows_);
     songAnchor_ = -1;
 }
 
 bool Workspace::selectSetlistRow(int index) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     return row_selection::select(setlistRows_, index, true);
 }
 
 bool Workspace::unselectSetlistRow(int index) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     return row_selection::select(setlistRows_, index, false);
 }
 
 void Workspace::selectSetlistRowsBetween(int a, int b) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     row_selection::selectBetween(setlistRows_, a, b);
 }
 
 void Workspace::unselectAllSetlistRows() {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     row_selection::unselectAll(setlistRows_);
     setlistAnchor_ = -1;
 }
@@ -321,6 +369,7 @@ QStringList Workspace::setlistTableArtists() const {
 // ---- Working setlist --------------------------------------------------------------------------
 
 void Workspace::updateSetlistContent() {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     // Read afresh each time so that a change on the settings screen shows at the next edit. A
     // negative time around songs would take time away from them.
     const qint64 timeBetween = std::max<qint64>(0, session_.settings.timeBetween);
@@ -378,6 +427,7 @@ void Workspace::updateSetlistContent() {
 }
 
 void Workspace::moveItem(int from, int to) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     const int count = int(setlistRows_.size());
     if (from < 0 || from >= count || to < 0 || to > count) return;
     SetlistState before = setlistState();
@@ -388,6 +438,7 @@ void Workspace::moveItem(int from, int to) {
 }
 
 bool Workspace::moveSelectedItems(int delta) {
+    ChangeBatch batch(*this);
     QList<int> selected;
     for (int i = 0; i < setlistRows_.size(); ++i) {
         if (setlistRows_[i].selected) selected.append(i);
@@ -412,10 +463,12 @@ bool Workspace::moveSelectedItems(int delta) {
     }
     updateSetlistContent();
     commitEdit(QStringLiteral("Move"), std::move(before));
+    batch.add(WorkspaceChange::shown);
     return true;
 }
 
 void Workspace::addSelectedToList() {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     SetlistState before = setlistState();
     int added = 0;
     for (TableRow& row : songRows_) {
@@ -431,6 +484,7 @@ void Workspace::addSelectedToList() {
 }
 
 void Workspace::removeSelectedFromList() {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     setlistAnchor_ = -1;
     SetlistState before = setlistState();
     setlistRows_.removeIf([](const TableRow& row) { return row.selected; });
@@ -441,6 +495,7 @@ void Workspace::removeSelectedFromList() {
 
 void Workspace::addNonSong(int index, const QString& title, const QString& details,
                                  bool isDivider) {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     if (title.isEmpty()) return;
     SetlistState before = setlistState();
     const int at = std::clamp(index, 0, int(setlistRows_.size()));
@@ -451,6 +506,7 @@ void Workspace::addNonSong(int index, const QString& title, const QString& detai
 }
 
 void Workspace::updateEntry(int index, const QString& title, const QString& details) {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     if (!validIndex(setlistRows_, index)) return;
     const SetlistItemPtr& item = setlistRows_[index].item;
     if (item->isSong()) return;
@@ -471,6 +527,7 @@ void Workspace::updateEntry(int index, const QString& title, const QString& deta
 }
 
 void Workspace::setStartTime(std::optional<int> minutes) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
     if (minutes == setlistStart_) return;
     SetlistState before = setlistState();
     setlistStart_ = minutes;
@@ -479,6 +536,7 @@ void Workspace::setStartTime(std::optional<int> minutes) {
 }
 
 void Workspace::clearSetlist() {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     setlistAnchor_ = -1;
     SetlistState before = setlistState();
     setlistRows_ = QList<TableRow>();
@@ -493,6 +551,7 @@ void Workspace::clearSetlist() {
 }
 
 void Workspace::loadSetlist(const QString& name) {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     setlistAnchor_ = -1;
     const SetlistPtr stored = session_.getSetlist(name);
     if (stored->name.isEmpty()) return;
@@ -508,6 +567,8 @@ void Workspace::loadSetlist(const QString& name) {
 }
 
 int Workspace::saveSetlist(const QString& name, QString* errorText) {
+    // Nothing changes when nothing was written.
+    ChangeBatch batch(*this);
     const QString usedName = name.isEmpty() ? setlistName_ : name;
     if (usedName.isEmpty()) {
         if (errorText) *errorText = QStringLiteral("The setlist has no name");
@@ -540,6 +601,7 @@ int Workspace::saveSetlist(const QString& name, QString* errorText) {
     // The working rows, not the library's copies: undoing back to them clears the mark.
     history_.saved(setlistState());
     Q_EMIT setlistChanged();
+    batch.add(WorkspaceChange::shown);
     return 0;
 }
 

@@ -3,13 +3,13 @@
 // The workspace behind the main window: the song table's rows, the working setlist, selection,
 // sorting, numbering and running times, and loading, saving and printing the setlist.
 
+#include "library/library.h"
+#include "platform/platform.h"
+#include "session/session.h"
 #include "workspace/row_selection.h"
 #include "workspace/setlist_history.h"
 #include "workspace/song_filter.h"
 #include "workspace/song_order.h"
-#include "library/library.h"
-#include "session/session.h"
-#include "platform/platform.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -60,6 +60,16 @@ struct SongList {
 Q_DECLARE_METATYPE(ListKind)
 Q_DECLARE_METATYPE(SongList)
 
+// What a change of the workspace touched, for the screen: everything shows again after any of
+// them; the columns of a table are measured again only when it holds other texts.
+enum class WorkspaceChange : unsigned {
+    songTableList = 0x1,  // the song table shows another list, or its list read again
+    setlistLines = 0x2,   // the setlist's lines were added, removed, edited or replaced
+    shown = 0x4,          // order, query, selection, marks, figures, name or start time
+};
+Q_DECLARE_FLAGS(WorkspaceChanges, WorkspaceChange)
+Q_DECLARE_OPERATORS_FOR_FLAGS(WorkspaceChanges)
+
 // The refresh after a reload (workspace_refresh.cpp) changes the rows in place.
 class Workspace;
 enum class SetlistFileState;
@@ -104,7 +114,30 @@ public:
     // Every change of the working setlist below is a step here, except edits that change nothing.
     const SetlistHistory& history() const { return history_; }
     // Forgets every step (a kept setlist brought back at start-up begins a fresh history).
-    void clearHistory() { history_.clear(); }
+    void clearHistory();
+
+    // The commands run while a batch lives make one change: `changed` is emitted once, when the
+    // outermost batch ends, with all they touched. Every command is a batch of its own, so that
+    // the commands it calls do not show a half-done state; a user action that takes several
+    // commands makes one batch of them. A quiet batch announces nothing of what is done in it:
+    // its owner shows the change itself (a reload keeps the focus and the scroll positions).
+    class ChangeBatch {
+    public:
+        explicit ChangeBatch(Workspace& workspace, WorkspaceChanges what = {});
+        ~ChangeBatch();
+        ChangeBatch(const ChangeBatch&) = delete;
+        ChangeBatch& operator=(const ChangeBatch&) = delete;
+        static ChangeBatch quiet(Workspace& workspace) {
+            return ChangeBatch(workspace, true);
+        }
+        void add(WorkspaceChanges what) { workspace_.pendingChanges_ |= what; }
+
+    private:
+        ChangeBatch(Workspace& workspace, bool quiet);
+        Workspace& workspace_;
+        bool quiet_ = false;
+        WorkspaceChanges before_;  // a quiet batch's: what was pending when it began
+    };
 
     // Song table
     void showAllSongs();
@@ -223,6 +256,8 @@ public:
 Q_SIGNALS:
     // After every change of the working setlist, its name or its mark (undo and save too).
     void setlistChanged();
+    // After every command (or batch of them) that changed something the screen shows.
+    void changed(WorkspaceChanges what);
 
 private:
     friend SetlistFileState workspace_refresh::followLibrary(Workspace&,
@@ -296,4 +331,6 @@ private:
     SongFilter sourceFilter_;
     QList<TableRow> listRows_;
     QList<qsizetype> shownRows_;  // for each row of songRows_, its index in listRows_
+    int batchDepth_ = 0;
+    WorkspaceChanges pendingChanges_;
 };

@@ -9,16 +9,20 @@
 #include <utility>
 
 bool Workspace::undo() {
+    ChangeBatch batch(*this);
     const std::optional<SetlistState> state = history_.undo();
     if (!state) return false;
     showState(*state);
+    batch.add(WorkspaceChange::setlistLines);
     return true;
 }
 
 bool Workspace::redo() {
+    ChangeBatch batch(*this);
     const std::optional<SetlistState> state = history_.redo();
     if (!state) return false;
     showState(*state);
+    batch.add(WorkspaceChange::setlistLines);
     return true;
 }
 
@@ -33,6 +37,7 @@ SetlistState Workspace::setlistState() const {
 }
 
 void Workspace::replaceSetlist(const SetlistState& state, const QString& label) {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     SetlistState before = setlistState();
     takeState(state);
     commitReplacement(label, std::move(before));
@@ -40,6 +45,7 @@ void Workspace::replaceSetlist(const SetlistState& state, const QString& label) 
 
 void Workspace::enterSource(const QString& left, const QString& entered,
                                   const SetlistState& state) {
+    ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     const int depth = history_.depth();
     otherSourcesHistory_.insert(left, std::move(history_));
     history_ = otherSourcesHistory_.contains(entered) ? otherSourcesHistory_.take(entered)

@@ -1,12 +1,12 @@
 #include "main_screen/drawer.h"
 
+#include "main_screen/main_screen.h"
+#include "settings_page/settings_page.h"
 #include "style/palette.h"
 #include "style/style.h"
-#include "widgets/widgets.h"
-#include "main_screen/main_screen.h"
 #include "tables/song_tables.h"
+#include "widgets/widgets.h"
 #include "workspace/workspace_refresh.h"
-#include "settings_page/settings_page.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -296,7 +296,6 @@ void MainScreen::refreshSource() {
         // The fresh rows start unselected; the setlist's songs are marked on them again, and
         // show what their files say now.
         workspace_.showAllSongs();
-        measureSongColumns();
         workspace_refresh::relinkWorkingSetlist(workspace_);
         measureSetlistColumns();
     });
@@ -305,7 +304,6 @@ void MainScreen::refreshSource() {
 void MainScreen::switchSource(const QString& name) {
     loadInBackground(name, [this] {
         workspace_.showAllSongs();
-        measureSongColumns();
         songTable()->view()->scrollToTop();
         // Until SetlistKeeping brings the one kept for the new source (a step that Undo can take
         // back), the working setlist stays, and its songs are marked in the fresh rows.
@@ -340,7 +338,6 @@ void MainScreen::openSettings() {
         // followed, nothing else told them of changes.
         loadInBackground(session_.loadTarget(), [this] {
             workspace_.showAllSongs();
-            measureSongColumns();
             workspace_.unselectAllSetlistRows();
             workspace_refresh::relinkWorkingSetlist(workspace_);
         });

@@ -4,8 +4,8 @@
 #include "main_screen/setlist_undo.h"
 
 #include "tables/song_tables.h"
-#include "widgets/start_time_dialog.h"
 #include "tables/table_keys.h"
+#include "widgets/start_time_dialog.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -46,7 +46,6 @@ void MainScreen::onSongClick(int index, const QPoint& position, Qt::KeyboardModi
     if (index < 0 || index >= workspace_.songRows().size()) return;
     const PressKind kind = pressKind(modifiers);
     if (kind == PressKind::mixed || !workspace_.pressSongRow(index, rowPress(kind))) return;
-    redraw();
     if (kind == PressKind::control) showSongContextMenu(position);
 }
 
@@ -55,7 +54,6 @@ void MainScreen::onSetlistClick(int index, const QPoint& position,
     if (index < 0 || index >= workspace_.setlistRows().size()) return;
     const PressKind kind = pressKind(modifiers);
     if (kind == PressKind::mixed || !workspace_.pressSetlistRow(index, rowPress(kind))) return;
-    redraw();
     if (kind == PressKind::control) showSetlistContextMenu(index, position);
 }
 
@@ -101,9 +99,8 @@ void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
     buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Instruction..."),
                    [this, index] { addNonSong(index, false); });
     menu.addSeparator();
-    buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."), [this] {
-        if (editStartTime(this, workspace_)) redraw();
-    });
+    buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."),
+                   [this] { editStartTime(this, workspace_); });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
@@ -111,8 +108,6 @@ void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
 void MainScreen::addSelectedToList() {
     const int before = int(workspace_.setlistRows().size());
     workspace_.addSelectedToList();
-    measureSetlistColumns();
-    redraw();
     if (workspace_.setlistRows().size() > before) {
         setlistTable_->showRows(before, int(workspace_.setlistRows().size()) - 1);
     }
@@ -120,28 +115,27 @@ void MainScreen::addSelectedToList() {
 
 void MainScreen::removeSelected() {
     workspace_.removeSelectedFromList();
-    measureSetlistColumns();
-    redraw();
 }
 
 void MainScreen::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers) {
     if (index < 0 || index >= workspace_.setlistRows().size()) return;
     if (modifiers & Qt::AltModifier) {
         // Option-double-click removes just this row, whatever else is selected.
+        Workspace::ChangeBatch batch(workspace_);
         workspace_.unselectAllSetlistRows();
         workspace_.selectSetlistRow(index);
         workspace_.removeSelectedFromList();
-        measureSetlistColumns();
-        redraw();
         return;
     }
     if (!workspace_.setlistRows()[index].item->isSong()) editNonSong(index);
 }
 
 void MainScreen::onColumnClicked(Sort request) {
-    workspace_.unselectAllSongs();
-    workspace_.sortSongs(request);
-    redraw();
+    {
+        Workspace::ChangeBatch batch(workspace_);
+        workspace_.unselectAllSongs();
+        workspace_.sortSongs(request);
+    }
     songTable_->view()->scrollToTop();
 }
 
@@ -170,11 +164,12 @@ void MainScreen::onKeyPressed(QKeyEvent* event) {
         case Qt::Key_Return:
             addSelectedToList();
             break;
-        case Qt::Key_Escape:
+        case Qt::Key_Escape: {
+            Workspace::ChangeBatch batch(workspace_);
             workspace_.unselectAllSetlistRows();
             workspace_.unselectAllSongs();
-            redraw();
             break;
+        }
         default:
             removeSelected();
             break;
@@ -184,7 +179,6 @@ void MainScreen::onKeyPressed(QKeyEvent* event) {
 
 void MainScreen::onDragAndDrop(int from, int to) {
     workspace_.moveItem(from, to);
-    redraw();
     // The moved row stays in view where it landed.
     const int landed = from < to ? to - 1 : to;
     setlistTable_->showRows(landed, landed);

@@ -1,8 +1,8 @@
 #include "main_screen/live_reload.h"
 
-#include "widgets/passing_notice.h"
 #include "main_screen/main_screen.h"
 #include "tables/song_tables.h"
+#include "widgets/passing_notice.h"
 #include "workspace/workspace_refresh.h"
 
 #include <QApplication>
@@ -45,7 +45,12 @@ LiveReload::LiveReload(MainScreen& page) : QObject(&page), page_(page) {
 }
 
 void LiveReload::onReloaded(const LibraryChanges& changes) {
-    const SetlistFileState state = workspace_refresh::followLibrary(page_.workspace(), changes);
+    SetlistFileState state;
+    {
+        // Shown below, with the focus and the scroll positions kept.
+        const auto quiet = Workspace::ChangeBatch::quiet(page_.workspace());
+        state = workspace_refresh::followLibrary(page_.workspace(), changes);
+    }
     showInPlace(&changes);
     tell(state);
 }
@@ -70,7 +75,10 @@ void LiveReload::tell(SetlistFileState state) {
 }
 
 void LiveReload::takeDiskVersion() {
-    workspace_refresh::reloadWorkingSetlist(page_.workspace());
+    {
+        const auto quiet = Workspace::ChangeBatch::quiet(page_.workspace());
+        workspace_refresh::reloadWorkingSetlist(page_.workspace());
+    }
     showInPlace(nullptr);
 }
 

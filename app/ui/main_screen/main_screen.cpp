@@ -1,20 +1,23 @@
 #include "main_screen/main_screen.h"
 
-#include "style/palette.h"
-#include "style/style.h"
-#include "widgets/widgets.h"
+#include "main_screen/command_row.h"
 #include "main_screen/drawer.h"
 #include "main_screen/empty_source_panel.h"
 #include "main_screen/live_reload.h"
+#include "main_screen/popup_item.h"
 #include "main_screen/search_field.h"
 #include "main_screen/set_shape_strip.h"
 #include "main_screen/setlist_keeping.h"
 #include "main_screen/setlist_undo.h"
-#include "tables/song_tables.h"
-#include "widgets/start_time_dialog.h"
-#include "tables/table_keys.h"
+#include "main_screen/status_line.h"
 #include "setlists/clock_times.h"
+#include "style/palette.h"
+#include "style/style.h"
+#include "tables/song_tables.h"
+#include "tables/table_keys.h"
 #include "util/durations.h"
+#include "widgets/start_time_dialog.h"
+#include "widgets/widgets.h"
 
 #include <QAction>
 #include <QFrame>
@@ -24,8 +27,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTimer>
@@ -35,11 +36,6 @@
 #include <utility>
 
 namespace {
-
-// A load that finishes sooner than this shows no progress at all, so quick loads don't flicker.
-constexpr int kProgressDelayMs = 300;
-// How long the note about unreadable files stays up.
-constexpr int kStatusShownMs = 30000;
 
 constexpr int kSideMargin = 8;
 constexpr int kHeadRowHeight = 56;  // list selector
@@ -136,23 +132,12 @@ MainScreen::MainScreen(Workspace& workspace, Session& session,
     screen->addWidget(body_, 1);
     stack_->addWidget(homeScreen_);
 
-    progressDelay_ = new QTimer(this);
-    progressDelay_->setSingleShot(true);
-    progressDelay_->setInterval(kProgressDelayMs);
-    connect(progressDelay_, &QTimer::timeout, this, &MainScreen::showLoadProgress);
-    statusHide_ = new QTimer(this);
-    statusHide_->setSingleShot(true);
-    statusHide_->setInterval(kStatusShownMs);
-    connect(statusHide_, &QTimer::timeout, this, [this] {
-        statusText_->hide();
-        detailsLink_->hide();
-    });
-
     connectTables();
     tableKeys_ = new TableKeys(*this, *searchField_);
     setTabOrder(searchField_->edit(), songTable_->view());
     setTabOrder(songTable_->view(), setlistTable_->view());
     connect(&session_, &Session::sourceLoaded, this, &MainScreen::onLibraryLoaded);
+    connect(&workspace_, &Workspace::changed, this, &MainScreen::onWorkspaceChanged);
     undoActions_ = new SetlistUndoActions(*this);
     keeping_ = new SetlistKeeping(*this);
     liveReload_ = new LiveReload(*this);
@@ -283,47 +268,8 @@ QWidget* MainScreen::buildLeftSide() {
             [this](const QString& name) { switchSource(name); });
     connect(emptyPanel, &EmptySourcePanel::settingsRequested, this, [this] { openSettings(); });
 
-    // Load progress and notes about the last load; the line keeps its height when empty so both
-    // tables end at the same height.
-    statusLine_ = new QWidget(side);
-    statusLine_->setObjectName(QStringLiteral("statusLine"));
-    statusLine_->setFixedHeight(kFootRowHeight);
-    auto* status = new QHBoxLayout(statusLine_);
-    status->setContentsMargins(4, 0, 4, 0);
-    status->setSpacing(8);
-    progressBar_ = new QProgressBar(statusLine_);
-    progressBar_->setObjectName(QStringLiteral("loadProgress"));
-    progressBar_->setRange(0, 0);
-    progressBar_->setTextVisible(false);
-    progressBar_->setFixedSize(120, 6);
-    statusText_ = new QLabel(statusLine_);
-    statusText_->setObjectName(QStringLiteral("statusText"));
-    detailsLink_ = new QLabel(QStringLiteral("<a href=\"details\">Details</a>"), statusLine_);
-    detailsLink_->setObjectName(QStringLiteral("skippedDetailsLink"));
-    detailsLink_->setTextInteractionFlags(Qt::LinksAccessibleByMouse);
-    detailsLink_->setFocusPolicy(Qt::NoFocus);
-    connect(detailsLink_, &QLabel::linkActivated, this, &MainScreen::showSkippedDetails);
-    // A live reload reads the folder as a full load does, and tells of files it could not read
-    // the same way; only when they are others than before, or each change would repeat it.
-    const auto showNewlySkipped = [this] {
-        QStringList paths;
-        for (const SkippedFile& file : session_.skippedFiles()) paths << file.path;
-        if (paths == skippedShown_) return;
-        if (paths.isEmpty() && detailsLink_->isVisible()) {
-            statusText_->hide();
-            detailsLink_->hide();
-        }
-        showSkippedFiles();
-    };
-    connect(&session_.follower(), &LibraryFollower::reloaded, this, showNewlySkipped);
-    connect(&session_.follower(), &LibraryFollower::reloadSkipped, this, showNewlySkipped);
-    status->addWidget(progressBar_);
-    status->addWidget(statusText_);
-    status->addWidget(detailsLink_);
-    status->addStretch(1);
-    progressBar_->hide();
-    statusText_->hide();
-    detailsLink_->hide();
+    statusLine_ = new StatusLine(session_, kFootRowHeight, side);
+    connect(statusLine_, &StatusLine::dialogClosed, this, &MainScreen::takeFocus);
     column->addWidget(statusLine_);
     return side;
 }
@@ -335,10 +281,10 @@ QWidget* MainScreen::buildRightSide() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 
-    QWidget* buttons = buildButtons();
-    buttons->setParent(side);
-    buttons->setFixedHeight(kCommandRowHeight);
-    column->addWidget(buttons);
+    commandRow_ = new CommandRow(workspace_, side);
+    commandRow_->setFixedHeight(kCommandRowHeight);
+    connect(commandRow_, &CommandRow::dialogClosed, this, &MainScreen::takeFocus);
+    column->addWidget(commandRow_);
 
     setlistTable_ = new SongTable(TableKind::setlist, workspace_, session_, side);
     setlistTable_->setObjectName(QStringLiteral("setlistTable"));
@@ -353,7 +299,7 @@ QWidget* MainScreen::buildRightSide() {
 
     summaryLabel_ = new ClickableLabel(
         [this] {
-            if (editStartTime(this, workspace_)) redraw();
+            editStartTime(this, workspace_);
             takeFocus();
         },
         side);
@@ -438,6 +384,23 @@ void MainScreen::redraw() {
     takeFocus();
 }
 
+void MainScreen::onWorkspaceChanged(WorkspaceChanges what) {
+    // Showing the state may change it (a refreshed part giving something back): that change
+    // is shown after this one, not inside it.
+    if (reacting_) {
+        changedWhileReacting_ |= what;
+        return;
+    }
+    reacting_ = true;
+    while (what) {
+        if (what & WorkspaceChange::songTableList) measureSongColumns();
+        if (what & WorkspaceChange::setlistLines) measureSetlistColumns();
+        redraw();
+        what = std::exchange(changedWhileReacting_, {});
+    }
+    reacting_ = false;
+}
+
 QString MainScreen::summaryText() const {
     QString text = QString::number(workspace_.songCount()) + QStringLiteral(" songs; running time: ") +
                    durations::text(workspace_.runningTime());
@@ -481,10 +444,7 @@ void MainScreen::doPostInit() {
 }
 
 void MainScreen::loadStartupSource() {
-    loadInBackground(session_.settings.currentSource, [this] {
-        workspace_.showAllSongs();
-        measureSongColumns();
-    });
+    loadInBackground(session_.settings.currentSource, [this] { workspace_.showAllSongs(); });
 }
 
 void MainScreen::loadInBackground(const QString& name, std::function<void()> afterInstall) {
@@ -494,77 +454,32 @@ void MainScreen::loadInBackground(const QString& name, std::function<void()> aft
     loadPending_ = true;
     loadingName_ = name;
     if (afterInstall) afterInstall_.append(std::move(afterInstall));
-    statusHide_->stop();
-    statusText_->hide();
-    detailsLink_->hide();
-    progressDelay_->start();
+    statusLine_->loadStarted(name);
     session_.startLoadSource(name);
-}
-
-void MainScreen::showLoadProgress() {
-    if (!loadPending_) return;
-    progressBar_->show();
-    statusText_->setText(QStringLiteral("Loading %1...").arg(loadingName_));
-    statusText_->show();
 }
 
 void MainScreen::onLibraryLoaded() {
     // Only the newest request is ever installed; anything else still running is newer still.
     if (session_.isLoading()) return;
-    progressDelay_->stop();
-    progressBar_->hide();
-    statusText_->hide();
+    statusLine_->loadFinished();
     const QList<std::function<void()>> steps = std::exchange(afterInstall_, {});
     loadPending_ = false;
-    for (const std::function<void()>& step : steps) step();
-    redraw();
-    showSkippedFiles();
+    {
+        // The steps of every request are one change, shown once; without any the load is
+        // shown all the same.
+        Workspace::ChangeBatch batch(workspace_, WorkspaceChange::shown);
+        for (const std::function<void()>& step : steps) step();
+    }
+    statusLine_->showSkippedFiles();
     Q_EMIT loadFinished();
 }
 
-void MainScreen::showSkippedFiles() {
-    skippedShown_.clear();
-    for (const SkippedFile& file : session_.skippedFiles()) skippedShown_ << file.path;
-    const qsizetype count = session_.skippedFiles().size();
-    if (count == 0) return;
-    statusText_->setText(count == 1 ? QStringLiteral("1 file could not be read")
-                                    : QStringLiteral("%1 files could not be read").arg(count));
-    statusText_->show();
-    detailsLink_->show();
-    statusHide_->start();
-}
-
 QString MainScreen::showStatusNote(const QString& text) {
-    // A note about the load may be up already; both stay readable.
-    const QString shown = statusText_->isVisible() && !statusText_->text().isEmpty()
-                              ? statusText_->text() + QStringLiteral(" \u00b7 ") + text
-                              : text;
-    statusText_->setText(shown);
-    statusText_->setToolTip(shown);
-    statusText_->show();
-    return shown;
+    return statusLine_->showNote(text);
 }
 
 void MainScreen::withdrawStatusNote(const QString& shown) {
-    if (statusText_->text() == shown) statusText_->hide();
-}
-
-void MainScreen::showSkippedDetails() {
-    FormDialog dialog(this, QStringLiteral("skippedFilesDialog"), QStringLiteral("Files not read"),
-                      560);
-    auto* list = new QPlainTextEdit(&dialog);
-    list->setReadOnly(true);
-    list->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QStringList lines;
-    for (const SkippedFile& file : session_.skippedFiles()) {
-        lines << QStringLiteral("%1: %2").arg(file.path, file.reason);
-    }
-    list->setPlainText(lines.join(QLatin1Char('\n')));
-    dialog.addField(QStringLiteral("These files could not be read:"), list);
-    dialog.addOkButton();
-    dialog.resize(560, 320);
-    dialog.exec();
-    takeFocus();
+    statusLine_->withdrawNote(shown);
 }
 
 void MainScreen::onWindowClose() {
@@ -586,22 +501,20 @@ void MainScreen::measureSetlistColumns() {
 
 void MainScreen::onSongHintClicked() {
     workspace_.unselectAllSongs();
-    redraw();
 }
 
 void MainScreen::onSetlistHintClicked() {
     workspace_.unselectAllSetlistRows();
-    redraw();
 }
 
 QAction* MainScreen::buildPopupItem(QMenu& menu, const QString& icon, const QString& text,
                                     std::function<void()> onTap,
                                     const std::optional<QString>& value) {
-    QAction* action = menu.addAction(style::materialIcon(icon), text);
-    action->setFont(style::bodyFont());
-    action->setData(value ? *value : text);
-    if (onTap) connect(action, &QAction::triggered, this, [onTap = std::move(onTap)] { onTap(); });
-    return action;
+    return addPopupItem(menu, icon, text, std::move(onTap), value);
+}
+
+QToolButton* MainScreen::loadButton() const {
+    return commandRow_->loadButton();
 }
 
 void MainScreen::buildSourceSelector(QMenu& menu) {
@@ -622,14 +535,7 @@ void MainScreen::showListMenu() {
 
 void MainScreen::onListSelected(const SongList& list) {
     workspace_.showList(list);
-    measureSongColumns();
-    redraw();
     songTable_->view()->scrollToTop();
-}
-
-void MainScreen::reportFailure(const QString& title, const QString& reason) {
-    FormDialog::showMessage(this, QStringLiteral("failureMessage"), title, reason);
-    takeFocus();
 }
 
 void MainScreen::keyPressEvent(QKeyEvent* event) {

@@ -5,9 +5,9 @@
 // state; after every action it is refreshed as a whole from Workspace and
 // Session.
 
-#include "workspace/workspace.h"
-#include "session/session.h"
 #include "platform/platform.h"
+#include "session/session.h"
+#include "workspace/workspace.h"
 
 #include <QList>
 #include <QPoint>
@@ -17,21 +17,21 @@
 #include <functional>
 #include <optional>
 
+class CommandRow;
 class LiveReload;
 class NavigationDrawer;
 class QAction;
 class QKeyEvent;
 class QLabel;
 class QMenu;
-class QProgressBar;
 class QShowEvent;
 class QStackedWidget;
-class QTimer;
 class QToolButton;
 class SetlistKeeping;
 class SetlistUndoActions;
 class SearchField;
 class SetShapeStrip;
+class StatusLine;
 class SongTable;
 class TableKeys;
 
@@ -50,7 +50,7 @@ public:
     // Pieces of the screen, for the drawer, the settings page and tests.
     SongTable* songTable() const { return songTable_; }
     SongTable* setlistTable() const { return setlistTable_; }
-    QToolButton* loadButton() const { return loadButtonKey_; }
+    QToolButton* loadButton() const;
     QToolButton* listSelector() const { return listSelector_; }
     QLabel* titleLabel() const { return titleLabel_; }
     QLabel* summaryLabel() const { return summaryLabel_; }
@@ -78,7 +78,9 @@ public:
     QString showStatusNote(const QString& text);
     void withdrawStatusNote(const QString& shown);
 
-    // Refreshes every part of the screen from the model and takes the keyboard focus back.
+    // Refreshes every part of the screen from the model and takes the keyboard focus back. The
+    // screen does so by itself after every change of the workspace (onWorkspaceChanged); called
+    // directly for what lies outside it (colours, the set shape's setting).
     void redraw();
 
     // --- Lifecycle and layout (main_screen.cpp)
@@ -119,14 +121,8 @@ public:
     void onKeyPressed(QKeyEvent* event);
     void onDragAndDrop(int from, int to);
 
-    // --- Commands (commands.cpp)
-    QWidget* buildButtons();
-    void onClearButtonClick();
-    void onLoadButtonClick();
+    // --- Commands on the setlist's lines (commands.cpp; the command row runs the others)
     void loadSetlist(const QString& name);
-    void onSaveButtonClick();
-    void onSaveAsButtonClick();
-    void onPrintButtonClick();
     void addNonSong(int index, bool isDivider);
     void editNonSong(int index);
 
@@ -154,14 +150,10 @@ private:
     QWidget* buildRightSide();
     void connectTables();
     void onLibraryLoaded();
-    void showLoadProgress();
-    void showSkippedFiles();
-    void showSkippedDetails();
     void takeFocus();
-    // The model part of Clear: empty, unnamed setlist, its widths and anchor.
-    void clearWorkingSetlist();
-    // Tells the user what went wrong in a command, in the logic's words.
-    void reportFailure(const QString& title, const QString& reason);
+    // The screen's one reaction to the workspace: measures again the table whose texts changed,
+    // then shows everything again.
+    void onWorkspaceChanged(WorkspaceChanges what);
 
     Workspace& workspace_;
     Session& session_;
@@ -182,16 +174,12 @@ private:
     SearchField* searchField_ = nullptr;
     TableKeys* tableKeys_ = nullptr;
     SetShapeStrip* setShape_ = nullptr;
-    QToolButton* loadButtonKey_ = nullptr;
+    CommandRow* commandRow_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
-    QWidget* statusLine_ = nullptr;
-    QProgressBar* progressBar_ = nullptr;
-    QLabel* statusText_ = nullptr;
-    QLabel* detailsLink_ = nullptr;
-    QStringList skippedShown_;  // the files the last note about unread files was about
-    QTimer* progressDelay_ = nullptr;
-    QTimer* statusHide_ = nullptr;
+    StatusLine* statusLine_ = nullptr;
 
+    bool reacting_ = false;
+    WorkspaceChanges changedWhileReacting_;
     bool postInitScheduled_ = false;
     bool loadPending_ = false;
     QString loadingName_;

@@ -1,11 +1,14 @@
 #include "main_screen/setlist_keeping.h"
 
-#include "main_screen/main_screen.h"
 #include "main_screen/live_reload.h"
+#include "main_screen/main_screen.h"
 #include "workspace/workspace_refresh.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -80,6 +83,8 @@ void SetlistKeeping::bringBack(const QString& left) {
         kept.status == KeptSetlistStore::Restored::Status::restored ? kept.state : SetlistState{};
     const bool atStart = left.isEmpty();
     const bool hadSteps = workspace.history().canUndo() || workspace.history().canRedo();
+    // Shown once, with the file compared and the history as it begins.
+    std::optional<Workspace::ChangeBatch> batch(std::in_place, workspace);
     if (atStart) {
         workspace.replaceSetlist(state, QStringLiteral("Source Switch"));
     } else {
@@ -91,8 +96,7 @@ void SetlistKeeping::bringBack(const QString& left) {
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
     if (atStart && !hadSteps) workspace.clearHistory();
-    page_.measureSetlistColumns();
-    page_.redraw();
+    batch.reset();
     if (page_.liveReload()) page_.liveReload()->tell(fileState);
 
     if (kept.status == KeptSetlistStore::Restored::Status::setAside) {

@@ -1,7 +1,7 @@
 #include "main_screen/setlist_undo.h"
 
-#include "style/style.h"
 #include "main_screen/main_screen.h"
+#include "style/style.h"
 #include "tables/song_tables.h"
 
 #include <QAction>
@@ -71,10 +71,8 @@ void SetlistUndoActions::addTo(QMenu& menu) {
 void SetlistUndoActions::step(bool forward) {
     // Not while a page such as the settings is in front of the setlist.
     if (page_.pageStack()->currentWidget() != page_.homeScreen()) return;
-    if (!(forward ? page_.workspace().redo() : page_.workspace().undo())) return;
-    // The rows are new ones, with no selection and no anchor.
-    page_.measureSetlistColumns();
-    page_.redraw();
+    // The rows are new ones, with no selection and no anchor; the screen shows them.
+    forward ? page_.workspace().redo() : page_.workspace().undo();
 }
 
 void SetlistUndoActions::showEmptyAreaMenu(const QPoint& viewportPos) {

@@ -111,7 +111,6 @@ bool TableKeys::navigate(TableKind kind, QKeyEvent* event) {
         page_.workspace().moveSetlistCursor(target, extend);
     }
     setCursor(kind, target);
-    page_.redraw();
     table(kind)->showRows(target, target);
     return true;
 }
@@ -121,7 +120,6 @@ bool TableKeys::moveSetlistRows(int delta) {
     const int from = cursor(TableKind::setlist);
     if (!workspace.moveSelectedItems(delta)) return true;
     if (from >= 0) setCursor(TableKind::setlist, from + delta);
-    page_.redraw();
     int first = -1;
     int last = -1;
     for (int i = 0; i < workspace.setlistRows().size(); ++i) {
@@ -181,21 +179,22 @@ SongTable* TableKeys::table(TableKind kind) const {
 }
 
 void TableKeys::onQueryChanged() {
-    // The workspace let go of the song table's anchor with the query.
-    page_.redraw();
+    // The workspace let go of the song table's anchor with the query, and the screen shows it.
     page_.songTable()->view()->scrollToTop();
 }
 
 void TableKeys::onSearchDown() {
     Workspace& workspace = page_.workspace();
-    workspace.unselectAllSongs();
-    workspace.unselectAllSetlistRows();
-    if (!workspace.songRows().isEmpty()) {
-        workspace.pressSongRow(0, RowPress::pick);
-        setCursor(TableKind::songs, 0);
+    {
+        Workspace::ChangeBatch batch(workspace);
+        workspace.unselectAllSongs();
+        workspace.unselectAllSetlistRows();
+        if (!workspace.songRows().isEmpty()) {
+            workspace.pressSongRow(0, RowPress::pick);
+            setCursor(TableKind::songs, 0);
+        }
+        page_.songTable()->view()->setFocus(Qt::OtherFocusReason);
     }
-    page_.songTable()->view()->setFocus(Qt::OtherFocusReason);
-    page_.redraw();
     page_.songTable()->view()->scrollToTop();
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+
+// The row of commands above the setlist: Clear, Load, Save, Save as and Print, each run on the
+// workspace with its dialogs; the screen shows what they change when the workspace tells it.
+
+#include <QWidget>
+
+class Workspace;
+class QString;
+class QToolButton;
+
+class CommandRow : public QWidget {
+    Q_OBJECT
+public:
+    CommandRow(Workspace& workspace, QWidget* parent);
+
+    QToolButton* loadButton() const { return load_; }
+
+    void clear();
+    // The stored setlists in a menu under the Load button; the chosen one is loaded.
+    void showLoadMenu();
+    void save();
+    void saveAs();
+    void print();
+
+Q_SIGNALS:
+    // A menu or dialog of a command has closed: the keyboard goes back to the screen.
+    void dialogClosed();
+
+private:
+    // Tells the user what went wrong in a command, in the workspace's words.
+    void reportFailure(const QString& title, const QString& reason);
+
+    Workspace& workspace_;
+    QToolButton* load_ = nullptr;
+};
