@@ -11,7 +11,7 @@
 //                     a core, which this leaves out
 //   peak rss          the process's peak resident memory so far
 //   refresh ui        the longest stall around "Refresh Data" (a full load with the window
-//                     shown, ten times), and its work
+//                     shown, ten times, a stored setlist loaded as the working one), and its work
 //   rss after 10 full reloads (those ten "Refresh Data"), for memory that does not come back
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
@@ -154,6 +154,12 @@ int main(int argc, char** argv) {
     std::printf("reload ui work %.1f ms\n", reloadWork);
     std::printf("peak rss %.0f MB\n", bench::peakRssMb());
 
+    // A working setlist with songs, as a user building a set has: a full reload points its rows
+    // at the new library and marks its songs in the fresh song table.
+    const QStringList stored = session.getSetlistNames();
+    if (!stored.isEmpty()) workspace.loadSetlist(stored.first());
+    std::printf("setlist rows %lld\n", static_cast<long long>(workspace.setlistRows().size()));
+
     double refreshUi = 0;
     double refreshWork = 0;
     for (int i = 0; i < 10; ++i) {
@@ -167,6 +173,7 @@ int main(int argc, char** argv) {
     std::printf("refresh ui %.1f ms\n", refreshUi);
     std::printf("refresh ui work %.1f ms\n", refreshWork);
     bench::runFor(500);
-    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", bench::currentRssMb(), bench::peakRssMb());
+    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", bench::currentRssMb(),
+                bench::peakRssMb());
     return 0;
 }

@@ -68,7 +68,7 @@ void TestSongRelink::relinksByFileName() {
 void TestSongRelink::sharedRecordStaysShared() {
     const SetlistItemPtr gone = song("a.b.cho", "AB");
     QList<SetlistItemPtr> items{gone, song("x.cho", "X"), gone};
-    SongRelinker relinker({});
+    SongRelinker relinker(QList<SetlistItemPtr>{});
     relinker.relinkAll(items);
     QCOMPARE(items[0], items[2]);
     QCOMPARE(items[0]->title, QStringLiteral("a.b"));  // the line names the file without .cho
@@ -90,7 +90,7 @@ void TestSongRelink::rowsKeepTheirOtherFields() {
 // including a file name that only begins with the line.
 void TestSongRelink::missingSongComesBackAfterAnotherReload() {
     QList<SetlistItemPtr> items{song("Angie.pro", "Angie")};
-    SongRelinker({}).relinkAll(items);
+    SongRelinker(QList<SetlistItemPtr>{}).relinkAll(items);
     QCOMPARE(describe(items), QStringList{"I:Angie|"});
 
     const SetlistItemPtr live = song("Angie (live).cho", "Angie live");

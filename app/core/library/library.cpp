@@ -1,12 +1,13 @@
 #include "library/library.h"
 
-#include "setlists/clock_times.h"
 #include "library/directives.h"
 #include "library/library_files.h"
-#include "util/saturating.h"
-#include "setlists/setlist_file.h"
 #include "library/song_index.h"
+#include "library/song_relink.h"
 #include "library/text_order.h"
+#include "setlists/clock_times.h"
+#include "setlists/setlist_file.h"
+#include "util/saturating.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
@@ -273,7 +274,8 @@ bool isListableFolder(const QFileInfo& info) {
 }
 
 void scanSetlists(const QString& path, const ScanCache* previous, qint64 startedMs,
-                  Fingerprint& fingerprint, ScanCache& cache, LoadedLibrary& library) {
+                  Fingerprint& fingerprint, ScanCache& cache, LoadedLibrary& library,
+                  SongIndex& index) {
     const QString folder = setlistsFolderOf(path);
     const QFileInfo info(folder);
     if (info.isDir() && !info.isReadable()) {
@@ -281,7 +283,6 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     }
     if (isListableFolder(info)) {
         fingerprint.addSetlistsFolder();
-        SongIndex index(library.source.allSongs->items);
         NamedLists setlists(library.source.setlists);
         for (const Candidate& file : listWanted(folder, setlist_file::isSetlistFile, library)) {
             const QString& listed = file.listed;
@@ -518,7 +519,9 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
         }
     }
 
-    scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library);
+    library.lookups = std::make_shared<SongLookups>(source.allSongs->items);
+    scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library,
+                 library.lookups->index());
     cache->fingerprint = fingerprint.value();
     library.cache = std::move(cache);
     library.status = 0;
@@ -565,6 +568,7 @@ int Library::install(LoadedLibrary&& library) {
     std::swap(source.books, library.source.books);
     lastSkipped = std::move(library.skipped);
     std::swap(scanCache, library.cache);
+    std::swap(lookups_, library.lookups);
     lastFolder = library.folder;
     const int status = library.status;
     releaseLibraryOffThread(std::move(library));
@@ -573,6 +577,12 @@ int Library::install(LoadedLibrary&& library) {
 
 int Library::loadFolder(const QString& path) {
     return install(scanSource(path));
+}
+
+std::shared_ptr<SongLookups> Library::songLookups() {
+    const QList<SetlistItemPtr>& songs = source.allSongs->items;
+    if (!lookups_ || !lookups_->cover(songs)) lookups_ = std::make_shared<SongLookups>(songs);
+    return lookups_;
 }
 
 bool Library::isMissingSong(const SetlistItem& item) const {

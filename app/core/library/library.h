@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+class SongLookups;
+
 // A song, a divider or an instruction. Records are shared between the library, books, setlists
 // and table rows, and edited in place, so they are always held through SetlistItemPtr.
 struct SetlistItem {
@@ -137,6 +139,8 @@ struct LoadedLibrary {
     ScanCachePtr cache;              // what this scan read, for the next one
     LibraryChanges changes;          // against the cache it was given; empty for a full scan
     QSet<QString> changedSongsHeld;  // of changes.songs, those this library holds
+    // Built with the library on the scan's thread, for relinking what the window holds to it.
+    std::shared_ptr<SongLookups> lookups;
 };
 
 class Library {
@@ -161,6 +165,10 @@ public:
     // scanSource followed by install, on the caller's thread.
     int loadFolder(const QString& path);
 
+    // The lookups over the installed library's songs (SongRelinker): those its load built, or
+    // built now when the songs were changed since.
+    std::shared_ptr<SongLookups> songLookups();
+
     // A bare setlist line that named a song of this folder until its file went away.
     bool isMissingSong(const SetlistItem& item) const;
 
@@ -172,6 +180,9 @@ public:
     bool setlistExists(const QString& name) const;
     QStringList getSetlistNames() const;
     QStringList getBookNames() const;
+
+private:
+    std::shared_ptr<SongLookups> lookups_;
 };
 
 namespace library_text {

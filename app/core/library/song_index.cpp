@@ -9,7 +9,8 @@ SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
     // From the last song to the first, so that of songs with the same base name the first in
     // title order is the one kept.
     for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
-        const QString& name = songs_[i]->fileName;
+        // Read through a const list: a write access would copy the shared list for the index.
+        const QString& name = std::as_const(songs_)[i]->fileName;
         const qsizetype dot = library_text::extensionStart(name);
         byBaseName_.insert(dot < 0 ? QStringView(name) : QStringView(name).first(dot), i);
     }
@@ -17,7 +18,7 @@ SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
 
 SetlistItemPtr SongIndex::find(const QString& line) {
     const auto exact = byBaseName_.constFind(QStringView(line));
-    if (exact != byBaseName_.cend()) return songs_[*exact];
+    if (exact != byBaseName_.cend()) return std::as_const(songs_)[*exact];
     return findByPrefix(line);
 }
 
@@ -26,20 +27,22 @@ SetlistItemPtr SongIndex::findByPrefix(const QString& line) {
     if (byFileName_.empty()) buildPrefixIndex();
     // The file names that begin with the line sit together in code-unit order, starting
     // where the line itself would go.
-    const auto nameAt = [this](int pos) -> const QString& { return songs_[pos]->fileName; };
+    const auto nameAt = [this](int pos) -> const QString& {
+        return std::as_const(songs_)[pos]->fileName;
+    };
     const auto first =
         std::lower_bound(byFileName_.begin(), byFileName_.end(), line,
                          [&](int pos, const QString& text) { return nameAt(pos) < text; });
     const auto last = std::partition_point(first, byFileName_.end(),
                                            [&](int pos) { return nameAt(pos).startsWith(line); });
     if (first == last) return nullptr;
-    return songs_[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
+    return std::as_const(songs_)[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
 }
 
 void SongIndex::buildPrefixIndex() {
     const int n = int(songs_.size());
-    byFileName_ =
-        text_order::stableOrder(n, [this](int i) -> const QString& { return songs_[i]->fileName; });
+    byFileName_ = text_order::stableOrder(
+        n, [this](int i) -> const QString& { return std::as_const(songs_)[i]->fileName; });
     // Sparse table of minima: level k holds the smallest title position of every run of
     // 2^k neighbours, so any range's minimum takes two look-ups.
     minima_.push_back(byFileName_);

@@ -1,12 +1,30 @@
 #include "library/song_relink.h"
 
-SongRelinker::SongRelinker(const QList<SetlistItemPtr>& allSongs) : index_(allSongs) {
-    byFileName_.reserve(allSongs.size());
-    for (const SetlistItemPtr& song : allSongs) {
-        // Two files cannot share a name, but keep the first like every other lookup does.
-        if (!byFileName_.contains(song->fileName)) byFileName_.insert(song->fileName, song);
+SongLookups::SongLookups(const QList<SetlistItemPtr>& allSongs)
+    : songs_(allSongs), index_(allSongs) {
+    byFileName_.reserve(songs_.size());
+    // From the last song to the first: two files cannot share a name, but of names that
+    // normalise alike the first in title order is kept, like every other lookup does.
+    for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
+        // Read through a const list: a write access would give the lookups a copy of their own.
+        byFileName_.insert(QStringView(std::as_const(songs_)[i]->fileName), i);
     }
 }
+
+bool SongLookups::cover(const QList<SetlistItemPtr>& allSongs) const {
+    // A list changed since shares no storage with the copy kept here any more.
+    return songs_.size() == allSongs.size() && songs_.constData() == allSongs.constData();
+}
+
+SetlistItemPtr SongLookups::byFileName(const QString& fileName) const {
+    const auto found = byFileName_.constFind(QStringView(fileName));
+    return found == byFileName_.cend() ? nullptr : songs_[*found];
+}
+
+SongRelinker::SongRelinker(const QList<SetlistItemPtr>& allSongs)
+    : lookups_(std::make_shared<SongLookups>(allSongs)) {}
+
+SongRelinker::SongRelinker(std::shared_ptr<SongLookups> lookups) : lookups_(std::move(lookups)) {}
 
 SetlistItemPtr SongRelinker::relink(const SetlistItemPtr& item) {
     if (!item) return item;
@@ -15,10 +33,9 @@ SetlistItemPtr SongRelinker::relink(const SetlistItemPtr& item) {
 
     SetlistItemPtr result = item;
     if (item->isSong()) {
-        const auto found = byFileName_.constFind(item->fileName);
-        if (found != byFileName_.cend()) {
-            result = *found;
-        } else if (SetlistItemPtr song = index_.find(song_relink::lineOf(*item))) {
+        if (SetlistItemPtr found = lookups_->byFileName(item->fileName)) {
+            result = std::move(found);
+        } else if (SetlistItemPtr song = lookups_->index().find(song_relink::lineOf(*item))) {
             // The line that named it names another song now, as a fresh load would read it.
             result = std::move(song);
         } else {
@@ -26,7 +43,7 @@ SetlistItemPtr SongRelinker::relink(const SetlistItemPtr& item) {
             result->bareLine = true;
         }
     } else if (item->bareLine) {
-        if (SetlistItemPtr song = index_.find(item->title)) result = std::move(song);
+        if (SetlistItemPtr song = lookups_->index().find(item->title)) result = std::move(song);
     }
     done_.insert(item.get(), Done{item, result});
     return result;

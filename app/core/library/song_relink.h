@@ -10,11 +10,38 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringView>
+
+#include <memory>
+
+// The lookups over a whole library that relinking needs. A load builds them on its own thread
+// with the library (LoadedLibrary::lookups), so the window does not go through every record of
+// a big library to relink a setlist of twenty songs. Nothing changes them once built but the
+// index's prefix lookup, built the first time a line needs it, on the thread that relinks.
+class SongLookups {
+public:
+    // `allSongs` is the library's all-songs list, in title order; the lookups keep a shared copy.
+    explicit SongLookups(const QList<SetlistItemPtr>& allSongs);
+
+    // Whether these are the lookups of exactly this list as it is now.
+    bool cover(const QList<SetlistItemPtr>& allSongs) const;
+    // The first song in title order with this file name, or null.
+    SetlistItemPtr byFileName(const QString& fileName) const;
+    SongIndex& index() { return index_; }
+
+private:
+    QList<SetlistItemPtr> songs_;
+    // Views into the file names of songs_, which the lookups keep alive.
+    QHash<QStringView, qsizetype> byFileName_;
+    SongIndex index_;
+};
 
 class SongRelinker {
 public:
     // `allSongs` is the new library's all-songs list, in title order.
     explicit SongRelinker(const QList<SetlistItemPtr>& allSongs);
+    // With the lookups a load built for the new library.
+    explicit SongRelinker(std::shared_ptr<SongLookups> lookups);
 
     // What `item` is in the new library:
     // - a song whose file is still there: the new record of that file;
@@ -45,7 +72,7 @@ public:
     }
 
 private:
-    QHash<QString, SetlistItemPtr> byFileName_;
+    std::shared_ptr<SongLookups> lookups_;
     // Records already relinked; the entry holds the old record too, so its address is not
     // reused by another one while the relinker lives.
     struct Done {
@@ -53,7 +80,6 @@ private:
         SetlistItemPtr to;
     };
     QHash<const SetlistItem*, Done> done_;
-    SongIndex index_;
 };
 
 namespace song_relink {

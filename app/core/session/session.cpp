@@ -76,6 +76,10 @@ bool Session::waitForScans(int msecs) {
     return true;
 }
 
+void Session::setLoadPreparer(std::function<void(const LoadedLibrary&)> prepare) {
+    prepare_ = std::move(prepare);
+}
+
 void Session::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
     scanner_ = std::move(scanner);
 }
@@ -121,8 +125,9 @@ void Session::startLoadSource(const QString& name) {
     }
     // A thread of its own rather than a pool's: a pool waits for its threads at exit, and a read
     // that never returns would then keep the program from ending.
-    std::thread([owner = owner_, scanner = scanner_, serial, name, path]() {
+    std::thread([owner = owner_, scanner = scanner_, prepare = prepare_, serial, name, path]() {
         auto library = std::make_shared<LoadedLibrary>(scanner(path));
+        if (prepare) prepare(*library);
         {
             QMutexLocker lock(&owner->mutex);
             if (Session* manager = owner->manager) {

@@ -44,6 +44,10 @@ public:
     static bool waitForScans(int msecs);
     // Replaces the folder scan of startLoadSource (tests: a scan that never returns).
     void setScanner(std::function<LoadedLibrary(const QString&)> scanner);
+    // Work on a library that startLoadSource scanned, run on the scan's thread before the
+    // library is handed over: what the window would otherwise do with it on its own thread
+    // (the song table's rows of a big library). Null for none.
+    void setLoadPreparer(std::function<void(const LoadedLibrary&)> prepare);
     // Files the last installed load skipped because they could not be read.
     const QList<SkippedFile>& skippedFiles() const { return library.lastSkipped; }
 
@@ -109,6 +113,7 @@ private:
     // destructor does not wait for them: a read that never returns is abandoned.
     struct Owner;
     std::shared_ptr<Owner> owner_;
+    std::function<void(const LoadedLibrary&)> prepare_;
     std::function<LoadedLibrary(const QString&)> scanner_ = [](const QString& path) {
         return Library::scanSource(path);
     };

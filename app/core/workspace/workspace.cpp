@@ -5,6 +5,8 @@
 #include "setlists/setlist_store.h"
 #include "util/saturating.h"
 
+#include <QMutex>
+#include <QMutexLocker>
 #include <QSet>
 #include <QUrl>
 
@@ -25,6 +27,36 @@ void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool so
     }
     rows = std::move(fresh);
 }
+
+}  // namespace
+
+// Rows of a library's all-songs list made on the thread that scanned it: one row per song is a
+// touch of every record, which at 100,000 songs the window would feel. Only the newest scan's
+// rows are kept, until the list they were made of is shown.
+struct PreparedRows {
+    QMutex mutex;
+    QList<SetlistItemPtr> items;  // what they were made of (shared with the library)
+    QList<TableRow> rows;
+
+    void prepare(const QList<SetlistItemPtr>& songs) {
+        QList<TableRow> made;
+        fillRows(made, songs, false);
+        QMutexLocker lock(&mutex);
+        items = songs;
+        rows = std::move(made);
+    }
+    // The rows made of exactly this list, if they are here: taken, so they are used once.
+    std::optional<QList<TableRow>> take(const QList<SetlistItemPtr>& songs) {
+        QMutexLocker lock(&mutex);
+        if (items.size() != songs.size() || items.constData() != songs.constData()) {
+            return std::nullopt;
+        }
+        items = {};
+        return std::exchange(rows, {});
+    }
+};
+
+namespace {
 
 // Dividers and instructions of a stored setlist as records of their own, so that editing them
 // in the working setlist leaves the stored copy as it was saved. Songs stay shared.
@@ -66,7 +98,15 @@ QStringList textsOf(const QList<TableRow>& rows, QString SetlistItem::*field) {
 }  // namespace
 
 Workspace::Workspace(Session& session, UrlLauncher& urlLauncher)
-    : session_(session), urlLauncher_(urlLauncher) {
+    : session_(session),
+      urlLauncher_(urlLauncher),
+      preparedRows_(std::make_shared<PreparedRows>()) {
+    session_.setLoadPreparer([prepared = preparedRows_](const LoadedLibrary& library) {
+        // Rows for an empty list cost nothing to make where they are shown.
+        if (library.status == 0 && !library.source.allSongs->items.isEmpty()) {
+            prepared->prepare(library.source.allSongs->items);
+        }
+    });
     sourceWatch_ = {
         QObject::connect(&session_, &Session::sourceRetired,
                          [this](const QString& name) { forgetSourceHistory(name); }),
@@ -77,6 +117,7 @@ Workspace::Workspace(Session& session, UrlLauncher& urlLauncher)
 }
 
 Workspace::~Workspace() {
+    session_.setLoadPreparer(nullptr);
     for (const QMetaObject::Connection& connection : sourceWatch_) {
         QObject::disconnect(connection);
     }
@@ -231,7 +272,13 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
     // replaced: freeing those is a worker's job, not the window's.
     library_text::releaseOffThread(
         std::make_pair(std::exchange(listRows_, {}), std::exchange(songRows_, {})));
-    fillRows(listRows_, items, songsOnly);
+    std::optional<QList<TableRow>> prepared;
+    if (!songsOnly) prepared = preparedRows_->take(items);
+    if (prepared) {
+        listRows_ = std::move(*prepared);
+    } else {
+        fillRows(listRows_, items, songsOnly);
+    }
     sourceFilter_.forgetRecordsBeyond(listRows_.size());
     showMatchingRows();
 }

@@ -22,6 +22,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 // One row of the song table or of the working setlist.
@@ -82,6 +83,7 @@ void relinkWorkingSetlist(Workspace& workspace);
 
 class SongRelinker;
 class WorkspaceSetUp;
+struct PreparedRows;
 
 class Workspace : public QObject {
     Q_OBJECT
@@ -331,6 +333,8 @@ private:
     SongFilter sourceFilter_;
     QList<TableRow> listRows_;
     QList<qsizetype> shownRows_;  // for each row of songRows_, its index in listRows_
+    // The all-songs rows of the newest library a load scanned, built on the load's thread.
+    std::shared_ptr<PreparedRows> preparedRows_;
     int batchDepth_ = 0;
     WorkspaceChanges pendingChanges_;
 };

@@ -71,11 +71,11 @@ void Workspace::moveSourceHistory(const QString& from, const QString& to) {
 }
 
 void Workspace::relinkHistory() {
-    // The lookups over the whole library cost a big library a good part of a second's frames;
-    // they are built only for a history that holds rows, which at start-up it does not.
+    // The load built the lookups over the whole library; a history that holds no rows, as at
+    // start-up, does not even ask for them.
     std::optional<SongRelinker> relinker;
     history_.relinkItems([&](QList<SetlistItemPtr>& items) {
-        if (!relinker) relinker.emplace(session_.getAllSongs()->items);
+        if (!relinker) relinker.emplace(session_.library.songLookups());
         relinker->relinkAll(items);
     });
 }

@@ -71,7 +71,7 @@ class LazyRelinker {
 public:
     explicit LazyRelinker(const Workspace& workspace) : workspace_(workspace) {}
     SongRelinker& get() {
-        if (!relinker_) relinker_.emplace(workspace_.session().getAllSongs()->items);
+        if (!relinker_) relinker_.emplace(workspace_.session().library.songLookups());
         return *relinker_;
     }
 
