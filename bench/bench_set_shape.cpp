@@ -8,12 +8,12 @@
 // QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "bench_support.h"
+#include "main_screen/set_shape_strip.h"
+#include "session/session.h"
 #include "startup/qt_platform.h"
 #include "style/style.h"
 #include "workspace/workspace.h"
-#include "main_screen/set_shape_strip.h"
 #include "workspace/workspace_set_up.h"
-#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -48,8 +48,8 @@ int main(int argc, char** argv) {
     const QStringList colors{"", "", "r", "g", "b", "y", "c", "p"};
     for (int i = 0; i < songs; ++i) {
         if (i % 25 == 0) {
-            WorkspaceSetUp::setlistRows(workspace).append(TableRow(
-                SetlistItem::nonSong(QStringLiteral("Set %1").arg(i / 25 + 1), {}, true)));
+            WorkspaceSetUp::setlistRows(workspace).append(
+                TableRow(SetlistItem::nonSong(QStringLiteral("Set %1").arg(i / 25 + 1), {}, true)));
         }
         // One song in eight lacks an energy, one in six a tempo, as in real libraries.
         auto song = SetlistItem::song(

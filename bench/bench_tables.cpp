@@ -8,12 +8,12 @@
 // songs is generated in memory. Run with QT_QPA_PLATFORM=offscreen where there is no display.
 
 #include "bench_support.h"
+#include "session/session.h"
 #include "startup/qt_platform.h"
 #include "style/style.h"
-#include "workspace/workspace.h"
 #include "tables/song_tables.h"
+#include "workspace/workspace.h"
 #include "workspace/workspace_set_up.h"
-#include "session/session.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -114,11 +114,13 @@ int main(int argc, char** argv) {
         << Qt::endl;
 
     const Sort sorts[] = {Sort::title, Sort::artist, Sort::tempo, Sort::energy};
-    const bench::Timing sort = bench::measure(kRuns, [](int) {}, [&](int run) {
-        workspace.sortSongs(sorts[run % 4]);
-        songs->refresh();
-        bench::nextFrame();
-    });
+    const bench::Timing sort = bench::measure(
+        kRuns, [](int) {},
+        [&](int run) {
+            workspace.sortSongs(sorts[run % 4]);
+            songs->refresh();
+            bench::nextFrame();
+        });
     out << format("header sort", sort) << Qt::endl;
 
     const bench::Timing toBook = bench::measure(
@@ -170,8 +172,8 @@ int main(int argc, char** argv) {
         });
     out << format("add 100 selected songs", add) << Qt::endl;
 
-    const bench::Timing measureAll =
-        bench::measure(kRuns, [](int) {}, [&](int) { songs->calcWidths(); });
+    const bench::Timing measureAll = bench::measure(
+        kRuns, [](int) {}, [&](int) { songs->calcWidths(); });
     out << format("measure the song table's columns", measureAll) << Qt::endl;
 
     // Every keystroke of a few real searches, typed and then taken back letter by letter: the

@@ -8,11 +8,11 @@
 // should fit into one frame (16 ms). Run offscreen (QT_QPA_PLATFORM=offscreen).
 
 #include "bench_support.h"
-#include "style/style.h"
 #include "main_screen/main_screen.h"
 #include "main_screen/setlist_keeping.h"
 #include "main_screen/setlist_undo.h"
 #include "session/session.h"
+#include "style/style.h"
 #include "support/test_support.h"
 
 #include <QAction>
@@ -55,7 +55,8 @@ int main(int argc, char** argv) {
     platform.preferences = &preferences;
     platform.folders = &folders;
     Session session(platform);
-    session.settings.sources = {SourceEntry{QStringLiteral("Bench"), QString::fromLocal8Bit(argv[1])}};
+    session.settings.sources = {
+        SourceEntry{QStringLiteral("Bench"), QString::fromLocal8Bit(argv[1])}};
     session.settings.currentSource = QStringLiteral("Bench");
     struct : UrlLauncher {
         bool canLaunch(const QUrl&) const override { return false; }
@@ -78,8 +79,8 @@ int main(int argc, char** argv) {
     for (int i = 0; i < rows; ++i) workspace.selectSong(int(i * stride));
     page.addSelectedToList();
     app.processEvents();
-    out << "songs: " << songs << ", one step of " << workspace.setlistRows().size() << " rows; " << kRuns
-        << " runs" << Qt::endl;
+    out << "songs: " << songs << ", one step of " << workspace.setlistRows().size() << " rows; "
+        << kRuns << " runs" << Qt::endl;
 
     QAction* undo = page.undoActions()->undoAction();
     QAction* redo = page.undoActions()->redoAction();
@@ -107,8 +108,8 @@ int main(int argc, char** argv) {
         });
     out << format("redo in the window", redone) << Qt::endl;
 
-    const bench::Timing coreUndo =
-        bench::measure(kRuns, [&](int) { workspace.redo(); }, [&](int) { workspace.undo(); });
+    const bench::Timing coreUndo = bench::measure(
+        kRuns, [&](int) { workspace.redo(); }, [&](int) { workspace.undo(); });
     out << format("undo in the workspace alone", coreUndo) << Qt::endl;
 
     // Keeping: what the user-interface thread spends on handing a change to the writer, and how

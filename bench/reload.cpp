@@ -7,9 +7,9 @@
 // followed folder notices a file written in place).
 
 #include "bench_support.h"
+#include "session/session.h"
 #include "workspace/workspace.h"
 #include "workspace/workspace_refresh.h"
-#include "session/session.h"
 
 #include <QCoreApplication>
 #include <QDir>

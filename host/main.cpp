@@ -1,9 +1,9 @@
 // The Corvelle executable: owns the process and the one window, and hands the window to the
 // application logic, which shows it once its geometry is in place.
 
-#include "startup/startup.h"
-#include "startup/single_instance.h"
 #include "session/command_line.h"
+#include "startup/single_instance.h"
+#include "startup/startup.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -7,7 +7,7 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-roboto-unhinted fonts-material-design-icons-iconfont
-    xdg-utils
+    xdg-utils clang-format
 )
 
 missing=()

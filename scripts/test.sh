@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Builds Corvelle, checks that the core reaches nothing of the screens (scripts/check_layers.sh)
+# and that the sources are laid out as .clang-format says (scripts/check_format.sh),
 # and runs the screens' tests headless, then builds the core a second time with
 # AddressSanitizer and UndefinedBehaviorSanitizer and runs the core's tests there, so a memory
 # fault or an overflow fails the run. Arguments go to both ctest runs (e.g. -R tst_library).
@@ -11,6 +12,7 @@ sanitize="${CORVELLE_SANITIZE_BUILD_DIR:-$build-sanitize}"
 CORVELLE_CONFIGURE_ARGS="-DCORVELLE_CORE_TESTS=OFF ${CORVELLE_CONFIGURE_ARGS:-}" \
     bash "$root/scripts/build.sh"
 bash "$root/scripts/check_layers.sh" "$build"
+bash "$root/scripts/check_format.sh"
 export QT_QPA_PLATFORM=offscreen
 (cd "$build" && ctest --output-on-failure --parallel "$(nproc)" "$@")
 

@@ -5,12 +5,12 @@
 // temporary file; the library is copied to a temporary folder first, so the setlist saved for the
 // picture never lands in the sample.
 
-#include "startup/startup.h"
-#include "startup/qt_platform.h"
 #include "main_screen/main_screen.h"
-#include "setlists/clock_times.h"
-#include "session/session.h"
 #include "platform/service_locator.h"
+#include "session/session.h"
+#include "setlists/clock_times.h"
+#include "startup/qt_platform.h"
+#include "startup/startup.h"
 
 #include <QApplication>
 #include <QCursor>

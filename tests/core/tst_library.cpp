@@ -147,10 +147,10 @@ void TestLibrary::durationValue_data() {
     QTest::newRow("blanks around colon") << "4 : 05" << qint64(245);
     QTest::newRow("word") << "abc" << qint64(0);
     QTest::newRow("negative seconds") << "1:-5" << qint64(55);
-    QTest::newRow("minutes past the range") << "153722867280912931:00"
-                                            << std::numeric_limits<qint64>::max();
-    QTest::newRow("negative minutes past the range") << "-153722867280912931:00"
-                                                     << std::numeric_limits<qint64>::min();
+    QTest::newRow("minutes past the range")
+        << "153722867280912931:00" << std::numeric_limits<qint64>::max();
+    QTest::newRow("negative minutes past the range")
+        << "-153722867280912931:00" << std::numeric_limits<qint64>::min();
 }
 
 void TestLibrary::durationValue() {
@@ -537,8 +537,8 @@ void TestLibrary::setlistStartLine_data() {
         << QByteArray("/start 20:30 garbage\nAngie\n") << QStringList{"S:Angie.pro"} << -1;
     QTest::newRow("no blank after the word")
         << QByteArray("/start20:30\nAngie\n") << QStringList{"S:Angie.pro"} << -1;
-    QTest::newRow("start alone makes no setlist") << QByteArray("/start 20:30\n") << QStringList()
-                                                  << -1;
+    QTest::newRow("start alone makes no setlist")
+        << QByteArray("/start 20:30\n") << QStringList() << -1;
 }
 
 void TestLibrary::setlistStartLine() {

@@ -1,6 +1,6 @@
-#include "workspace/workspace_refresh.h"
 #include "setlists/setlist_store.h"
 #include "support/workspace_fixture.h"
+#include "workspace/workspace_refresh.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -229,8 +229,7 @@ void TestLibraryFollower::setlistFilesFollow() {
     w.folder.write("Setlists/x.txt", "dust\ncreep\nangie\n");
     QVERIFY(w.waitForReload());
     QCOMPARE(w.reloads.last().setlists, QSet<QString>{"x"});
-    QCOMPARE(fileNames(w.manager.songRows()),
-             (QStringList{"angie.pro", "creep.txt", "dust.cho"}));
+    QCOMPARE(fileNames(w.manager.songRows()), (QStringList{"angie.pro", "creep.txt", "dust.cho"}));
     QCOMPARE(w.manager.currentSort(), Sort::title);
 
     QVERIFY(QFile::remove(w.folder.filePath("Setlists/New.txt")));

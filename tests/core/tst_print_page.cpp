@@ -11,7 +11,7 @@ namespace {
 // Rows are built field by field, the way the workspace leaves them after renumbering, so the
 // page is tested apart from the workspace logic.
 TableRow song(std::optional<int> number, const QString& title, const QString& artist,
-                  const QString& color, qint64 duration, qint64 tempo, qint64 energy) {
+              const QString& color, qint64 duration, qint64 tempo, qint64 energy) {
     TableRow row(SetlistItem::song(QString(), title, artist, color, duration, energy, tempo));
     row.number = number;
     return row;

@@ -1,7 +1,7 @@
-#include "workspace/workspace.h"
-#include "session/session.h"
 #include "platform/service_locator.h"
+#include "session/session.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 #include <QSemaphore>
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
 // The working setlist: numbering and figures, edits, the unsaved-changes mark, loading, saving
 // and printing.
 
-#include "workspace/workspace_set_up.h"
 #include "support/workspace_fixture.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,9 +2,9 @@
 // the saved state, edits that change nothing, the depth of the history and its records after the
 // library is read again.
 
-#include "workspace/setlist_history.h"
 #include "setlists/clock_times.h"
 #include "support/workspace_fixture.h"
+#include "workspace/setlist_history.h"
 
 #include <QtTest>
 
@@ -104,11 +104,9 @@ void TestSetlistHistory::eachChangeUndoneAndRedone_data() {
     QTest::newRow("edit instruction")
         << "x" << Change([](Workspace& m) { m.updateEntry(3, QString(), QString()); })
         << "Edit Instruction";
-    QTest::newRow("clear") << "x" << Change([](Workspace& m) { m.clearSetlist(); })
-                           << "Clear";
+    QTest::newRow("clear") << "x" << Change([](Workspace& m) { m.clearSetlist(); }) << "Clear";
     QTest::newRow("set start time")
-        << "x" << Change([](Workspace& m) { m.setStartTime(20 * 60 + 30); })
-        << "Set Start Time";
+        << "x" << Change([](Workspace& m) { m.setStartTime(20 * 60 + 30); }) << "Set Start Time";
     QTest::newRow("start time of a new setlist")
         << "" << Change([](Workspace& m) { m.setStartTime(0); }) << "Set Start Time";
     QTest::newRow("load over changes") << "x" << Change([](Workspace& m) {
@@ -169,15 +167,14 @@ void TestSetlistHistory::changesThatChangeNothingMakeNoStep_data() {
     QTest::newRow("delete with nothing selected")
         << Change([](Workspace& m) { m.removeSelectedFromList(); });
     QTest::newRow("drop onto its own gap") << Change([](Workspace& m) { m.moveItem(2, 2); });
-    QTest::newRow("drop onto the gap below")
-        << Change([](Workspace& m) { m.moveItem(2, 3); });
+    QTest::newRow("drop onto the gap below") << Change([](Workspace& m) { m.moveItem(2, 3); });
     QTest::newRow("edit to the same texts") << Change([](Workspace& m) {
         m.updateEntry(1, QStringLiteral("Set 1"), QStringLiteral("lights down\n"));
     });
     QTest::newRow("edit a song row")
         << Change([](Workspace& m) { m.updateEntry(0, QStringLiteral("Other"), QString()); });
-    QTest::newRow("empty divider title") << Change(
-        [](Workspace& m) { m.addNonSong(0, QString(), QStringLiteral("x"), true); });
+    QTest::newRow("empty divider title")
+        << Change([](Workspace& m) { m.addNonSong(0, QString(), QStringLiteral("x"), true); });
     QTest::newRow("load an unknown name")
         << Change([](Workspace& m) { m.loadSetlist(QStringLiteral("nope")); });
     QTest::newRow("no start time again")
@@ -452,16 +449,13 @@ void TestSetlistHistory::historyGoesWithItsLibrary_data() {
     QTest::newRow("renamed with another folder") << false << SourceEdit(renamedElsewhere) << "";
     QTest::newRow("shown: another folder") << true << SourceEdit(otherFolder) << "";
     QTest::newRow("shown: a folder chosen for it")
-        << true << SourceEdit([](Session& d, const QString& other) {
-               d.setCurrentSourceFolder(other);
-           })
+        << true
+        << SourceEdit([](Session& d, const QString& other) { d.setCurrentSourceFolder(other); })
         << "";
-    QTest::newRow("shown: renamed")
-        << true << SourceEdit([a](Session& d, const QString&) {
-               d.updateSource(a, SourceEntry{QStringLiteral("Old A"), d.sourcePath(a)});
-               d.settings.currentSource = QStringLiteral("Old A");
-           })
-        << "Old A";
+    QTest::newRow("shown: renamed") << true << SourceEdit([a](Session& d, const QString&) {
+        d.updateSource(a, SourceEntry{QStringLiteral("Old A"), d.sourcePath(a)});
+        d.settings.currentSource = QStringLiteral("Old A");
+    }) << "Old A";
 }
 
 // A source name may come to stand for another library; steps kept for the name relink by file

@@ -2,9 +2,9 @@
 // they were thrown away, titles that broke the file's lines, files Save as replaced without
 // asking, sums that overflowed.
 
-#include "workspace/workspace_set_up.h"
 #include "setlists/setlist_store.h"
 #include "support/workspace_fixture.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "library/library.h"
-#include "setlists/setlist_store.h"
 #include "setlists/setlist_file.h"
+#include "setlists/setlist_store.h"
 #include "support/test_support.h"
 
 #include <QDir>

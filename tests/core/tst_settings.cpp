@@ -10,10 +10,10 @@ Q_DECLARE_METATYPE(SourceEntry)
 
 namespace {
 
-const QStringList kKeysInOrder{"timeBetween",   "startWithColors", "resetNumbersPerSection",
-                               "currentSource", "sources",         "winX",
-                               "winY",          "winWidth",        "winHeight",
-                               "followFolder",  "showKeyColumn",   "printClockTimes",
+const QStringList kKeysInOrder{"timeBetween",   "startWithColors",  "resetNumbersPerSection",
+                               "currentSource", "sources",          "winX",
+                               "winY",          "winWidth",         "winHeight",
+                               "followFolder",  "showKeyColumn",    "printClockTimes",
                                "showSetShape",  "undatedSongLength"};
 
 QVariant field(const Settings& s, const QString& key) {

@@ -1,8 +1,8 @@
 // The search of the song table: which rows a query lets through, and how selection, adding,
 // sorting and used marks behave while it hides rows.
 
-#include "workspace/workspace_set_up.h"
 #include "support/workspace_fixture.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QtTest>
 
@@ -165,8 +165,7 @@ private slots:
         ws_->reload();
         m.showAllSongs();
         QCOMPARE(m.songQuery(), QStringLiteral("stop"));
-        QCOMPARE(titles(m.songRows()),
-                 (QStringList{dontStop, QStringLiteral("Stop the Cavalry")}));
+        QCOMPARE(titles(m.songRows()), (QStringList{dontStop, QStringLiteral("Stop the Cavalry")}));
         QCOMPARE(m.songListSize(), 6);
     }
 

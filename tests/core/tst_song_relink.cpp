@@ -39,9 +39,12 @@ void TestSongRelink::relinksByFileName() {
     const SetlistItemPtr divider = SetlistItem::nonSong("Encore", "loud\n", true);
     const SetlistItemPtr note = SetlistItem::nonSong("Tune up", "", false);
     const SetlistItemPtr plainNote = SetlistItem::nonSong("Rain", "", false);  // written "- Rain -"
-    QList<SetlistItemPtr> items{song("Angie.pro", "Angie"), divider,
-                                song("Gone.cho", "Gone"),   note,
-                                bare("Rain"),               plainNote,
+    QList<SetlistItemPtr> items{song("Angie.pro", "Angie"),
+                                divider,
+                                song("Gone.cho", "Gone"),
+                                note,
+                                bare("Rain"),
+                                plainNote,
                                 bare("Still away")};
 
     const SetlistItemPtr newAngie = song("Angie.pro", "Angie (new title)");
@@ -49,8 +52,9 @@ void TestSongRelink::relinksByFileName() {
     SongRelinker relinker({newAngie, rain});
     QVERIFY(relinker.relinkAll(items));
 
-    QCOMPARE(describe(items), (QStringList{"S:Angie.pro", "D:Encore|loud\n", "I:Gone|",
-                                           "I:Tune up|", "S:Rain.cho", "I:Rain|", "I:Still away|"}));
+    QCOMPARE(describe(items),
+             (QStringList{"S:Angie.pro", "D:Encore|loud\n", "I:Gone|", "I:Tune up|", "S:Rain.cho",
+                          "I:Rain|", "I:Still away|"}));
     QCOMPARE(items[0], newAngie);
     QCOMPARE(items[0]->title, QStringLiteral("Angie (new title)"));
     QCOMPARE(items[1], divider);

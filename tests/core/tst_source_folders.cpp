@@ -2,11 +2,11 @@
 // state after a scan, the empty library's message, sources made from folders and the name check
 // of the source dialog, the user's copy of the sample songs and the command line.
 
-#include "session/command_line.h"
 #include "library/library.h"
-#include "session/session.h"
-#include "session/sample_songs.h"
 #include "library/source_folder.h"
+#include "session/command_line.h"
+#include "session/sample_songs.h"
+#include "session/session.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -41,16 +41,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("songs");
         QTest::addColumn<QString>("heading");
         QTest::addColumn<bool>("offersSamples");
-        QTest::newRow("no folder set") << "-" << FolderState::notSet << 0
-                                       << "No song folder chosen yet" << true;
+        QTest::newRow("no folder set")
+            << "-" << FolderState::notSet << 0 << "No song folder chosen yet" << true;
         QTest::newRow("missing") << "gone" << FolderState::missing << 0
                                  << "The folder \u201C%1\u201D does not exist" << false;
         QTest::newRow("a file") << "file.cho" << FolderState::notAFolder << 0
                                 << "\u201C%1\u201D is a file, not a folder" << false;
-        QTest::newRow("no song files") << "empty" << FolderState::listed << 0
-                                       << "No songs in \u201C%1\u201D" << true;
-        QTest::newRow("songs") << "songs" << FolderState::listed << 1 << "No songs in \u201C%1\u201D"
-                               << true;
+        QTest::newRow("no song files")
+            << "empty" << FolderState::listed << 0 << "No songs in \u201C%1\u201D" << true;
+        QTest::newRow("songs") << "songs" << FolderState::listed << 1
+                               << "No songs in \u201C%1\u201D" << true;
     }
     void scanTellsWhyTheFolderGaveNoSongs() {
         QFETCH(QString, relative);
@@ -98,11 +98,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected");
         QTest::addColumn<int>("count");
-        QTest::newRow("new folder, free name") << "/music/new" << "New" << "New" << 3;
-        QTest::newRow("new folder, taken name") << "/music/new" << "Songs" << "Songs 3" << 3;
-        QTest::newRow("listed folder") << "/music/songs" << "Other" << "Songs" << 2;
-        QTest::newRow("listed folder, other spelling")
-            << "/music/x/../songs/" << "Other" << "Songs" << 2;
+        QTest::newRow("new folder, free name") << "/music/new"
+                                               << "New"
+                                               << "New" << 3;
+        QTest::newRow("new folder, taken name") << "/music/new"
+                                                << "Songs"
+                                                << "Songs 3" << 3;
+        QTest::newRow("listed folder") << "/music/songs"
+                                       << "Other"
+                                       << "Songs" << 2;
+        QTest::newRow("listed folder, other spelling") << "/music/x/../songs/"
+                                                       << "Other"
+                                                       << "Songs" << 2;
     }
     void foldersBecomeSources() {
         QFETCH(QString, folder);
@@ -127,7 +134,9 @@ private Q_SLOTS:
             << "Default";
         QTest::newRow("current source not listed")
             << "Gone"
-            << QList<SourceEntry>{{"Default", ""}, {"Gigs", "/g"}, {"Band Songs", "/picked/Band Songs"}}
+            << QList<SourceEntry>{{"Default", ""},
+                                  {"Gigs", "/g"},
+                                  {"Band Songs", "/picked/Band Songs"}}
             << "Band Songs";
     }
     void chosenFolderGoesToTheCurrentSource() {
@@ -147,12 +156,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("edited");
         QTest::addColumn<bool>("conflict");
-        QTest::newRow("another source's name") << "Live" << "Studio" << true;
-        QTest::newRow("its own name") << "Studio" << "Studio" << false;
-        QTest::newRow("own name shared with an older duplicate") << "Twice" << "Twice" << false;
-        QTest::newRow("case differs") << "live" << "Studio" << false;
-        QTest::newRow("free name") << "New" << "Studio" << false;
-        QTest::newRow("a new source's taken name") << "Live" << "" << true;
+        QTest::newRow("another source's name") << "Live"
+                                               << "Studio" << true;
+        QTest::newRow("its own name") << "Studio"
+                                      << "Studio" << false;
+        QTest::newRow("own name shared with an older duplicate") << "Twice"
+                                                                 << "Twice" << false;
+        QTest::newRow("case differs") << "live"
+                                      << "Studio" << false;
+        QTest::newRow("free name") << "New"
+                                   << "Studio" << false;
+        QTest::newRow("a new source's taken name") << "Live"
+                                                   << "" << true;
     }
     void sourceNameConflicts() {
         QFETCH(QString, name);
@@ -160,7 +175,8 @@ private Q_SLOTS:
         QFETCH(bool, conflict);
         FakePlatform platform;
         Session session(platform.services());
-        session.settings.sources = {{"Live", "/l"}, {"Studio", "/s"}, {"Twice", "/1"}, {"Twice", "/2"}};
+        session.settings.sources = {
+            {"Live", "/l"}, {"Studio", "/s"}, {"Twice", "/1"}, {"Twice", "/2"}};
         const QString reason = session.sourceNameConflict(name, edited);
         QCOMPARE(!reason.isEmpty(), conflict);
         if (conflict) QVERIFY(reason.contains(name));
@@ -197,8 +213,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("installed");
         QTest::addColumn<QString>("inTheWay");
         QTest::addColumn<QString>("error");
-        QTest::newRow("not installed") << false << "" << "not installed";
-        QTest::newRow("a file in the way") << true << "Corvelle sample songs" << "is a file";
+        QTest::newRow("not installed") << false << ""
+                                       << "not installed";
+        QTest::newRow("a file in the way") << true << "Corvelle sample songs"
+                                           << "is a file";
     }
     void sampleSongsThatCannotBeCopied() {
         QFETCH(bool, installed);
@@ -218,20 +236,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("folder");  // relative to the temporary folder
         QTest::addColumn<QString>("text");    // a piece of what is printed
         using A = CommandLine::Action;
-        QTest::newRow("nothing") << QStringList{} << A::run << "" << "";
-        QTest::newRow("folder") << QStringList{"@songs"} << A::run << "songs" << "";
-        QTest::newRow("folder with a trailing slash")
-            << QStringList{"@songs/"} << A::run << "songs" << "";
-        QTest::newRow("help") << QStringList{"--help"} << A::help << "" << "Usage: corvelle";
-        QTest::newRow("short help") << QStringList{"-h"} << A::help << "" << "[FOLDER]";
+        QTest::newRow("nothing") << QStringList{} << A::run << ""
+                                 << "";
+        QTest::newRow("folder") << QStringList{"@songs"} << A::run << "songs"
+                                << "";
+        QTest::newRow("folder with a trailing slash") << QStringList{"@songs/"} << A::run << "songs"
+                                                      << "";
+        QTest::newRow("help") << QStringList{"--help"} << A::help << ""
+                              << "Usage: corvelle";
+        QTest::newRow("short help") << QStringList{"-h"} << A::help << ""
+                                    << "[FOLDER]";
         QTest::newRow("help wins over a bad folder")
-            << QStringList{"@gone", "--help"} << A::help << "" << "Usage: corvelle";
+            << QStringList{"@gone", "--help"} << A::help << ""
+            << "Usage: corvelle";
         QTest::newRow("version") << QStringList{"--version"} << A::version << ""
                                  << "Corvelle " CORVELLE_VERSION;
-        QTest::newRow("missing folder") << QStringList{"@gone"} << A::error << "" << "no such folder";
-        QTest::newRow("a file") << QStringList{"@file.cho"} << A::error << "" << "not a folder";
-        QTest::newRow("two folders")
-            << QStringList{"@songs", "@empty"} << A::error << "" << "at most one folder";
+        QTest::newRow("missing folder") << QStringList{"@gone"} << A::error << ""
+                                        << "no such folder";
+        QTest::newRow("a file") << QStringList{"@file.cho"} << A::error << ""
+                                << "not a folder";
+        QTest::newRow("two folders") << QStringList{"@songs", "@empty"} << A::error << ""
+                                     << "at most one folder";
         QTest::newRow("unknown option") << QStringList{"--frobnicate"} << A::error << ""
                                         << "frobnicate";
     }
@@ -254,7 +279,8 @@ private Q_SLOTS:
     void commandLineFolderRelativeToWorkingFolder() {
         const QString before = QDir::currentPath();
         QDir::setCurrent(temp->path());
-        const CommandLine parsed = parseCommandLine({QStringLiteral("corvelle"), QStringLiteral("songs")});
+        const CommandLine parsed =
+            parseCommandLine({QStringLiteral("corvelle"), QStringLiteral("songs")});
         QDir::setCurrent(before);
         QCOMPARE(parsed.folder, QFileInfo(songFolder()).absoluteFilePath());
     }

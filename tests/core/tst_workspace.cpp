@@ -1,8 +1,8 @@
 // The song table of the workspace: filling it from the library, the list selector, marks for
 // songs in the setlist, selection and sorting.
 
-#include "workspace/workspace_set_up.h"
 #include "support/workspace_fixture.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QtTest>
 
@@ -145,13 +145,11 @@ void TestWorkspace::usedMarksFollowTheSetlist() {
     m.showAllSongs();
 
     m.loadSetlist(QStringLiteral("x"));  // Angie twice, Blue, Creep
-    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used),
-             (QStringList{"Angie", "Blue", "Creep"}));
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), (QStringList{"Angie", "Blue", "Creep"}));
 
     m.selectSetlistRow(0);  // the first Angie
     m.removeSelectedFromList();
-    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used),
-             (QStringList{"Angie", "Blue", "Creep"}));
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), (QStringList{"Angie", "Blue", "Creep"}));
 
     QCOMPARE(m.setlistRows()[3].item->title, QStringLiteral("Angie"));
     m.selectSetlistRow(3);
@@ -162,8 +160,7 @@ void TestWorkspace::usedMarksFollowTheSetlist() {
     WorkspaceSetUp::setlistRows(m).append(
         TableRow(song(QStringLiteral("dust.cho"), QStringLiteral("Old"))));
     m.checkUsed();
-    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used),
-             (QStringList{"Blue", "Creep", "Dust"}));
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), (QStringList{"Blue", "Creep", "Dust"}));
 
     m.clearSetlist();
     m.checkUsed();

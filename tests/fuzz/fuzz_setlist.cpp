@@ -4,8 +4,8 @@
 // the same entries.
 
 #include "library/library.h"
-#include "setlists/setlist_store.h"
 #include "setlists/setlist_file.h"
+#include "setlists/setlist_store.h"
 
 #include <QDir>
 #include <QFile>

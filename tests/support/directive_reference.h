@@ -3,8 +3,8 @@
 // The regular expressions the classic directives were first read with. The directive scan must
 // give exactly their results; the tests and the fuzz target compare the two on many lines.
 
-#include "library/library.h"
 #include "library/directives.h"
+#include "library/library.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "support/gui_support.h"
 
-#include "workspace/workspace.h"
 #include "tables/song_tables.h"
+#include "workspace/workspace.h"
 
 #include <QAction>
 #include <QApplication>

@@ -5,9 +5,9 @@
 // table rows.
 
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
 #include "session/session.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 #include <QList>
 #include <QObject>

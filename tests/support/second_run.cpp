@@ -5,8 +5,8 @@
 //   corvelle-second-run instance NAME [ARGUMENT...]
 //   corvelle-second-run keep FOLDER SOURCE
 
-#include "startup/single_instance.h"
 #include "setlists/kept_setlist.h"
+#include "startup/single_instance.h"
 
 #include <QCoreApplication>
 

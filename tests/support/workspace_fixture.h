@@ -3,9 +3,9 @@
 // A workspace over a small song library in a temporary folder, loaded the way the main window
 // loads it: through Session.
 
-#include "workspace/workspace.h"
 #include "session/session.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
 
 #include <QByteArray>
 #include <QString>

@@ -2,15 +2,15 @@
 // switch and refresh sources, and the return from the settings page brings the changed settings
 // into the working setlist.
 
-#include "style/style.h"
 #include "main_screen/drawer.h"
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
-#include "workspace/workspace_set_up.h"
-#include "settings_page/settings_page.h"
 #include "session/session.h"
+#include "settings_page/settings_page.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QAbstractButton>
 #include <QLabel>

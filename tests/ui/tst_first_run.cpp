@@ -3,14 +3,14 @@
 // copied into a temporary documents folder, the settings), and the hint under it says what a
 // source is.
 
-#include "style/style.h"
 #include "main_screen/empty_source_panel.h"
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
-#include "tables/song_tables.h"
 #include "session/session.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "tables/song_tables.h"
+#include "workspace/workspace.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,15 +1,15 @@
 // The main window while the library's folder changes under it: what changed on disk shows in
 // both tables without any click, in place.
 
-#include "widgets/passing_notice.h"
-#include "style/style.h"
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
-#include "tables/song_tables.h"
-#include "settings_page/settings_page.h"
 #include "session/session.h"
+#include "settings_page/settings_page.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "tables/song_tables.h"
+#include "widgets/passing_notice.h"
+#include "workspace/workspace.h"
 
 #include <QFile>
 #include <QLabel>

@@ -2,15 +2,15 @@
 // removing by mouse, keys and context menus, the commands' dialogs, the summary line and the
 // geometry kept on close.
 
-#include "style/style.h"
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
-#include "tables/song_tables.h"
-#include "workspace/workspace_set_up.h"
-#include "setlists/clock_times.h"
 #include "session/session.h"
+#include "setlists/clock_times.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "tables/song_tables.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -217,9 +217,14 @@ private Q_SLOTS:
         const bool songs = tableName == QLatin1String("songs");
         const QList<TableRow>& own = songs ? workspace->songRows() : workspace->setlistRows();
         const QList<TableRow>& other = songs ? workspace->setlistRows() : workspace->songRows();
-        const auto ownAnchor = [&] { return songs ? workspace->songAnchor() : workspace->setlistAnchor(); };
-        const auto otherAnchor = [&] { return songs ? workspace->setlistAnchor() : workspace->songAnchor(); };
-        for (int i : selectedBefore) songs ? workspace->selectSong(i) : workspace->selectSetlistRow(i);
+        const auto ownAnchor = [&] {
+            return songs ? workspace->songAnchor() : workspace->setlistAnchor();
+        };
+        const auto otherAnchor = [&] {
+            return songs ? workspace->setlistAnchor() : workspace->songAnchor();
+        };
+        for (int i : selectedBefore)
+            songs ? workspace->selectSong(i) : workspace->selectSetlistRow(i);
         songs ? workspace->selectSetlistRow(0) : workspace->selectSong(0);
         WorkspaceSetUp::setSongAnchor(*workspace, songs ? anchorBefore : 0);
         WorkspaceSetUp::setSetlistAnchor(*workspace, songs ? 0 : anchorBefore);

@@ -1,11 +1,11 @@
 // Start-up and close through the real entry point, the real preference store (in a temporary
 // configuration folder) and the Qt window service over a real main window.
 
-#include "startup/startup.h"
-#include "startup/qt_platform.h"
 #include "main_screen/main_screen.h"
-#include "session/session.h"
 #include "platform/service_locator.h"
+#include "session/session.h"
+#include "startup/qt_platform.h"
+#include "startup/startup.h"
 #include "support/test_support.h"
 
 #include <QMainWindow>

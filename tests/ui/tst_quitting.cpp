@@ -3,8 +3,8 @@
 // (the watches on every song file, scans still running, thread pools). The program runs in a
 // child process, through the real entry point.
 
-#include "startup/startup.h"
 #include "main_screen/main_screen.h"
+#include "startup/startup.h"
 #include "support/test_support.h"
 
 #include <QApplication>

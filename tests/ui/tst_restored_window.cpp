@@ -1,8 +1,8 @@
 // The start-up over a real main window when the stored geometry lies far outside every screen
 // (a monitor that is gone, a damaged preference): the window appears on the primary screen.
 
-#include "startup/startup.h"
 #include "platform/service_locator.h"
+#include "startup/startup.h"
 
 #include <QGuiApplication>
 #include <QMainWindow>

@@ -2,14 +2,14 @@
 // hover texts and clicks, the start time set from the summary line and the context menu, and the
 // key and clock-time columns of the tables.
 
-#include "style/style.h"
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
 #include "main_screen/set_shape_strip.h"
-#include "tables/song_tables.h"
 #include "session/session.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "tables/song_tables.h"
+#include "workspace/workspace.h"
 
 #include <QHeaderView>
 #include <QLabel>
@@ -195,7 +195,8 @@ private Q_SLOTS:
         // Shift extends from the anchor, as in the table.
         QTest::mouseClick(strip, Qt::LeftButton, Qt::ShiftModifier,
                           barsByRow().value(last - 2).center().toPoint());
-        for (int i = 0; i <= last; ++i) QCOMPARE(workspace->setlistRows()[i].selected, i >= last - 2);
+        for (int i = 0; i <= last; ++i)
+            QCOMPARE(workspace->setlistRows()[i].selected, i >= last - 2);
     }
 
     void hoverTextTellsTheSong() {

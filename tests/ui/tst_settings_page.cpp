@@ -2,9 +2,9 @@
 // the source list follows the add / edit / delete rules, the source dialog drives the folder
 // chooser, and the links go to the launcher.
 
-#include "style/style.h"
-#include "settings_page/settings_page.h"
 #include "session/session.h"
+#include "settings_page/settings_page.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
 
@@ -88,7 +88,8 @@ private:
     void makePage(const QList<SourceEntry>& sources, const QString& active) {
         session->settings.sources = sources;
         session->settings.currentSource = active;
-        page = std::make_unique<SettingsPage>(*session, platform->folderChooser, platform->urlLauncher);
+        page = std::make_unique<SettingsPage>(*session, platform->folderChooser,
+                                              platform->urlLauncher);
         page->resize(1000, 700);
         page->show();
     }
@@ -260,7 +261,8 @@ private Q_SLOTS:
         QVERIFY(script.finished());
         QVERIFY2(note.contains(QStringLiteral("\u201CBand\u201D exists already")),
                  qPrintable(note));
-        QCOMPARE(session->settings.sources, (QList<SourceEntry>{{"Band", bandPath}, {"Default", ""}}));
+        QCOMPARE(session->settings.sources,
+                 (QList<SourceEntry>{{"Band", bandPath}, {"Default", ""}}));
         QCOMPARE(page->songRows().size(), 2);
     }
 

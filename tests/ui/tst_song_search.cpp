@@ -2,14 +2,14 @@
 // table, Escape, Down, RETURN), arrows and Shift ranges in both tables, the setlist's move keys,
 // Tab, the sort indicator, scrolling, and column widths with long artist credits.
 
-#include "style/style.h"
 #include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
 #include "main_screen/search_field.h"
-#include "tables/song_tables.h"
 #include "session/session.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "tables/song_tables.h"
+#include "workspace/workspace.h"
 
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -176,7 +176,8 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(workspace->songRows()), (QList<int>{1, 2}));
 
         press(Qt::Key_Return);
-        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Song 09 Harbour", "Song 14 Harbour"}));
+        QCOMPARE(titles(workspace->setlistRows()),
+                 (QStringList{"Song 09 Harbour", "Song 14 Harbour"}));
         QCOMPARE(selectedRows(workspace->songRows()), QList<int>());
 
         press(Qt::Key_End);
@@ -283,12 +284,14 @@ private Q_SLOTS:
         QCOMPARE(selectedRows(workspace->setlistRows()), (QList<int>{1, 2}));
         // Pour que tu m'aimes encore sorts first; the row under the pair hops over it.
         QCOMPARE(workspace->setlistRows()[0].item->title, QStringLiteral("Song 01 Morning"));
-        QCOMPARE(workspace->setlistRows()[1].item->title, QStringLiteral("Pour que tu m'aimes encore"));
+        QCOMPARE(workspace->setlistRows()[1].item->title,
+                 QStringLiteral("Pour que tu m'aimes encore"));
         QVERIFY(workspace->hasUnsavedChanges());
         press(Qt::Key_Up, Qt::ControlModifier);
         press(Qt::Key_Up, Qt::ControlModifier);  // already at the top: nothing
         QCOMPARE(selectedRows(workspace->setlistRows()), (QList<int>{0, 1}));
-        QCOMPARE(workspace->setlistRows()[0].item->title, QStringLiteral("Pour que tu m'aimes encore"));
+        QCOMPARE(workspace->setlistRows()[0].item->title,
+                 QStringLiteral("Pour que tu m'aimes encore"));
 
         // A moved row stays in view.
         press(Qt::Key_End);
@@ -362,7 +365,8 @@ private Q_SLOTS:
         for (const TableRow& row : workspace->songRows()) {
             if (metrics.horizontalAdvance(row.item->title) <= title - 12) ++whole;
         }
-        QVERIFY2(whole * 10 >= workspace->songRows().size() * 9, qPrintable(QString::number(whole)));
+        QVERIFY2(whole * 10 >= workspace->songRows().size() * 9,
+                 qPrintable(QString::number(whole)));
 
         // An elided cell tells its full text in a tooltip; a whole one has none.
         int longRow = 0;

@@ -3,10 +3,10 @@
 
 #include "style/palette.h"
 #include "style/style.h"
+#include "support/test_support.h"
 #include "tables/song_tables.h"
 #include "util/durations.h"
 #include "workspace/workspace_set_up.h"
-#include "support/test_support.h"
 
 #include <QFontMetricsF>
 #include <QHBoxLayout>
@@ -32,10 +32,10 @@ const QColor red100(0xFFFFCDD2);
 const QColor green100(0xFFC8E6C9);
 
 TableRow songRow(const QString& title, const QString& artist = QString(),
-                     const QString& color = QString(), qint64 duration = 0, qint64 tempo = 0,
-                     qint64 energy = 0) {
+                 const QString& color = QString(), qint64 duration = 0, qint64 tempo = 0,
+                 qint64 energy = 0) {
     return TableRow(SetlistItem::song(title + QStringLiteral(".cho"), title, artist, color,
-                                          duration, energy, tempo));
+                                      duration, energy, tempo));
 }
 
 TableRow nonSongRow(const QString& title, bool divider) {
@@ -180,8 +180,8 @@ private Q_SLOTS:
         QFETCH(QColor, text);
 
         TableRow row = entry == Entry::song
-                               ? songRow(QStringLiteral("Song"), {}, code)
-                               : nonSongRow(QStringLiteral("Note"), entry == Entry::divider);
+                           ? songRow(QStringLiteral("Song"), {}, code)
+                           : nonSongRow(QStringLiteral("Note"), entry == Entry::divider);
         row.item->color = code;
         row.used = used;
         row.selected = selected;
@@ -266,8 +266,8 @@ private Q_SLOTS:
         QFETCH(QStringList, texts);
 
         TableRow row = entry == Entry::song
-                               ? songRow(QStringLiteral("Set 1"))
-                               : nonSongRow(QStringLiteral("Set 1"), entry == Entry::divider);
+                           ? songRow(QStringLiteral("Set 1"))
+                           : nonSongRow(QStringLiteral("Set 1"), entry == Entry::divider);
         if (number > 0) row.number = number;
         row.sectionSongs = sectionSongs;
         row.sectionTime = sectionTime;
@@ -371,7 +371,8 @@ private Q_SLOTS:
 
     void widthsShrinkBack() {
         const QString longTitle = QStringLiteral("An Even Longer Title That Sets The Width Here");
-        WorkspaceSetUp::setlistRows(*workspace_) = {songRow(QStringLiteral("Short")), songRow(longTitle)};
+        WorkspaceSetUp::setlistRows(*workspace_) = {songRow(QStringLiteral("Short")),
+                                                    songRow(longTitle)};
         SongTable table(TableKind::setlist, *workspace_, *session_);
         table.calcWidths();
         QCOMPARE(table.titleWidth(), measured(table, longTitle));
@@ -690,7 +691,7 @@ private Q_SLOTS:
 
     void rowDoubleClick() {
         WorkspaceSetUp::setlistRows(*workspace_) = {songRow(QStringLiteral("One")),
-                                              nonSongRow(QStringLiteral("Set"), true)};
+                                                    nonSongRow(QStringLiteral("Set"), true)};
         SongTable table(TableKind::setlist, *workspace_, *session_);
         table.resize(700, 200);
         table.show();

@@ -1,10 +1,10 @@
 // `corvelle FOLDER` through the real entry point: the folder becomes a source named after it and
 // the current source, and the window carries the program's icon.
 
-#include "startup/startup.h"
 #include "main_screen/main_screen.h"
-#include "session/session.h"
 #include "platform/service_locator.h"
+#include "session/session.h"
+#include "startup/startup.h"
 #include "support/test_support.h"
 
 #include <QApplication>

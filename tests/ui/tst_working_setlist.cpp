@@ -2,20 +2,20 @@
 // unsaved-changes mark in the top bar and the window title, the setlist back after the window is
 // closed and opened again, per source, and a kept file that cannot be read.
 
-#include "widgets/passing_notice.h"
-#include "style/style.h"
-#include "widgets/widgets.h"
 #include "main_screen/drawer.h"
-#include "main_screen/main_screen.h"
-#include "workspace/workspace.h"
 #include "main_screen/live_reload.h"
+#include "main_screen/main_screen.h"
 #include "main_screen/setlist_keeping.h"
 #include "main_screen/setlist_undo.h"
-#include "tables/song_tables.h"
-#include "workspace/workspace_set_up.h"
 #include "session/session.h"
+#include "style/style.h"
 #include "support/gui_support.h"
 #include "support/test_support.h"
+#include "tables/song_tables.h"
+#include "widgets/passing_notice.h"
+#include "widgets/widgets.h"
+#include "workspace/workspace.h"
+#include "workspace/workspace_set_up.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -127,7 +127,8 @@ private Q_SLOTS:
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("<New Setlist>"));
 
         key(QKeySequence::Undo);
-        QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
+        QCOMPARE(titles(workspace->setlistRows()),
+                 (QStringList{"Alpha", "Encore", "Beta", "Gamma"}));
         QCOMPARE(page->titleLabel()->text(), QStringLiteral("Gig \u2022"));
         QCOMPARE(page->setlistTable()->model()->rowCount(), 4);
         QVERIFY(workspace->songRows()[2].used);
@@ -290,7 +291,8 @@ private Q_SLOTS:
         QVERIFY(!page->undoActions()->undoAction()->isEnabled());
         key(QKeySequence::Redo);
         QCOMPARE(titles(workspace->setlistRows()), QStringList{"Delta"});
-        QCOMPARE(workspace->setlistRows().first().item.get(), workspace->songRows().first().item.get());
+        QCOMPARE(workspace->setlistRows().first().item.get(),
+                 workspace->songRows().first().item.get());
         closeAndForget();
 
         start(QStringLiteral("Solo"));

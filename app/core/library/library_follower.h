@@ -4,8 +4,8 @@
 // read again in the background, reusing everything whose file has not changed, and installed
 // when anything really differs.
 
-#include "library/library.h"
 #include "library/folder_watcher.h"
+#include "library/library.h"
 
 #include <QObject>
 #include <QString>

@@ -1,7 +1,7 @@
 #include "platform/service_locator.h"
 
-#include "workspace/workspace.h"
 #include "session/session.h"
+#include "workspace/workspace.h"
 
 ServiceLocator& ServiceLocator::instance() {
     static ServiceLocator locator;
@@ -18,8 +18,8 @@ void ServiceLocator::reset() {
 void setupServices(const PlatformServices& platform) {
     ServiceLocator& locator = ServiceLocator::instance();
     locator.registerLazySingleton<Workspace>([platform]() {
-        return std::make_unique<Workspace>(
-            ServiceLocator::instance().get<Session>(), *platform.urlLauncher);
+        return std::make_unique<Workspace>(ServiceLocator::instance().get<Session>(),
+                                           *platform.urlLauncher);
     });
     locator.registerLazySingleton<Session>(
         [platform]() { return std::make_unique<Session>(platform); });

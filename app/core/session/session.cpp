@@ -147,7 +147,7 @@ void Session::startLoadSource(const QString& name) {
 }
 
 void Session::finishLoad(quint64 serial, const QString& name, const QString& path,
-                                   LoadedLibrary&& loaded) {
+                         LoadedLibrary&& loaded) {
     // A newer request is on its way or already installed: installing this one would show a
     // folder the user has moved away from.
     if (serial != loadSerial_) return;
@@ -257,8 +257,7 @@ void Session::deleteSource(const QString& name) {
     }
 }
 
-QString Session::sourceNameConflict(const QString& name,
-                                              const QString& editedName) const {
+QString Session::sourceNameConflict(const QString& name, const QString& editedName) const {
     // Keeping the edited entry's own name is always allowed, even where an older duplicate
     // already shares it.
     if (name == editedName || !sourceExists(name)) return QString();

@@ -1,8 +1,8 @@
 #include "setlists/clock_times.h"
 
-#include "workspace/workspace.h"
 #include "util/durations.h"
 #include "util/saturating.h"
+#include "workspace/workspace.h"
 
 #include <QRegularExpression>
 #include <QTime>

@@ -1,8 +1,8 @@
 #include "setlists/kept_setlist.h"
 
-#include "setlists/clock_times.h"
 #include "library/library_files.h"
 #include "library/song_relink.h"
+#include "setlists/clock_times.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>

@@ -1,8 +1,8 @@
 #include "setlists/print_page.h"
 
-#include "util/saturating.h"
 #include "setlists/clock_times.h"
 #include "util/durations.h"
+#include "util/saturating.h"
 
 #include <QHash>
 

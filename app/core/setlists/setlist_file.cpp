@@ -1,8 +1,8 @@
 #include "setlists/setlist_file.h"
 
-#include "setlists/clock_times.h"
 #include "library/library_files.h"
 #include "library/song_index.h"
+#include "setlists/clock_times.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>

@@ -47,10 +47,9 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
 
 void sortRows(QList<TableRow>& rows, Sort sort) {
     if (sort == Sort::original) return;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [sort](const TableRow& a, const TableRow& b) {
-                         return sortsBefore(sort, *a.item, *b.item);
-                     });
+    std::stable_sort(rows.begin(), rows.end(), [sort](const TableRow& a, const TableRow& b) {
+        return sortsBefore(sort, *a.item, *b.item);
+    });
 }
 
 Field field(Sort sort) {

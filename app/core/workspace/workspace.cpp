@@ -284,8 +284,7 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
 }
 
 bool Workspace::shownRowsShareList() const {
-    return songRows_.size() == listRows_.size() &&
-           songRows_.constData() == listRows_.constData();
+    return songRows_.size() == listRows_.size() && songRows_.constData() == listRows_.constData();
 }
 
 void Workspace::takeBackSourceRows() {
@@ -541,7 +540,7 @@ void Workspace::removeSelectedFromList() {
 }
 
 void Workspace::addNonSong(int index, const QString& title, const QString& details,
-                                 bool isDivider) {
+                           bool isDivider) {
     ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     if (title.isEmpty()) return;
     SetlistState before = setlistState();
@@ -631,8 +630,7 @@ int Workspace::saveSetlist(const QString& name, QString* errorText) {
     setlist->items = withOwnNonSongs(setlist->items);
 
     QString reason;
-    const int result =
-        setlist_store::saveSetlist(session_.currentSourcePath, *setlist, &reason);
+    const int result = setlist_store::saveSetlist(session_.currentSourcePath, *setlist, &reason);
     if (result != 0) {
         // Nothing was written, so the name and the unsaved-changes mark must keep telling the
         // truth about the file on disk.
@@ -676,8 +674,7 @@ void Workspace::setSeenVersion(const QString& name, const QByteArray& version) {
 }
 
 void Workspace::seeFileNow(const QString& name) {
-    seenVersions_.insert(name,
-                         setlist_store::setlistFileVersion(session_.currentSourcePath, name));
+    seenVersions_.insert(name, setlist_store::setlistFileVersion(session_.currentSourcePath, name));
     changedOnDisk_.remove(name);
 }
 

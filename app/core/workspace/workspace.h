@@ -129,9 +129,7 @@ public:
         ~ChangeBatch();
         ChangeBatch(const ChangeBatch&) = delete;
         ChangeBatch& operator=(const ChangeBatch&) = delete;
-        static ChangeBatch quiet(Workspace& workspace) {
-            return ChangeBatch(workspace, true);
-        }
+        static ChangeBatch quiet(Workspace& workspace) { return ChangeBatch(workspace, true); }
         void add(WorkspaceChanges what) { workspace_.pendingChanges_ |= what; }
 
     private:
@@ -262,8 +260,7 @@ Q_SIGNALS:
     void changed(WorkspaceChanges what);
 
 private:
-    friend SetlistFileState workspace_refresh::followLibrary(Workspace&,
-                                                             const LibraryChanges&);
+    friend SetlistFileState workspace_refresh::followLibrary(Workspace&, const LibraryChanges&);
     friend SetlistFileState workspace_refresh::compareWithFile(Workspace&, const QByteArray&);
     friend void workspace_refresh::reloadWorkingSetlist(Workspace&);
     friend void workspace_refresh::relinkWorkingSetlist(Workspace&);

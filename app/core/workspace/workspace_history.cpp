@@ -44,7 +44,7 @@ void Workspace::replaceSetlist(const SetlistState& state, const QString& label) 
 }
 
 void Workspace::enterSource(const QString& left, const QString& entered,
-                                  const SetlistState& state) {
+                            const SetlistState& state) {
     ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     const int depth = history_.depth();
     otherSourcesHistory_.insert(left, std::move(history_));

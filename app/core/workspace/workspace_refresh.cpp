@@ -1,7 +1,7 @@
 #include "workspace/workspace_refresh.h"
 
-#include "setlists/setlist_store.h"
 #include "library/song_relink.h"
+#include "setlists/setlist_store.h"
 
 #include <QHash>
 #include <QSet>
@@ -122,9 +122,8 @@ void Workspace::refillShownList() {
 // keys keep their order); one that no longer fits, and a new song, go where the order wants.
 // The touched rows are marked used anew, against the setlist as it is now.
 void Workspace::patchShownList(const LibraryChanges& changes) {
-    const SetlistPtr list = songList_.kind == ListKind::book
-                                ? session_.getBook(songList_.name)
-                                : session_.getAllSongs();
+    const SetlistPtr list = songList_.kind == ListKind::book ? session_.getBook(songList_.name)
+                                                             : session_.getAllSongs();
     // The table holds records of the previous library: a row of a changed file holds one of
     // these, and no other row does.
     const RecordSet touched({&changes.previousSongs, &changes.heldSongs});
@@ -291,7 +290,9 @@ SetlistFileState compareWithFile(Workspace& workspace, const QByteArray& seenVer
 }
 
 void reloadWorkingSetlist(Workspace& workspace) {
-    if (workspace.setlistName().isEmpty() || !workspace.session().setlistExists(workspace.setlistName())) return;
+    if (workspace.setlistName().isEmpty() ||
+        !workspace.session().setlistExists(workspace.setlistName()))
+        return;
     // By row, not by song: of a song that is in the setlist twice only the copy the user
     // selected stays selected, so a Delete that follows takes that copy alone.
     QList<qsizetype> selected;

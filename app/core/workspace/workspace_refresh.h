@@ -5,8 +5,8 @@
 // song table, its sort and the selection in both tables stay; records are swapped for the new
 // ones and the figures are recomputed.
 
-#include "workspace/workspace.h"
 #include "library/library.h"
+#include "workspace/workspace.h"
 
 // What happened to the file of the working setlist.
 enum class SetlistFileState {

@@ -13,9 +13,7 @@
 class WorkspaceSetUp {
 public:
     // The working setlist's rows, to be filled or changed in place; nothing is recomputed.
-    static QList<TableRow>& setlistRows(Workspace& workspace) {
-        return workspace.setlistRows_;
-    }
+    static QList<TableRow>& setlistRows(Workspace& workspace) { return workspace.setlistRows_; }
     // The whole list behind the song table; it is shown, through the query, at once.
     static void setSongRows(Workspace& workspace, QList<TableRow> rows) {
         workspace.listRows_ = std::move(rows);
@@ -32,10 +30,6 @@ public:
     static void setUnsavedChanges(Workspace& workspace, bool changed) {
         workspace.setlistChanged_ = changed;
     }
-    static void setSongAnchor(Workspace& workspace, int row) {
-        workspace.songAnchor_ = row;
-    }
-    static void setSetlistAnchor(Workspace& workspace, int row) {
-        workspace.setlistAnchor_ = row;
-    }
+    static void setSongAnchor(Workspace& workspace, int row) { workspace.songAnchor_ = row; }
+    static void setSetlistAnchor(Workspace& workspace, int row) { workspace.setlistAnchor_ = row; }
 };

@@ -235,11 +235,11 @@ void MainScreen::buildDrawer() {
     drawer_->createDItem(
         session_.showColors ? QStringLiteral("Hide Colors") : QStringLiteral("Show Colors"),
         session_.showColors ? style::materialIcon(QStringLiteral("palette"), kIconGrey)
-                       : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
+                            : style::outlinedMaterialIcon(QStringLiteral("palette"), kIconGrey),
         [this] { toggleColors(); });
     // Remembered at once: it is a choice of layout, like the window's size.
     drawer_->createDItem(session_.settings.showSetShape ? QStringLiteral("Hide Set Shape")
-                                                   : QStringLiteral("Show Set Shape"),
+                                                        : QStringLiteral("Show Set Shape"),
                          session_.settings.showSetShape
                              ? style::materialIcon(QStringLiteral("bar_chart"), kIconGrey)
                              : style::outlinedMaterialIcon(QStringLiteral("bar_chart"), kIconGrey),

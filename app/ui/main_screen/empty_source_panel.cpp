@@ -1,11 +1,11 @@
 #include "main_screen/empty_source_panel.h"
 
+#include "library/source_folder.h"
+#include "session/sample_songs.h"
 #include "style/palette.h"
 #include "style/style.h"
-#include "widgets/widgets.h"
 #include "tables/song_tables.h"
-#include "session/sample_songs.h"
-#include "library/source_folder.h"
+#include "widgets/widgets.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -117,8 +117,8 @@ EmptySourcePanel::EmptySourcePanel(SongTable& table, QLabel& hintLine, Workspace
 }
 
 void EmptySourcePanel::refresh() {
-    const bool empty =
-        !session_.isLoading() && workspace_.songRows().isEmpty() && session_.getAllSongs()->items.isEmpty();
+    const bool empty = !session_.isLoading() && workspace_.songRows().isEmpty() &&
+                       session_.getAllSongs()->items.isEmpty();
     // A long path without blanks cannot wrap: it is cut in the middle to the column's width,
     // and the whole of it is in the tooltip.
     const QString path = QDir::toNativeSeparators(session_.currentSourcePath);

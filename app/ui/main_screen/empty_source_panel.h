@@ -6,9 +6,9 @@
 // row area, shows itself only while the library is empty, and also turns the hint line under
 // the table into a word on what a source is.
 
-#include "workspace/workspace.h"
-#include "session/session.h"
 #include "platform/platform.h"
+#include "session/session.h"
+#include "workspace/workspace.h"
 
 #include <QString>
 #include <QWidget>
@@ -20,8 +20,8 @@ class SongTable;
 class EmptySourcePanel : public QWidget {
     Q_OBJECT
 public:
-    EmptySourcePanel(SongTable& table, QLabel& hintLine, Workspace& workspace,
-                     Session& session, const PlatformServices& platform);
+    EmptySourcePanel(SongTable& table, QLabel& hintLine, Workspace& workspace, Session& session,
+                     const PlatformServices& platform);
 
     // Shows, fills or hides the panel from the loaded library and the table's rows.
     void refresh();

@@ -58,7 +58,7 @@ void MainScreen::onSetlistClick(int index, const QPoint& position,
 }
 
 void MainScreen::onSongRightClick(int index, const QPoint& position,
-                                    Qt::KeyboardModifiers modifiers) {
+                                  Qt::KeyboardModifiers modifiers) {
     if (index < 0 || index >= workspace_.songRows().size()) return;
     // With control held the press would open the menu itself; it opens once.
     if (!(modifiers & Qt::MetaModifier)) onSongClick(index, position, modifiers);

@@ -4,8 +4,8 @@
 // to date in place (same list, sort, selection and scroll position), and a change on disk to the
 // setlist being edited is told in a passing line that offers to take it in.
 
-#include "workspace/workspace_refresh.h"
 #include "library/library.h"
+#include "workspace/workspace_refresh.h"
 
 #include <QObject>
 #include <QString>

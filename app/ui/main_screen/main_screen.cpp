@@ -91,8 +91,8 @@ QString selectorLabel(const SongList& list) {
 
 }  // namespace
 
-MainScreen::MainScreen(Workspace& workspace, Session& session,
-                       const PlatformServices& platform, QWidget* parent)
+MainScreen::MainScreen(Workspace& workspace, Session& session, const PlatformServices& platform,
+                       QWidget* parent)
     : QWidget(parent), workspace_(workspace), session_(session), platform_(platform) {
     setObjectName(QStringLiteral("homePage"));
     // The window takes the keys when neither table nor the search field has them; Tab goes
@@ -262,7 +262,8 @@ QWidget* MainScreen::buildLeftSide() {
     column->addWidget(sourceHint);
 
     // An empty library says why in the table's empty area, with the way out.
-    auto* emptyPanel = new EmptySourcePanel(*songTable_, *sourceHint, workspace_, session_, platform_);
+    auto* emptyPanel =
+        new EmptySourcePanel(*songTable_, *sourceHint, workspace_, session_, platform_);
     connect(emptyPanel, &EmptySourcePanel::sourceFolderChanged, this, [this] { refreshSource(); });
     connect(emptyPanel, &EmptySourcePanel::switchSourceRequested, this,
             [this](const QString& name) { switchSource(name); });
@@ -402,7 +403,8 @@ void MainScreen::onWorkspaceChanged(WorkspaceChanges what) {
 }
 
 QString MainScreen::summaryText() const {
-    QString text = QString::number(workspace_.songCount()) + QStringLiteral(" songs; running time: ") +
+    QString text = QString::number(workspace_.songCount()) +
+                   QStringLiteral(" songs; running time: ") +
                    durations::text(workspace_.runningTime());
     if (session_.settings.timeBetween >= 1) {
         text += QLatin1Char('(') + durations::text(workspace_.songTime()) + QLatin1Char(')');
@@ -413,7 +415,8 @@ QString MainScreen::summaryText() const {
                 QStringLiteral(", ends ") + clock_times::clockText(*workspace_.setlistEnd());
         // The end is planned with a length for the songs that give none; say so, or it reads
         // as if every song's length were known.
-        text += clock_times::undatedNote(workspace_.undatedSongs(), session_.settings.undatedSongLength);
+        text += clock_times::undatedNote(workspace_.undatedSongs(),
+                                         session_.settings.undatedSongLength);
     }
     return text;
 }

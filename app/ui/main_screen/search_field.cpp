@@ -30,7 +30,8 @@ SearchField::SearchField(Workspace& workspace, QWidget* shortcutScope, QWidget* 
             .arg(QKeySequence(QKeySequence::Find).toString(QKeySequence::NativeText)));
     edit_->installEventFilter(this);
     connect(edit_, &QLineEdit::textChanged, this, &SearchField::onTextChanged);
-    connect(edit_, &QLineEdit::textEdited, this, [this] { stepsWhenTyped_ = workspace_.setlistSteps(); });
+    connect(edit_, &QLineEdit::textEdited, this,
+            [this] { stepsWhenTyped_ = workspace_.setlistSteps(); });
 
     count_ = new QLabel(this);
     count_->setObjectName(QStringLiteral("searchCount"));

@@ -1,8 +1,8 @@
 #include "main_screen/set_shape_strip.h"
 
+#include "setlists/clock_times.h"
 #include "style/palette.h"
 #include "style/style.h"
-#include "setlists/clock_times.h"
 #include "util/durations.h"
 
 #include <QEvent>
@@ -157,8 +157,9 @@ QString SetShapeStrip::toolTipFor(int row) const {
     QStringList lines;
     if (item.isDivider) {
         lines << item.title;
-        lines << QStringLiteral("%1 songs, %2").arg(line.sectionSongs).arg(
-                     durations::text(line.sectionTime));
+        lines << QStringLiteral("%1 songs, %2")
+                     .arg(line.sectionSongs)
+                     .arg(durations::text(line.sectionTime));
         if (line.clockStart && line.clockEnd) {
             lines << clock_times::clockText(*line.clockStart) + QStringLiteral(" \u2013 ") +
                          clock_times::clockText(*line.clockEnd);
@@ -226,9 +227,9 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
         const TableRow& row = rows[mark.row];
         if (mark.isDivider) {
             const qreal mid = mark.slot.center().x();
-            painter.fillRect(QRectF(mid - 1, plot.top() - kLabelBand + 2, 2,
-                                    plot.height() + kLabelBand - 2),
-                             row.selected ? palette::kBlue500 : palette::kGrey700);
+            painter.fillRect(
+                QRectF(mid - 1, plot.top() - kLabelBand + 2, 2, plot.height() + kLabelBand - 2),
+                row.selected ? palette::kBlue500 : palette::kGrey700);
             // The section's name heads the songs up to the next divider.
             qreal end = plot.right();
             for (int j = i + 1; j < all.size(); ++j) {

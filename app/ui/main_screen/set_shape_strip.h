@@ -5,8 +5,8 @@
 // tempo as a line over the bars, and each divider as a gap headed by its section's name. It
 // keeps no state of its own: every paint reads the working setlist.
 
-#include "workspace/workspace.h"
 #include "session/session.h"
+#include "workspace/workspace.h"
 
 #include <QList>
 #include <QRectF>

@@ -24,7 +24,8 @@ SetlistKeeping::SetlistKeeping(MainScreen& page)
       store_(page.platform().folders ? page.platform().folders->appDataFolder() : QString()) {
     source_ = page.session().settings.currentSource;
     connect(&workspace_, &Workspace::setlistChanged, this, [this] {
-        store_.keep(source_, workspace_.setlistState(), workspace_.seenVersion(workspace_.setlistName()));
+        store_.keep(source_, workspace_.setlistState(),
+                    workspace_.seenVersion(workspace_.setlistName()));
     });
     connect(&page, &MainScreen::loadFinished, this, &SetlistKeeping::onLoadFinished);
     connect(&store_, &KeptSetlistStore::writeFailed, this,
@@ -92,7 +93,8 @@ void SetlistKeeping::bringBack(const QString& left) {
     }
     // The file may have changed while the setlist was kept: on another computer, in a closed
     // window, under another source.
-    const SetlistFileState fileState = workspace_refresh::compareWithFile(workspace, kept.fileVersion);
+    const SetlistFileState fileState =
+        workspace_refresh::compareWithFile(workspace, kept.fileVersion);
     // At start-up the history begins with the setlist as it was left, unless something was
     // already done while the library was loading.
     if (atStart && !hadSteps) workspace.clearHistory();

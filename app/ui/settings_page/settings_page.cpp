@@ -120,8 +120,8 @@ void SwitchButton::paintEvent(QPaintEvent*) {
 // ---------------------------------------------------------------------------------------------
 // SettingsPage
 
-SettingsPage::SettingsPage(Session& session, FolderChooser& folderChooser,
-                           UrlLauncher& urlLauncher, QWidget* parent)
+SettingsPage::SettingsPage(Session& session, FolderChooser& folderChooser, UrlLauncher& urlLauncher,
+                           QWidget* parent)
     : QWidget(parent), session_(session), folderChooser_(folderChooser), urlLauncher_(urlLauncher) {
     setObjectName(QStringLiteral("settingsPage"));
     setAutoFillBackground(true);

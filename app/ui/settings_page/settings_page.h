@@ -4,8 +4,8 @@
 // version and links on the right. Every change goes straight into the in-memory Settings record;
 // the main window saves it and reloads the current source once the page is closed.
 
-#include "session/session.h"
 #include "platform/platform.h"
+#include "session/session.h"
 #include "session/settings.h"
 
 #include <QAbstractButton>

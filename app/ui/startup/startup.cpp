@@ -1,14 +1,14 @@
 #include "startup/startup.h"
 
-#include "startup/qt_platform.h"
-#include "style/style.h"
+#include "library/source_folder.h"
 #include "main_screen/main_screen.h"
-#include "setlists/clock_times.h"
+#include "platform/service_locator.h"
 #include "session/command_line.h"
 #include "session/session.h"
-#include "platform/service_locator.h"
-#include "library/source_folder.h"
 #include "session/window_placement.h"
+#include "setlists/clock_times.h"
+#include "startup/qt_platform.h"
+#include "style/style.h"
 
 #include <QApplication>
 #include <QIcon>

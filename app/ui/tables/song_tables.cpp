@@ -1,11 +1,11 @@
 #include "tables/song_tables.h"
 
+#include "setlists/clock_times.h"
 #include "style/palette.h"
 #include "style/style.h"
 #include "tables/column_widths.h"
 #include "tables/song_table_view.h"
 #include "tables/table_cells.h"
-#include "setlists/clock_times.h"
 #include "util/durations.h"
 
 #include <QEvent>
@@ -34,15 +34,21 @@ QString positiveNumber(qint64 value) {
 
 SongTableModel::SongTableModel(TableKind kind, Workspace& workspace, Session& session,
                                QObject* parent)
-    : QAbstractTableModel(parent), kind_(kind), workspace_(workspace), session_(session), columns_(currentColumns()) {}
+    : QAbstractTableModel(parent),
+      kind_(kind),
+      workspace_(workspace),
+      session_(session),
+      columns_(currentColumns()) {}
 
 QList<Column> SongTableModel::currentColumns() const {
-    return shownColumns(kind_, session_.settings.showKeyColumn, workspace_.setlistStart().has_value());
+    return shownColumns(kind_, session_.settings.showKeyColumn,
+                        workspace_.setlistStart().has_value());
 }
 
 int SongTableModel::rowCount(const QModelIndex& parent) const {
     if (parent.isValid()) return 0;
-    return kind_ == TableKind::setlist ? workspace_.setlistRows().size() : workspace_.songRows().size();
+    return kind_ == TableKind::setlist ? workspace_.setlistRows().size()
+                                       : workspace_.songRows().size();
 }
 
 int SongTableModel::columnCount(const QModelIndex& parent) const {
@@ -421,7 +427,8 @@ void SongTable::calcWidths() {
         return;
     }
     QStringList titles = setlist ? workspace_->setlistTableTitles() : workspace_->songTableTitles();
-    QStringList artists = setlist ? workspace_->setlistTableArtists() : workspace_->songTableArtists();
+    QStringList artists =
+        setlist ? workspace_->setlistTableArtists() : workspace_->songTableArtists();
     const int artistColumn = model_->indexOf(Column::artist);
     if (setlist && model_->indexOf(Column::at) >= 0) {
         // A divider shows its section's times where songs show their artist.

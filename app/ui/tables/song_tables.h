@@ -4,9 +4,9 @@
 // right. Both are views over the rows Workspace holds; rows are built only when they come
 // into view.
 
+#include "session/session.h"
 #include "tables/column_widths.h"
 #include "workspace/workspace.h"
-#include "session/session.h"
 
 #include <QAbstractTableModel>
 #include <QFont>
@@ -28,8 +28,8 @@ namespace tables {
 enum class Column;
 }
 
-// Table model over workspace.songRows() (TableKind::songs) or workspace.setlistRows() (TableKind::setlist).
-// The setlist model also carries drag and drop of one row.
+// Table model over workspace.songRows() (TableKind::songs) or workspace.setlistRows()
+// (TableKind::setlist). The setlist model also carries drag and drop of one row.
 class SongTableModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -79,8 +79,7 @@ class QTimer;
 class SongTable : public QWidget {
     Q_OBJECT
 public:
-    SongTable(TableKind kind, Workspace& workspace, Session& session,
-              QWidget* parent = nullptr);
+    SongTable(TableKind kind, Workspace& workspace, Session& session, QWidget* parent = nullptr);
     ~SongTable() override;
 
     SongTableModel* model() const { return model_; }

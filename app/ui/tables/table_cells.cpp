@@ -1,8 +1,8 @@
 #include "tables/table_cells.h"
 
+#include "setlists/clock_times.h"
 #include "style/palette.h"
 #include "style/style.h"
-#include "setlists/clock_times.h"
 
 #include <QFontMetrics>
 #include <QPainter>

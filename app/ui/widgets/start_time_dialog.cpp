@@ -1,8 +1,8 @@
 #include "widgets/start_time_dialog.h"
 
+#include "setlists/clock_times.h"
 #include "style/palette.h"
 #include "widgets/widgets.h"
-#include "setlists/clock_times.h"
 
 #include <QLabel>
 #include <QLineEdit>
