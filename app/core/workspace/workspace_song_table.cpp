@@ -1,0 +1,187 @@
+// The song table's side of the workspace: which list it shows, its search and sort, and the
+// rows behind it (the whole list and the rows the search lets through).
+
+#include "workspace/prepared_rows.h"
+#include "workspace/workspace.h"
+
+#include "library/library.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <utility>
+
+void Workspace::showAllSongs() {
+    ChangeBatch batch(*this, WorkspaceChange::songTableList);
+    songAnchor_ = -1;
+    setListRows(session_.getAllSongs()->items, false);
+    songList_ = SongList::allSongs();
+    currentSort_ = Sort::original;
+}
+
+void Workspace::showList(const SongList& list) {
+    ChangeBatch batch(*this, WorkspaceChange::songTableList);
+    songAnchor_ = -1;
+    switch (list.kind) {
+        case ListKind::allSongs:
+            setListRows(session_.getAllSongs()->items, false);
+            break;
+        case ListKind::book:
+            setListRows(session_.getBook(list.name)->items, false);
+            break;
+        case ListKind::setlist:
+            setListRows(session_.getSetlist(list.name)->items, true);
+            break;
+    }
+    checkUsed();
+    songList_ = list;
+    currentSort_ = Sort::original;
+}
+
+QList<SongList> Workspace::getSelectorList() const {
+    QList<SongList> entries{SongList::allSongs()};
+    for (const QString& name : session_.library.getBookNames()) {
+        entries.append(SongList::book(name));
+    }
+    for (const QString& name : session_.getSetlistNames()) {
+        entries.append(SongList::setlist(name));
+    }
+    return entries;
+}
+
+QSet<QString> Workspace::setlistSongNames() const {
+    QSet<QString> names;
+    names.reserve(setlistRows_.size());
+    for (const TableRow& row : setlistRows_) {
+        if (row.item->isSong()) names.insert(row.item->fileName);
+    }
+    return names;
+}
+
+void Workspace::checkUsed() {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
+    // By file name rather than record identity: after a reload the setlist still holds the old
+    // records of songs that the table now shows with new ones.
+    const QSet<QString> inSetlist = setlistSongNames();
+    takeBackSourceRows();
+    // Reading a row's file name reaches into its record: over a big library that is a memory
+    // access per row the window waits for, which an empty setlist does not need.
+    const auto mark = [&inSetlist](QList<TableRow>& rows) {
+        if (inSetlist.isEmpty()) {
+            for (TableRow& row : rows) row.used = false;
+            return;
+        }
+        for (TableRow& row : rows) row.used = inSetlist.contains(row.item->fileName);
+    };
+    if (shownRowsShareList()) {
+        // One owner while marking, or the first write would copy the whole list.
+        songRows_ = {};
+        mark(listRows_);
+        songRows_ = listRows_;
+        return;
+    }
+    mark(listRows_);
+    mark(songRows_);
+}
+
+void Workspace::patchSourceList(const std::function<void(QList<TableRow>&)>& patch) {
+    takeBackSourceRows();
+    if (shownRowsShareList()) songRows_ = {};  // one owner, so that the patch copies nothing
+    patch(listRows_);
+    if (sourceFilter_.isActive() || songRows_.isEmpty()) {
+        showMatchingRows();
+        return;
+    }
+    // Unfiltered, the shown rows are the whole list, one for one.
+    patch(songRows_);
+    if (shownRows_.size() != listRows_.size()) {
+        shownRows_.resize(listRows_.size());
+        std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
+    }
+}
+
+void Workspace::sortSongs(Sort request) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
+    songAnchor_ = -1;
+    // The whole list is sorted, so that the order holds when the query changes; the shown rows
+    // keep their flags through it.
+    takeBackSourceRows();
+    const std::optional<Sort> state = song_order::after(currentSort_, request);
+    if (!state) return;
+    currentSort_ = *state;
+    song_order::sortRows(listRows_, currentSort_);
+    showMatchingRows();
+}
+
+// ---- Search -----------------------------------------------------------------------------------
+
+void Workspace::setSongQuery(const QString& query) {
+    ChangeBatch batch(*this, WorkspaceChange::shown);
+    // Row numbers mean other songs now; a range would start from a row the user never chose.
+    songAnchor_ = -1;
+    takeBackSourceRows();
+    sourceFilter_.setQuery(query);
+    showMatchingRows();
+}
+
+int Workspace::songListSize() const {
+    return int(listRows_.size());
+}
+
+void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) {
+    // The rows shown before may hold the last references to the records of a library a load
+    // replaced: freeing those is a worker's job, not the window's.
+    library_text::releaseOffThread(
+        std::make_pair(std::exchange(listRows_, {}), std::exchange(songRows_, {})));
+    std::optional<QList<TableRow>> prepared;
+    if (!songsOnly) prepared = preparedRows_->take(items);
+    if (prepared) {
+        listRows_ = std::move(*prepared);
+    } else {
+        fillRows(listRows_, items, songsOnly);
+    }
+    sourceFilter_.forgetRecordsBeyond(listRows_.size());
+    showMatchingRows();
+}
+
+bool Workspace::shownRowsShareList() const {
+    return songRows_.size() == listRows_.size() && songRows_.constData() == listRows_.constData();
+}
+
+void Workspace::takeBackSourceRows() {
+    if (shownRowsShareList()) return;  // one list: its flags are the shown ones
+    for (qsizetype i = 0; i < songRows_.size(); ++i) {
+        TableRow& row = listRows_[shownRows_[i]];
+        row.selected = songRows_[i].selected;
+        row.used = songRows_[i].used;
+    }
+}
+
+void Workspace::showMatchingRows() {
+    if (!sourceFilter_.isActive()) {
+        // Every row shown: the shown rows share the list until either is written, so a big
+        // library is not copied row by row when it is loaded.
+        songRows_ = listRows_;
+        shownRows_.resize(listRows_.size());
+        std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
+        return;
+    }
+    QList<TableRow> shown;
+    QList<qsizetype> indexes;
+    shown.reserve(64);
+    indexes.reserve(64);
+    for (qsizetype i = 0; i < listRows_.size(); ++i) {
+        TableRow& row = listRows_[i];
+        if (sourceFilter_.matches(row.item)) {
+            shown.append(row);
+            indexes.append(i);
+        } else {
+            // A row the user cannot see is never acted on by Add to list.
+            row.selected = false;
+        }
+    }
+    songRows_ = std::move(shown);
+    shownRows_ = std::move(indexes);
+}
+
+// ---- Selection --------------------------------------------------------------------------------
