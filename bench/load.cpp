@@ -1,5 +1,5 @@
 // Measures a source load: corvelle-bench-load DIR [RUNS]
-// Loads DIR RUNS times (default 5) through Library::loadSource and prints one line,
+// Loads DIR RUNS times (default 5) through Library::loadFolder and prints one line,
 // "<songs> songs <books> books <setlists> setlists <ms> ms", the time being the median load,
 // and a second one with the peak resident memory and the resident memory after the last load,
 // once the libraries it replaced are freed ("peak rss <MB> MB, rss after <RUNS> loads <MB> MB").
