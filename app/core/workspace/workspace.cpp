@@ -7,8 +7,6 @@
 #include "setlists/setlist_store.h"
 #include "util/saturating.h"
 
-#include <QMutex>
-#include <QMutexLocker>
 #include <QSet>
 #include <QUrl>
 
