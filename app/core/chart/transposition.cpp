@@ -20,8 +20,8 @@ int semitonesTo(const Song&, QStringView) {
 }
 
 QStringList keyNames() {
-    return {QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("D"), QStringLiteral("A"),
-            QStringLiteral("E"), QStringLiteral("F")};
+    return {QStringLiteral("C"), QStringLiteral("G"), QStringLiteral("D"),
+            QStringLiteral("A"), QStringLiteral("E"), QStringLiteral("F")};
 }
 
 }  // namespace chart
