@@ -48,19 +48,19 @@ struct Line {
 };
 
 enum class SectionKind {
-    None,    // lines outside any section
+    None,  // lines outside any section
     Verse,
     Chorus,
     Bridge,
-    Tab,     // kept verbatim
-    Grid,    // kept as text
-    Other,   // any other start_of_X, shown as lyrics; name holds X
+    Tab,    // kept verbatim
+    Grid,   // kept as text
+    Other,  // any other start_of_X, shown as lyrics; name holds X
 };
 
 struct Section {
     SectionKind kind = SectionKind::None;
-    QString name;   // X of start_of_X for Other
-    QString label;  // label="…" or the legacy bare text; may be empty
+    QString name;           // X of start_of_X for Other
+    QString label;          // label="…" or the legacy bare text; may be empty
     bool recalled = false;  // a {chorus} that repeats the last chorus
     QList<Line> lines;
 
