@@ -201,6 +201,9 @@ void TestChartReading::libraryReadsWhatTheChartReads_data() {
     QTest::newRow("new_song on line 1")
         << QByteArray("{new_song}\n{title: A}\n{key: D}\n{ns}\n{title: B}\n") << "A"
         << "D";
+    QTest::newRow("remark after byte-order marks before new_song")
+        << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF# x\n{ns}\n{title: A}\n{ns}\n{title: B}\n") << "A"
+        << "";
     QTest::newRow("duration forms") << QByteArray("{duration: 4 : 05}\n{duration: :30}\n") << ""
                                     << "";
     QTest::newRow("directives inside a tab and a skipped section")

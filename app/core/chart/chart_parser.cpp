@@ -179,7 +179,7 @@ bool Parser::selected(const DirectiveParts& parts) const {
 void Parser::line(QStringView raw) {
     if (ended_) return;
     // Lines starting with "#" are remarks for whoever edits the file.
-    if (raw.startsWith(u'#')) return;
+    if (directives::isRemark(raw)) return;
     const QStringView trimmed = library_text::trimmedView(raw);
     if (isBraced(trimmed)) {
         directive(trimmed);

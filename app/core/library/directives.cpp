@@ -207,8 +207,13 @@ bool isNewSong(QStringView line) {
     return sameName(name, QLatin1String("new_song")) || sameName(name, QLatin1String("ns"));
 }
 
+bool isRemark(QStringView line) {
+    while (line.startsWith(u'\uFEFF')) line = line.sliced(1);
+    return line.startsWith(u'#');
+}
+
 bool startsSong(QStringView line) {
-    return !line.startsWith(u'#') && !library_text::trimmedView(line).isEmpty();
+    return !isRemark(line) && !library_text::trimmedView(line).isEmpty();
 }
 
 namespace {

@@ -30,7 +30,10 @@ std::optional<Directive> parseLine(QStringView line);
 // Whether a trimmed line is {new_song} or {ns}, which ends the song before it.
 bool isNewSong(QStringView line);
 
-// Whether a line is part of a song's text: anything but blank lines and "#" remarks. A
+// Whether a line is a remark: it starts with "#" (after any byte-order marks).
+bool isRemark(QStringView line);
+
+// Whether a line is part of a song's text: anything but blank lines and remarks. A
 // {new_song} ends the song only after such a line; before any, it only starts the first song.
 bool startsSong(QStringView line);
 
