@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -21,13 +20,6 @@
 #include <vector>
 
 namespace {
-
-bool generate(const QString& dir, int songs) {
-    if (!QDir(dir).entryList({QStringLiteral("*.cho")}, QDir::Files).isEmpty()) return true;
-    const QString generator =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-bench-generate");
-    return QProcess::execute(generator, {dir, QString::number(songs), QStringLiteral("0")}) == 0;
-}
 
 std::vector<QByteArray> songFiles(const QString& dir) {
     std::vector<QByteArray> files;
@@ -55,12 +47,8 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const int songs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 2000;
     QTemporaryDir temporary;
-    const QString dir =
-        argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : temporary.path();
-    if (!generate(dir, songs)) {
-        std::fprintf(stderr, "cannot generate %d songs in %s\n", songs, qPrintable(dir));
-        return 1;
-    }
+    const QString dir = bench::generatedLibrary(argc > 2 ? argv[2] : nullptr, temporary, songs, 0);
+    if (dir.isEmpty()) return 1;
     const std::vector<QByteArray> files = songFiles(dir);
     if (files.empty()) {
         std::fprintf(stderr, "no songs in %s\n", qPrintable(dir));

@@ -54,30 +54,28 @@ DirectiveParts partsOf(QStringView braced) {
     return parts;
 }
 
-// The names the library reads (library/directives): their values are the library's, read by
-// its own rule, so the chart and the song table never disagree.
-bool isLibraryName(QStringView name) {
-    static const QLatin1String kNames[] = {
-        QLatin1String("title"), QLatin1String("t"),      QLatin1String("subtitle"),
-        QLatin1String("st"),    QLatin1String("artist"), QLatin1String("duration"),
-        QLatin1String("color"), QLatin1String("tempo"),  QLatin1String("energy"),
-        QLatin1String("book"),  QLatin1String("key"),
-    };
-    return std::any_of(std::begin(kNames), std::end(kNames),
+template <std::size_t N>
+bool isOneOf(QStringView name, const QLatin1String (&names)[N]) {
+    return std::any_of(std::begin(names), std::end(names),
                        [name](QLatin1String n) { return name == n; });
 }
 
+// The names the library reads (library/directives): their values are the library's, read by
+// its own rule, so the chart and the song table never disagree.
+constexpr QLatin1String kLibraryNames[] = {
+    QLatin1String("title"), QLatin1String("t"),      QLatin1String("subtitle"),
+    QLatin1String("st"),    QLatin1String("artist"), QLatin1String("duration"),
+    QLatin1String("color"), QLatin1String("tempo"),  QLatin1String("energy"),
+    QLatin1String("book"),  QLatin1String("key"),
+};
+
 // Standard metadata the library does not read.
-bool isOtherMetadata(QStringView name) {
-    static const QLatin1String kNames[] = {
-        QLatin1String("composer"),   QLatin1String("lyricist"), QLatin1String("arranger"),
-        QLatin1String("album"),      QLatin1String("year"),     QLatin1String("copyright"),
-        QLatin1String("time"),       QLatin1String("capo"),     QLatin1String("sorttitle"),
-        QLatin1String("sortartist"), QLatin1String("tag"),
-    };
-    return std::any_of(std::begin(kNames), std::end(kNames),
-                       [name](QLatin1String n) { return name == n; });
-}
+constexpr QLatin1String kOtherMetadata[] = {
+    QLatin1String("composer"),   QLatin1String("lyricist"), QLatin1String("arranger"),
+    QLatin1String("album"),      QLatin1String("year"),     QLatin1String("copyright"),
+    QLatin1String("time"),       QLatin1String("capo"),     QLatin1String("sorttitle"),
+    QLatin1String("sortartist"), QLatin1String("tag"),
+};
 
 struct SectionName {
     SectionKind kind;
@@ -224,7 +222,7 @@ void Parser::directive(QStringView braced) {
         return;
     }
     const DirectiveParts parts = partsOf(braced);
-    if (isLibraryName(parts.name)) return;
+    if (isOneOf(parts.name, kLibraryNames)) return;
     bool start = false;
     const std::optional<SectionName> section = sectionOf(parts.name, &start);
     if (skipping_) {
@@ -251,12 +249,12 @@ void Parser::directive(QStringView braced) {
         qsizetype end = 0;
         while (end < parts.value.size() && !isBlank(parts.value[end])) ++end;
         const QString metaName = parts.value.first(end).toString().toLower();
-        if (!metaName.isEmpty() && !isLibraryName(metaName)) {
+        if (!metaName.isEmpty() && !isOneOf(metaName, kLibraryNames)) {
             metadata(metaName, library_text::trimmedView(parts.value.sliced(end)));
         }
         return;
     }
-    if (isOtherMetadata(name)) {
+    if (isOneOf(name, kOtherMetadata)) {
         metadata(name, parts.value);
         return;
     }
