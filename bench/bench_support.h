@@ -5,14 +5,18 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <functional>
 #include <vector>
@@ -121,6 +125,24 @@ inline double currentRssMb() {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
     }
     return 0;
+}
+
+// The folder of a generated library of `songs` songs and `setlists` setlists: `folder` (made with
+// corvelle-bench-generate beside the benchmark when it holds no songs yet), or without it a
+// temporary one. Empty, with the reason printed, when it cannot be made.
+inline QString generatedLibrary(const char* folder, QTemporaryDir& temporary, int songs,
+                                int setlists) {
+    const QString dir =
+        folder ? QDir(QString::fromLocal8Bit(folder)).absolutePath() : temporary.path();
+    if (!QDir(dir).entryList({QStringLiteral("*.cho")}, QDir::Files).isEmpty()) return dir;
+    const QString generator =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-bench-generate");
+    if (QProcess::execute(generator, {dir, QString::number(songs), QString::number(setlists)}) ==
+        0) {
+        return dir;
+    }
+    std::fprintf(stderr, "cannot generate %d songs in %s\n", songs, qPrintable(dir));
+    return {};
 }
 
 }  // namespace bench

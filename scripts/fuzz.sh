@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while.
 #   scripts/fuzz.sh [SECONDS_PER_TARGET] [TARGET...]
-# SECONDS_PER_TARGET defaults to 60; the targets default to all three (fuzz-directives,
-# fuzz-setlist, fuzz-settings). The build goes to build-fuzz/ (or $CORVELLE_FUZZ_BUILD_DIR);
+# SECONDS_PER_TARGET defaults to 60; the targets default to all four (fuzz-directives,
+# fuzz-chart, fuzz-setlist, fuzz-settings). The build goes to build-fuzz/ (or $CORVELLE_FUZZ_BUILD_DIR);
 # each target keeps its growing corpus in build-fuzz/corpus/<target> and writes any crashing
 # input to build-fuzz/crashes/<target>/. A crash stops the script with the fuzzer's report.
 set -euo pipefail
@@ -11,7 +11,7 @@ build="${CORVELLE_FUZZ_BUILD_DIR:-$root/build-fuzz}"
 seconds="${1:-60}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(fuzz-directives fuzz-setlist fuzz-settings)
+[ ${#targets[@]} -gt 0 ] || targets=(fuzz-directives fuzz-chart fuzz-setlist fuzz-settings)
 
 clangxx="${CXX:-clang++}"
 if ! command -v "$clangxx" >/dev/null || ! "$clangxx" --version | grep -q clang; then
@@ -36,7 +36,7 @@ for target in "${targets[@]}"; do
     mkdir -p "$corpus" "$crashes"
     seeds=()
     case "$target" in
-        fuzz-directives) seeds=("$root/examples/library") ;;
+        fuzz-directives | fuzz-chart) seeds=("$root/examples/library") ;;
         fuzz-setlist) seeds=("$root/examples/library/Setlists") ;;
     esac
     dict="$root/tests/fuzz/$target.dict"

@@ -176,6 +176,12 @@ void TestDirectives::lines_data() {
                                            << "";
     QTest::newRow("meta short names are not meta names") << "{meta: t X}"
                                                          << "";
+    QTest::newRow("meta energy") << "{meta: energy 4}"
+                                 << "energy=4";
+    QTest::newRow("meta color") << "{Meta: COLOR  r }"
+                                << "color=r";
+    QTest::newRow("meta book") << "{meta: book Pub Songs}"
+                               << "book=Pub Songs";
     QTest::newRow("meta other name") << "{meta: album X}"
                                      << "";
     QTest::newRow("meta blank after the brace") << "{ meta: title X}"
@@ -262,11 +268,23 @@ void TestDirectives::songFiles_data() {
 
     QTest::newRow("no key") << QByteArray("{title: A}\n") << "A"
                             << "" << qint64(0) << qint64(0) << "";
-    QTest::newRow("key, the last one wins")
+    // A later key is a change of key within the song.
+    QTest::newRow("key, the first one is the song's")
         << QByteArray("{key: G}\n[G]la\n{Key:  Em }\n{title: A}\n") << "A"
-        << "" << qint64(0) << qint64(0) << "Em";
+        << "" << qint64(0) << qint64(0) << "G";
     QTest::newRow("meta key after key") << QByteArray("{key: G}\r\n{meta: KEY  Bb}\r\n") << "s"
-                                        << "" << qint64(0) << qint64(0) << "Bb";
+                                        << "" << qint64(0) << qint64(0) << "G";
+    QTest::newRow("the first song of several")
+        << QByteArray("{title: A}\n{key: C}\n[C]la\n{new_song}\n{title: B}\n{tempo: 90}\n") << "A"
+        << "" << qint64(0) << qint64(0) << "C";
+    QTest::newRow("ns, any case, after a directive")
+        << QByteArray("{title: A}\r\n{NS}\r\n{title: B}\r\n{artist: C}\r\n") << "A"
+        << "" << qint64(0) << qint64(0) << "";
+    QTest::newRow("new_song before the song only starts it")
+        << QByteArray("# made by hand\n\n  {new_song}\n{title: B}\n{artist: C}\n{ns}\n{title: D}\n")
+        << "B"
+        << "C" << qint64(0) << qint64(0) << "";
+
     QTest::newRow("blank key keeps the earlier one") << QByteArray("{key: D}\n{key: }\n") << "s"
                                                      << "" << qint64(0) << qint64(0) << "D";
     QTest::newRow("meta forms")

@@ -4,6 +4,7 @@
 // seems to be is shown as text, never rejects the file.
 
 #include "chart/chart.h"
+#include "library/directives.h"
 
 #include <QByteArrayView>
 #include <QStringView>
@@ -17,9 +18,20 @@ struct ParseOptions {
     QString user;
 };
 
-// The first song of the text ({new_song} starts the next one, which is not read).
+// The first song of the text ({new_song} starts the next one, which is not read; a {new_song}
+// before any of the text only starts the first song). A song's metadata holds what the library
+// reads (title, subtitle, artist, duration, color, tempo, energy, book, key) exactly as the
+// library reads it, directives with a selector left out, and the other standard names
+// (composer, lyricist, arranger, album, year, copyright, time, capo, …) and any
+// {meta: NAME VALUE}.
 Song parse(QStringView text, const ParseOptions& options = {});
 // parse() of the text these UTF-8 bytes decode to (a BOM dropped, malformed sequences replaced).
 Song parseUtf8(QByteArrayView bytes, const ParseOptions& options = {});
+
+// The fields the song table shows for the song, by the library's rules: a later title,
+// artist/subtitle, duration, colour, tempo or energy overrides an earlier one, the first key is
+// the song's key, every book counts. Equal to what the library's scan of the same file reads
+// (but for the title, which the library takes from the file name when the song gives none).
+directives::SongFields libraryFields(const Song& song);
 
 }  // namespace chart

@@ -36,29 +36,41 @@ bool sameName(QStringView text, QLatin1String name) {
 struct Name {
     QLatin1String name;
     Field field;
+    QLatin1String standard;  // the name Directive::name gives
 };
 
+constexpr QLatin1String kTitle("title"), kSubtitle("subtitle"), kArtist("artist"),
+    kDuration("duration"), kColor("color"), kTempo("tempo"), kEnergy("energy"), kBook("book"),
+    kKey("key");
+
 constexpr Name kDirectives[] = {
-    {QLatin1String("title"), Field::Title},   {QLatin1String("t"), Field::Title},
-    {QLatin1String("artist"), Field::Artist}, {QLatin1String("subtitle"), Field::Artist},
-    {QLatin1String("st"), Field::Artist},     {QLatin1String("duration"), Field::Duration},
-    {QLatin1String("color"), Field::Color},   {QLatin1String("tempo"), Field::Tempo},
-    {QLatin1String("energy"), Field::Energy}, {QLatin1String("book"), Field::Book},
+    {kTitle, Field::Title, kTitle},
+    {QLatin1String("t"), Field::Title, kTitle},
+    {kArtist, Field::Artist, kArtist},
+    {kSubtitle, Field::Artist, kSubtitle},
+    {QLatin1String("st"), Field::Artist, kSubtitle},
+    {kDuration, Field::Duration, kDuration},
+    {kColor, Field::Color, kColor},
+    {kTempo, Field::Tempo, kTempo},
+    {kEnergy, Field::Energy, kEnergy},
+    {kBook, Field::Book, kBook},
 };
 
 // The names a {meta: NAME VALUE} line may give, the standard ChordPro spelling of the same data.
 constexpr Name kMetaNames[] = {
-    {QLatin1String("title"), Field::Title},     {QLatin1String("artist"), Field::Artist},
-    {QLatin1String("subtitle"), Field::Artist}, {QLatin1String("duration"), Field::Duration},
-    {QLatin1String("tempo"), Field::Tempo},     {QLatin1String("key"), Field::Key},
+    {kTitle, Field::Title, kTitle},        {kArtist, Field::Artist, kArtist},
+    {kSubtitle, Field::Artist, kSubtitle}, {kDuration, Field::Duration, kDuration},
+    {kTempo, Field::Tempo, kTempo},        {kKey, Field::Key, kKey},
+    {kEnergy, Field::Energy, kEnergy},     {kColor, Field::Color, kColor},
+    {kBook, Field::Book, kBook},
 };
 
 template <std::size_t N>
-std::optional<Field> lookUp(const Name (&names)[N], QStringView text) {
+const Name* lookUp(const Name (&names)[N], QStringView text) {
     for (const Name& n : names) {
-        if (sameName(text, n.name)) return n.field;
+        if (sameName(text, n.name)) return &n;
     }
-    return std::nullopt;
+    return nullptr;
 }
 
 // The value of a directive as the classic forms have always read it: blanks around it are
@@ -99,11 +111,11 @@ std::optional<Directive> metaDirective(QStringView inner) {
     qsizetype end = begin;
     while (end < inner.size() && !isValueSpace(inner[end])) ++end;
     if (end == inner.size()) return std::nullopt;
-    const std::optional<Field> field = lookUp(kMetaNames, inner.sliced(begin, end - begin));
-    if (!field) return std::nullopt;
+    const Name* found = lookUp(kMetaNames, inner.sliced(begin, end - begin));
+    if (!found) return std::nullopt;
     const std::optional<QStringView> value = trimmedValue(inner.sliced(end));
     if (!value) return std::nullopt;
-    return Directive{*field, *value};
+    return Directive{found->field, *value, found->standard};
 }
 
 std::optional<Directive> directiveOf(QStringView line) {
@@ -114,19 +126,21 @@ std::optional<Directive> directiveOf(QStringView line) {
     if (colon < 0) return std::nullopt;
     const QStringView name = line.sliced(1, colon - 1);
     const QStringView inner = line.sliced(colon + 1, line.size() - colon - 2);
-    if (const std::optional<Field> field = lookUp(kDirectives, name)) {
+    if (const Name* found = lookUp(kDirectives, name)) {
         const std::optional<QStringView> value = classicValue(inner);
         if (!value) return std::nullopt;
-        return Directive{*field, *value};
+        return Directive{found->field, *value, found->standard};
     }
-    if (sameName(name, QLatin1String("key"))) {
+    if (sameName(name, kKey)) {
         const std::optional<QStringView> value = trimmedValue(inner);
         if (!value) return std::nullopt;
-        return Directive{Field::Key, *value};
+        return Directive{Field::Key, *value, kKey};
     }
     if (sameName(name, QLatin1String("meta"))) return metaDirective(inner);
     return std::nullopt;
 }
+
+}  // namespace
 
 void apply(const Directive& d, SongFields& fields) {
     SetlistItem& song = fields.song;
@@ -156,12 +170,10 @@ void apply(const Directive& d, SongFields& fields) {
             fields.books.append(repeated(d.value));
             break;
         case Field::Key:
-            song.key = repeated(d.value);
+            if (song.key.isEmpty()) song.key = repeated(d.value);
             break;
     }
 }
-
-}  // namespace
 
 QString SharedTexts::text(QStringView value) {
     const auto found = texts_.constFind(value);
@@ -186,13 +198,59 @@ std::optional<Directive> parseLine(QStringView line) {
     return d;
 }
 
+bool isNewSong(QStringView line) {
+    if (line.size() < 2 || line.front() != u'{' || line.back() != u'}') return false;
+    QStringView name = line.sliced(1, line.size() - 2);
+    const qsizetype colon = name.indexOf(u':');
+    if (colon >= 0) name = name.first(colon);
+    name = library_text::trimmedView(name);
+    return sameName(name, QLatin1String("new_song")) || sameName(name, QLatin1String("ns"));
+}
+
+bool isRemark(QStringView line) {
+    while (line.startsWith(u'\uFEFF')) line = line.sliced(1);
+    return line.startsWith(u'#');
+}
+
+bool startsSong(QStringView line) {
+    return !isRemark(line) && !library_text::trimmedView(line).isEmpty();
+}
+
+namespace {
+
+// Follows the lines of a file for the first song: whether its text has begun, and whether a
+// {new_song} has ended it.
+struct FirstSong {
+    bool started = false;
+    bool ended = false;
+
+    // Takes in a trimmed line that is braced; false once the first song is over.
+    bool directive(QStringView braced, SongFields& fields) {
+        if (isNewSong(braced)) {
+            ended = started;
+            started = true;
+            return !ended;
+        }
+        started = true;
+        if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
+        return true;
+    }
+};
+
+}  // namespace
+
 void scanText(QStringView text, SongFields& fields) {
-    library_text::forEachLine(text, [&fields](QStringView line) {
+    FirstSong song;
+    library_text::forEachLine(text, [&](QStringView line) {
+        if (song.ended) return;
         // Most lines are lyrics; only a line that is braced once trimmed can be a directive, and
         // a view finds that out without building a trimmed copy.
         const QStringView braced = library_text::trimmedView(line);
-        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
-        if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
+        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') {
+            if (!song.started) song.started = startsSong(line);
+            return;
+        }
+        song.directive(braced, fields);
     });
 }
 
@@ -221,27 +279,34 @@ void scanUtf8(QByteArrayView bytes, SongFields& fields) {
     const char* const data = bytes.data();
     const qsizetype size = bytes.size();
     QString decoded;  // the line being looked at, its storage kept from line to line
-    const auto visit = [&](qsizetype begin, qsizetype end) {
-        if (!mayBeBraced(data + begin, data + end)) return;
+    FirstSong song;
+    const auto decode = [&](qsizetype begin, qsizetype end) -> QStringView {
         bool ascii = true;
         for (qsizetype i = begin; i < end && ascii; ++i)
             ascii = static_cast<signed char>(data[i]) >= 0;
-        QStringView line;
         if (ascii) {
             decoded.resize(end - begin);
             char16_t* out = reinterpret_cast<char16_t*>(decoded.data());
             for (qsizetype i = begin; i < end; ++i) *out++ = char16_t(data[i]);
-            line = decoded;
-        } else {
-            // Decoded with the line break after it, if any: a sequence cut short by the break
-            // then decodes exactly as within the whole text.
-            const qsizetype withBreak = end < size ? end + 1 : end;
-            decoded = QString::fromUtf8(data + begin, withBreak - begin);
-            line = QStringView(decoded).first(decoded.size() - (withBreak - end));
+            return decoded;
         }
+        // Decoded with the line break after it, if any: a sequence cut short by the break
+        // then decodes exactly as within the whole text.
+        const qsizetype withBreak = end < size ? end + 1 : end;
+        decoded = QString::fromUtf8(data + begin, withBreak - begin);
+        return QStringView(decoded).first(decoded.size() - (withBreak - end));
+    };
+    // False once the first song is over.
+    const auto visit = [&](qsizetype begin, qsizetype end) {
+        // Only the lines before the song's text are decoded whatever they hold.
+        if (song.started && !mayBeBraced(data + begin, data + end)) return true;
+        const QStringView line = decode(begin, end);
         const QStringView braced = library_text::trimmedView(line);
-        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') return;
-        if (const std::optional<Directive> d = parseLine(braced)) apply(*d, fields);
+        if (braced.isEmpty() || braced.front() != u'{' || braced.back() != u'}') {
+            if (!song.started) song.started = startsSong(line);
+            return true;
+        }
+        return song.directive(braced, fields);
     };
     // The lines of forEachLine: "\n", "\r" and "\r\n" end a line; in UTF-8 those bytes
     // stand for nothing else.
@@ -250,7 +315,7 @@ void scanUtf8(QByteArrayView bytes, SongFields& fields) {
         // Most files end their lines with line feeds alone: found by the library's fast search.
         while (const void* found = std::memchr(data + start, '\n', std::size_t(size - start))) {
             const qsizetype end = static_cast<const char*>(found) - data;
-            visit(start, end);
+            if (!visit(start, end)) return;
             start = end + 1;
         }
         if (start < size) visit(start, size);
@@ -259,7 +324,7 @@ void scanUtf8(QByteArrayView bytes, SongFields& fields) {
     for (qsizetype i = 0; i < size; ++i) {
         const char c = data[i];
         if (c != '\n' && c != '\r') continue;
-        visit(start, i);
+        if (!visit(start, i)) return;
         if (c == '\r' && i + 1 < size && data[i + 1] == '\n') ++i;
         start = i + 1;
     }
