@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Keeps the core a layer of its own: nothing under app/core may reach the screens.
+# Keeps the layers apart: nothing under app/core may reach past Qt Core, and the chart layout
+# under app/render (Qt Core and Gui, on top of the core) may not reach the screens.
 #   scripts/check_layers.sh [BUILD_DIR]      (default: ./build, or $CORVELLE_BUILD_DIR)
 # Two checks, each failing the run with the lines at fault:
 #  - the build (BUILD_DIR's compile_commands.json): the core's objects are compiled against
@@ -84,8 +85,46 @@ while IFS= read -r hit; do
     fi
 done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "$core")
 
+# The render layer: compiled without Qt Widgets, its includes from its own root, the core's or
+# Qt Core and Gui.
+render="$root/app/render"
+render_lines="$(grep -o '"command": *"[^"]*\(\\"[^"]*\)*"' "$commands" | grep 'corvelle_render\.dir' || true)"
+[ -n "$render_lines" ] || fault "no object of corvelle_render in $commands"
+while IFS= read -r line; do
+    [ -n "$line" ] || continue
+    object="$(grep -o -- '-o [^ ]*' <<<"$line" | head -n 1)"
+    if grep -q 'QtWidgets\|QtNetwork\|QT_WIDGETS_LIB' <<<"$line"; then
+        fault "${object#-o } is compiled with Qt Widgets or Network"
+    fi
+done <<<"$render_lines"
+qtgui_headers="${qtcore_headers%/*}/QtGui"
+while IFS= read -r hit; do
+    file="${hit%%:*}"
+    rest="${hit#*:}"
+    line="${rest%%:*}"
+    text="${rest#*:}"
+    where="${file#"$root"/}:$line"
+    if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]]; then
+        header="${BASH_REMATCH[1]}"
+        if [[ "$header" == *..* ]]; then
+            fault "$where includes \"$header\": a path out of its folder"
+        elif [[ "$header" != *.moc && ! -f "$render/$header" && ! -f "$core/$header" ]]; then
+            fault "$where includes \"$header\", which is under neither app/render nor app/core"
+        fi
+    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Qt[A-Za-z]*)/ ]]; then
+        module="${BASH_REMATCH[1]}"
+        [ "$module" = QtCore ] || [ "$module" = QtGui ] || fault "$where includes a $module header"
+    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z0-9_]*)\> ]]; then
+        header="${BASH_REMATCH[1]}"
+        if [ -n "$qtcore_headers" ] && [ ! -e "$qtcore_headers/$header" ] &&
+            [ ! -e "$qtgui_headers/$header" ]; then
+            fault "$where includes <$header>, which is neither a Qt Core nor a Qt Gui header"
+        fi
+    fi
+done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "$render")
+
 if [ "$faults" -gt 0 ]; then
-    echo "layers: $faults fault(s): app/core is Qt Core only and cannot name a header of the screens" >&2
+    echo "layers: $faults fault(s): app/core is Qt Core only, app/render Qt Gui at most, and neither can name a header of the screens" >&2
     exit 1
 fi
-echo "layers: app/core reaches nothing past itself and Qt Core"
+echo "layers: app/core reaches nothing past itself and Qt Core; app/render nothing past the core and Qt Gui"
