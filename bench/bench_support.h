@@ -5,10 +5,12 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QList>
+#include <QProcess>
 #include <QString>
 #include <QTimer>
 
@@ -74,6 +76,16 @@ inline Timing measure(int runs, const std::function<void(int)>& prepare,
 // frame would.
 inline void nextFrame() {
     QCoreApplication::processEvents();
+}
+
+// A folder of `songs` generated song files (corvelle-bench-generate, built beside the benches)
+// with `setlists` setlists; a folder that already holds songs is taken as it is.
+inline bool generatedLibrary(const QString& dir, int songs, int setlists = 200) {
+    if (!QDir(dir).entryList({QStringLiteral("*.cho")}, QDir::Files).isEmpty()) return true;
+    const QString generator =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-bench-generate");
+    return QProcess::execute(generator, {dir, QString::number(songs), QString::number(setlists)}) ==
+           0;
 }
 
 // Runs the event loop for ms milliseconds.

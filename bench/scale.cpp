@@ -80,13 +80,6 @@ private:
     qint64 busiest_ = 0;
 };
 
-bool generate(const QString& dir, int songs) {
-    if (!QDir(dir).entryList({QStringLiteral("*.cho")}, QDir::Files).isEmpty()) return true;
-    const QString generator =
-        QCoreApplication::applicationDirPath() + QStringLiteral("/corvelle-bench-generate");
-    return QProcess::execute(generator, {dir, QString::number(songs), QStringLiteral("200")}) == 0;
-}
-
 // Writes a changed title into the file itself, as an editor that saves in place does.
 void changeInPlace(const QString& path, int run) {
     QFile file(path);
@@ -106,7 +99,7 @@ int main(int argc, char** argv) {
     QTemporaryDir temporary;
     const QString dir =
         argc > 2 ? QDir(QString::fromLocal8Bit(argv[2])).absolutePath() : temporary.path();
-    if (!generate(dir, songs)) {
+    if (!bench::generatedLibrary(dir, songs)) {
         std::fprintf(stderr, "cannot generate %d songs in %s\n", songs, qPrintable(dir));
         return 1;
     }
