@@ -56,34 +56,47 @@ while IFS= read -r line; do
     done
 done <<<"$core_lines"
 
-# The sources.
-while IFS= read -r hit; do
-    file="${hit%%:*}"
-    rest="${hit#*:}"
-    line="${rest%%:*}"
-    text="${rest#*:}"
-    where="${file#"$root"/}:$line"
-    if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]]; then
-        header="${BASH_REMATCH[1]}"
-        if [[ "$header" == *..* ]]; then
-            fault "$where includes \"$header\": a path out of its folder"
-        elif [[ "$header" == *.moc || "$header" == moc_* ]]; then
-            :
-        elif [ ! -f "$core/$header" ]; then
-            fault "$where includes \"$header\", which is not a header under app/core"
+# The sources, for what the compiler would still find: check_sources DIR ROOTS MODULES faults
+# every #include under DIR that names neither a header under one of the ROOTS (folders, from
+# their top, never "../"), a header of one of the Qt MODULES nor a system header.
+check_sources() {
+    local dir="$1" roots="$2" modules="$3"
+    local hit file rest line text where header module found root
+    while IFS= read -r hit; do
+        file="${hit%%:*}"
+        rest="${hit#*:}"
+        line="${rest%%:*}"
+        text="${rest#*:}"
+        where="${file#"$root_dir"/}:$line"
+        if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]]; then
+            header="${BASH_REMATCH[1]}"
+            if [[ "$header" == *..* ]]; then
+                fault "$where includes \"$header\": a path out of its folder"
+            elif [[ "$header" != *.moc && "$header" != moc_* ]]; then
+                found=""
+                for root in $roots; do [ -f "$root/$header" ] && found=1; done
+                [ -n "$found" ] ||
+                    fault "$where includes \"$header\", which is not a header under ${roots//$root_dir\//}"
+            fi
+        elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Qt[A-Za-z]*)/ ]]; then
+            module="${BASH_REMATCH[1]}"
+            [[ " $modules " == *" $module "* ]] || fault "$where includes a $module header"
+        elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z0-9_]*)\> ]]; then
+            header="${BASH_REMATCH[1]}"
+            found=""
+            for module in $modules; do
+                [ -e "$qt_headers/$module/$header" ] && found=1
+            done
+            [ -z "$qtcore_headers" ] || [ -n "$found" ] ||
+                fault "$where includes <$header>, which is not a header of $modules"
+        elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<[^\>]*\.\. ]]; then
+            fault "$where includes a path out of its folder"
         fi
-    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Qt[A-Za-z]*)/ ]]; then
-        module="${BASH_REMATCH[1]}"
-        [ "$module" = QtCore ] || fault "$where includes a $module header"
-    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z0-9_]*)\> ]]; then
-        header="${BASH_REMATCH[1]}"
-        if [ -n "$qtcore_headers" ] && [ ! -e "$qtcore_headers/$header" ]; then
-            fault "$where includes <$header>, which is not a Qt Core header"
-        fi
-    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<[^\>]*\.\. ]]; then
-        fault "$where includes a path out of its folder"
-    fi
-done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "$core")
+    done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "$dir")
+}
+root_dir="$root"
+qt_headers="${qtcore_headers%/*}"
+check_sources "$core" "$core" "QtCore"
 
 # The render layer: compiled without Qt Widgets, its includes from its own root, the core's or
 # Qt Core and Gui.
@@ -97,31 +110,7 @@ while IFS= read -r line; do
         fault "${object#-o } is compiled with Qt Widgets or Network"
     fi
 done <<<"$render_lines"
-qtgui_headers="${qtcore_headers%/*}/QtGui"
-while IFS= read -r hit; do
-    file="${hit%%:*}"
-    rest="${hit#*:}"
-    line="${rest%%:*}"
-    text="${rest#*:}"
-    where="${file#"$root"/}:$line"
-    if [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\"([^\"]*)\" ]]; then
-        header="${BASH_REMATCH[1]}"
-        if [[ "$header" == *..* ]]; then
-            fault "$where includes \"$header\": a path out of its folder"
-        elif [[ "$header" != *.moc && ! -f "$render/$header" && ! -f "$core/$header" ]]; then
-            fault "$where includes \"$header\", which is under neither app/render nor app/core"
-        fi
-    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Qt[A-Za-z]*)/ ]]; then
-        module="${BASH_REMATCH[1]}"
-        [ "$module" = QtCore ] || [ "$module" = QtGui ] || fault "$where includes a $module header"
-    elif [[ "$text" =~ \#[[:space:]]*include[[:space:]]*\<(Q[A-Za-z0-9_]*)\> ]]; then
-        header="${BASH_REMATCH[1]}"
-        if [ -n "$qtcore_headers" ] && [ ! -e "$qtcore_headers/$header" ] &&
-            [ ! -e "$qtgui_headers/$header" ]; then
-            fault "$where includes <$header>, which is neither a Qt Core nor a Qt Gui header"
-        fi
-    fi
-done < <(grep -rn --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include' "$render")
+check_sources "$render" "$render $core" "QtCore QtGui"
 
 if [ "$faults" -gt 0 ]; then
     echo "layers: $faults fault(s): app/core is Qt Core only, app/render Qt Gui at most, and neither can name a header of the screens" >&2
