@@ -69,6 +69,8 @@ private Q_SLOTS:
         folder->write("Beta.cho", kBeta);
         folder->write("Blank.cho", "\n\n");
         folder->write("Gone.cho", "{title: Gone}\n[C]Soon gone\n");
+        folder->write("Huge.cho",
+                      QByteArray("{title: Huge}\nla la la la la la la la\n").repeated(12000));
         makeManagersOverFolder();
         session->settings.showChart = true;
         session->settings.followFolder = false;
@@ -144,6 +146,9 @@ private Q_SLOTS:
                                        << "This song has no chords or lyrics.";
         QTest::newRow("file gone") << "Gone"
                                    << "The file \u201CGone.cho\u201D is no longer there.";
+        QTest::newRow("huge file") << "Huge"
+                                   << "The file is too long to show whole: only its first "
+                                      "256 KB are shown.";
     }
     void saysWhyThereIsNoChart() {
         QFETCH(QString, title);
@@ -155,7 +160,7 @@ private Q_SLOTS:
         auto* shown = pane()->findChild<QLabel*>("chartMessage");
         QCOMPARE(shown->text(), message);
         QVERIFY(shown->isVisible());
-        QVERIFY(!pane()->findChild<QToolButton*>("transposeUp")->isEnabled() || title == "Blank");
+        QCOMPARE(pane()->findChild<QToolButton*>("transposeUp")->isEnabled(), title != "Gone");
     }
 
     // Ctrl++ and Ctrl+- inside the pane change the text size, which is remembered.

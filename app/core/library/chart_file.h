@@ -10,8 +10,9 @@
 
 namespace chart_file {
 
-// Song files are a few kilobytes; past this only the beginning is shown.
-constexpr qint64 kLargestChartRead = 1024 * 1024;
+// Song files are a few kilobytes; past this only the beginning is read, so that a stray huge
+// file costs the window a moment at most.
+constexpr qint64 kLargestChartRead = 256 * 1024;
 
 struct ReadChart {
     chart::Song song;

@@ -160,12 +160,14 @@ void ChartPane::refresh() {
 void ChartPane::readSelected() {
     song_ = {};
     problem_.clear();
+    cut_ = false;
     if (path_.isEmpty()) return;
     chart::ParseOptions options;
     options.instrument = session_.settings.chartInstrument;
     chart_file::ReadChart read = chart_file::read(path_, options);
     song_ = std::move(read.song);
     problem_ = read.problem;
+    cut_ = read.cut;
 }
 
 void ChartPane::showChart() {
@@ -206,6 +208,10 @@ QString ChartPane::message() const {
     if (fileName_.isEmpty()) return QStringLiteral("Select a song to see its chart.");
     if (!problem_.isEmpty()) return problem_;
     if (!song_.hasChart()) return QStringLiteral("This song has no chords or lyrics.");
+    if (cut_) {
+        return QStringLiteral("The file is too long to show whole: only its first %1 KB are shown.")
+            .arg(chart_file::kLargestChartRead / 1024);
+    }
     return {};
 }
 

@@ -61,6 +61,7 @@ private:
     qint64 modified_ = 0;
     chart::Song song_;
     QString problem_;
+    bool cut_ = false;
 
     QToolButton* down_ = nullptr;
     QToolButton* up_ = nullptr;
