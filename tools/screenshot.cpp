@@ -76,13 +76,14 @@ int render(const QString& library, const QString& picture) {
     session.settings.currentSource = QStringLiteral("Sample songs");
     session.settings.showSetShape = true;
     session.settings.showKeyColumn = true;
+    session.settings.showChart = true;
 
     QMainWindow window;
     Application::build(window);
     auto* page = qobject_cast<MainScreen*>(window.centralWidget());
     // The same picture on every machine: clock readings in one form, whatever the region here.
     clock_times::setClockLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    window.resize(1200, 760);
+    window.resize(1400, 820);
     // Away from the window, so no button is drawn as hovered.
     QCursor::setPos(window.geometry().bottomRight() + QPoint(400, 400));
     QEventLoop loading;

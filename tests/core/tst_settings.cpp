@@ -10,11 +10,24 @@ Q_DECLARE_METATYPE(SourceEntry)
 
 namespace {
 
-const QStringList kKeysInOrder{"timeBetween",   "startWithColors",  "resetNumbersPerSection",
-                               "currentSource", "sources",          "winX",
-                               "winY",          "winWidth",         "winHeight",
-                               "followFolder",  "showKeyColumn",    "printClockTimes",
-                               "showSetShape",  "undatedSongLength"};
+const QStringList kKeysInOrder{"timeBetween",
+                               "startWithColors",
+                               "resetNumbersPerSection",
+                               "currentSource",
+                               "sources",
+                               "winX",
+                               "winY",
+                               "winWidth",
+                               "winHeight",
+                               "followFolder",
+                               "showKeyColumn",
+                               "printClockTimes",
+                               "showSetShape",
+                               "undatedSongLength",
+                               "showChart",
+                               "chartTextSize",
+                               "chartSoundingWithCapo",
+                               "chartInstrument"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -30,6 +43,10 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "printClockTimes") return s.printClockTimes;
     if (key == "showSetShape") return s.showSetShape;
     if (key == "undatedSongLength") return QVariant::fromValue<qint64>(s.undatedSongLength);
+    if (key == "showChart") return s.showChart;
+    if (key == "chartTextSize") return s.chartTextSize;
+    if (key == "chartSoundingWithCapo") return s.chartSoundingWithCapo;
+    if (key == "chartInstrument") return s.chartInstrument;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -76,6 +93,10 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.printClockTimes, false);
     QCOMPARE(s.showSetShape, false);
     QCOMPARE(s.undatedSongLength, 210);
+    QCOMPARE(s.showChart, false);
+    QCOMPARE(s.chartTextSize, 15);
+    QCOMPARE(s.chartSoundingWithCapo, false);
+    QCOMPARE(s.chartInstrument, QString("guitar"));
 }
 
 // One key stored, everything else absent; the field it lands in after load().
@@ -115,6 +136,13 @@ void TestSettings::storedValue_data() {
     QTest::newRow("key column as text") << "showKeyColumn" << QVariant("true") << QVariant(true);
     QTest::newRow("clock times as bool") << "printClockTimes" << QVariant(true) << QVariant(true);
     QTest::newRow("set shape as text") << "showSetShape" << QVariant("true") << QVariant(true);
+    QTest::newRow("chart as text") << "showChart" << QVariant("true") << QVariant(true);
+    QTest::newRow("chart size as text") << "chartTextSize" << QVariant("20") << QVariant(20);
+    QTest::newRow("chart size too small") << "chartTextSize" << QVariant(1) << QVariant(8);
+    QTest::newRow("chart size too large") << "chartTextSize" << QVariant(500) << QVariant(48);
+    QTest::newRow("sounding chords") << "chartSoundingWithCapo" << QVariant(true) << QVariant(true);
+    QTest::newRow("instrument") << "chartInstrument" << QVariant(" piano ") << QVariant("piano");
+    QTest::newRow("blank instrument") << "chartInstrument" << QVariant(" ") << QVariant("guitar");
     QTest::newRow("undated length as text")
         << "undatedSongLength" << QVariant("240") << QVariant::fromValue<qint64>(240);
     QTest::newRow("undated length negative")

@@ -24,6 +24,9 @@
 
 namespace {
 
+// The entries above the sources: Settings, colours, set shape, chart, Refresh Data.
+constexpr int kManageEntries = 5;
+
 QByteArray song(const QString& title, const QString& duration) {
     return QStringLiteral("{title: %1}\n{artist: Someone}\n{duration: %2}\n[G]Words\n")
         .arg(title, duration)
@@ -104,18 +107,20 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("colours on, stored order kept")
             << true << QStringList{"Zed", "Default", "alpha"} << "Default"
-            << QStringList{"Settings", "Hide Colors",      "Show Set Shape", "Refresh Data",
-                           "Zed",      "Default (active)", "alpha"};
-        QTest::newRow("colours off") << false << QStringList{"Default"} << "Default"
-                                     << QStringList{"Settings", "Show Colors", "Show Set Shape",
-                                                    "Refresh Data", "Default (active)"};
-        QTest::newRow("no sources")
-            << true << QStringList{} << "Default"
-            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data"};
+            << QStringList{"Settings",     "Hide Colors", "Show Set Shape",   "Show Chart",
+                           "Refresh Data", "Zed",         "Default (active)", "alpha"};
+        QTest::newRow("colours off")
+            << false << QStringList{"Default"} << "Default"
+            << QStringList{"Settings",   "Show Colors",  "Show Set Shape",
+                           "Show Chart", "Refresh Data", "Default (active)"};
+        QTest::newRow("no sources") << true << QStringList{} << "Default"
+                                    << QStringList{"Settings", "Hide Colors", "Show Set Shape",
+                                                   "Show Chart", "Refresh Data"};
         QTest::newRow("current source not listed")
             << true << QStringList{"One", "Two"} << "Gone"
-            << QStringList{"Settings",     "Hide Colors", "Show Set Shape",
-                           "Refresh Data", "One",         "Two"};
+            << QStringList{"Settings",   "Hide Colors",  "Show Set Shape",
+                           "Show Chart", "Refresh Data", "One",
+                           "Two"};
     }
     void entriesFollowTheState() {
         QFETCH(bool, showColors);
@@ -290,7 +295,7 @@ private Q_SLOTS:
 
     void sourcesAddedInSettingsAppearSortedInTheDrawer() {
         startPage({{"a", folder->filePath("two")}, {"D", folder->filePath("one")}}, "D");
-        QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"a", "D (active)"}));
+        QCOMPARE(labelsOf(*openDrawer()).mid(kManageEntries), (QStringList{"a", "D (active)"}));
 
         QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
         auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
@@ -306,7 +311,8 @@ private Q_SLOTS:
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"B", "D (active)", "a"}));
+        QCOMPARE(labelsOf(*openDrawer()).mid(kManageEntries),
+                 (QStringList{"B", "D (active)", "a"}));
     }
 
     void openDrawerFollowsAFinishedLoad() {
@@ -315,10 +321,11 @@ private Q_SLOTS:
         page->switchSource("Gigs");
         NavigationDrawer* drawer = openDrawer();
         // The user's choice shows at once, as the source being loaded.
-        QCOMPARE(labelsOf(*drawer).mid(4), (QStringList{"Default", "Gigs (loading...)"}));
+        QCOMPARE(labelsOf(*drawer).mid(kManageEntries),
+                 (QStringList{"Default", "Gigs (loading...)"}));
         QVERIFY(loaded.wait(5000));
         QVERIFY(drawer->isOpen());
-        QCOMPARE(labelsOf(*drawer).mid(4), (QStringList{"Default", "Gigs (active)"}));
+        QCOMPARE(labelsOf(*drawer).mid(kManageEntries), (QStringList{"Default", "Gigs (active)"}));
     }
 
     void requestsDuringASwitch_data() {
@@ -365,7 +372,7 @@ private Q_SLOTS:
         QCOMPARE(::titles(workspace->songRows()), titles);
         QCOMPARE(page->titleLabel()->text(), setlistTitle);
         QCOMPARE(workspace->setlistRows().isEmpty(), setlistTitle == u"<New Setlist>");
-        QCOMPARE(labelsOf(*openDrawer()).mid(4),
+        QCOMPARE(labelsOf(*openDrawer()).mid(kManageEntries),
                  (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
                                      : QStringList{"Default (active)", "Gigs"}));
     }

@@ -70,8 +70,9 @@ QAbstractButton* rowButton(const SettingsPage& page, int row, const char* name) 
 
 // The fields of the switches on the Display group, in the order the page shows them.
 QList<bool Settings::*> switchFields() {
-    return {&Settings::startWithColors, &Settings::resetNumbersPerSection, &Settings::followFolder,
-            &Settings::printClockTimes, &Settings::showKeyColumn};
+    return {&Settings::startWithColors, &Settings::resetNumbersPerSection,
+            &Settings::followFolder,    &Settings::printClockTimes,
+            &Settings::showKeyColumn,   &Settings::chartSoundingWithCapo};
 }
 
 }  // namespace
@@ -196,6 +197,7 @@ private Q_SLOTS:
         QTest::newRow("follow the folder") << "followFolderSwitch" << 2;
         QTest::newRow("print clock times") << "printClockTimesSwitch" << 3;
         QTest::newRow("show key column") << "showKeyColumnSwitch" << 4;
+        QTest::newRow("sounding chords") << "soundingChordsSwitch" << 5;
     }
     void switchesStoreTheirField() {
         QFETCH(QString, switchName);

@@ -5,6 +5,7 @@
 #include "library/library.h"
 #include "library/library_follower.h"
 #include "platform/platform.h"
+#include "session/chart_views.h"
 #include "session/settings.h"
 
 #include <QObject>
@@ -23,6 +24,8 @@ public:
     QString version;
     Settings settings;
     bool showColors = true;
+    // The semitones each song's chart is moved by, for as long as the program runs.
+    ChartViews chartViews;
 
     // Loads the settings and builds the version text ("1.4.0 b12"). showColors starts as
     // settings.startWithColors.

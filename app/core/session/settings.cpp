@@ -24,6 +24,10 @@ const QString kWinHeight = QStringLiteral("winHeight");
 const QString kShowKeyColumn = QStringLiteral("showKeyColumn");
 const QString kPrintClockTimes = QStringLiteral("printClockTimes");
 const QString kShowSetShape = QStringLiteral("showSetShape");
+const QString kShowChart = QStringLiteral("showChart");
+const QString kChartTextSize = QStringLiteral("chartTextSize");
+const QString kChartSoundingWithCapo = QStringLiteral("chartSoundingWithCapo");
+const QString kChartInstrument = QStringLiteral("chartInstrument");
 
 // The largest window edge or size the toolkit accepts (its widget size limit).
 constexpr double kLargestWindowValue = 16777215.0;
@@ -164,6 +168,14 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readBool(store.value(kPrintClockTimes))) printClockTimes = *v;
     if (auto v = readBool(store.value(kShowSetShape))) showSetShape = *v;
     if (auto v = readInt(store.value(kUndatedSongLength))) undatedSongLength = *v;
+    if (auto v = readBool(store.value(kShowChart))) showChart = *v;
+    if (auto v = readInt(store.value(kChartTextSize))) {
+        chartTextSize = int(std::clamp<qint64>(*v, kSmallestChartTextSize, kLargestChartTextSize));
+    }
+    if (auto v = readBool(store.value(kChartSoundingWithCapo))) chartSoundingWithCapo = *v;
+    if (auto v = readText(store.value(kChartInstrument)); v && !v->trimmed().isEmpty()) {
+        chartInstrument = v->trimmed();
+    }
 
     // A negative time around songs would take time away from them.
     if (timeBetween < 0) timeBetween = 0;
@@ -204,6 +216,10 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kPrintClockTimes, printClockTimes);
     store.setValue(kShowSetShape, showSetShape);
     store.setValue(kUndatedSongLength, QVariant::fromValue<qint64>(undatedSongLength));
+    store.setValue(kShowChart, showChart);
+    store.setValue(kChartTextSize, chartTextSize);
+    store.setValue(kChartSoundingWithCapo, chartSoundingWithCapo);
+    store.setValue(kChartInstrument, chartInstrument);
     store.sync();
 }
 

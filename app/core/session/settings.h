@@ -34,6 +34,16 @@ public:
     bool showKeyColumn = false;
     bool printClockTimes = false;
     bool showSetShape = false;
+    // The chart pane: whether it is shown, its lyric size in pixels, whether a song with a capo
+    // shows the sounding chords rather than the shapes to play, and the instrument whose
+    // selector directives apply.
+    bool showChart = false;
+    int chartTextSize = kDefaultChartTextSize;
+    bool chartSoundingWithCapo = false;
+    QString chartInstrument = QStringLiteral("guitar");
+    static constexpr int kDefaultChartTextSize = 15;
+    static constexpr int kSmallestChartTextSize = 8;
+    static constexpr int kLargestChartTextSize = 48;
     // Seconds a song without a duration is taken to last in clock times, the end of the set and
     // the set-shape strip: most song files give none, and counting them as nothing would plan
     // the evening far too short.

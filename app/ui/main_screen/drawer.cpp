@@ -248,6 +248,12 @@ void MainScreen::buildDrawer() {
                              session_.saveSettings();
                              redraw();
                          });
+    drawer_->createDItem(
+        session_.settings.showChart ? QStringLiteral("Hide Chart") : QStringLiteral("Show Chart"),
+        session_.settings.showChart
+            ? style::materialIcon(QStringLiteral("queue_music"), kIconGrey)
+            : style::outlinedMaterialIcon(QStringLiteral("queue_music"), kIconGrey),
+        [this] { toggleChart(); });
     drawer_->createDItem(QStringLiteral("Refresh Data"),
                          style::materialIcon(QStringLiteral("sync"), kIconGrey),
                          [this] { refreshSource(); });

@@ -129,6 +129,8 @@ MainScreen::MainScreen(Workspace& workspace, Session& session, const PlatformSer
     halves->addWidget(left, 1);
     halves->addWidget(divider);
     halves->addWidget(right, 1);
+    rightSide_ = right;
+    buildChartSide();
     screen->addWidget(body_, 1);
     stack_->addWidget(homeScreen_);
 
@@ -379,6 +381,7 @@ void MainScreen::redraw() {
     setlistTable_->refresh();
     setShape_->refresh();
     summaryLabel_->setText(summaryText());
+    placeChart();
     // A load that finishes while the drawer is open may change the active source.
     if (drawer_ && drawer_->isOpen()) buildDrawer();
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class ChartPane;
 class CommandRow;
 class LiveReload;
 class NavigationDrawer;
@@ -61,6 +62,12 @@ public:
     QWidget* homeScreen() const { return homeScreen_; }
     // Everything under the top bar; the drawer slides in over it.
     QWidget* body() const { return body_; }
+    // The chart of the selected song: a third column on a wide window; on a narrow one it takes
+    // the setlist's place while it is shown (chart_side.cpp).
+    ChartPane* chartPane() const { return chartPane_; }
+    void toggleChart();
+    // In a window narrower than this the chart pane and the setlist take turns.
+    static constexpr int kChartBesideWidth = 1100;
 
     // Drawer and settings page, created and kept by the drawer code (drawer.cpp); none until
     // first opened.
@@ -143,11 +150,15 @@ Q_SIGNALS:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QWidget* buildTopBar();
     QWidget* buildLeftSide();
     QWidget* buildRightSide();
+    void buildChartSide();
+    // Shows or hides the chart pane and the setlist's side as the setting and the width say.
+    void placeChart();
     void connectTables();
     void onLibraryLoaded();
     void takeFocus();
@@ -177,6 +188,9 @@ private:
     CommandRow* commandRow_ = nullptr;
     QLabel* summaryLabel_ = nullptr;
     StatusLine* statusLine_ = nullptr;
+    QWidget* rightSide_ = nullptr;
+    QWidget* chartDivider_ = nullptr;
+    ChartPane* chartPane_ = nullptr;
 
     bool reacting_ = false;
     WorkspaceChanges changedWhileReacting_;

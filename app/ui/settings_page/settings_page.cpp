@@ -315,6 +315,9 @@ QWidget* SettingsPage::buildLeftSide() {
     addSwitchRow(style::materialIcon(QStringLiteral("print"), kIconGrey),
                  QStringLiteral("Print clock times"), QStringLiteral("printClockTimesSwitch"),
                  &Settings::printClockTimes);
+    addSwitchRow(style::materialIcon(QStringLiteral("queue_music"), kIconGrey),
+                 QStringLiteral("Charts with a capo show the sounding chords"),
+                 QStringLiteral("soundingChordsSwitch"), &Settings::chartSoundingWithCapo);
 
     auto* divider = new QFrame(column);
     divider->setFrameShape(QFrame::HLine);
