@@ -181,7 +181,7 @@ void TestCurfewPlan::overBySecondsReadsAsMinutes() {
     QVERIFY(over.over());
     QCOMPARE(curfew_plan::endText(over), QStringLiteral("ends 20:10, 1 min over"));
     const curfew_plan::Plan spare = curfew_plan::plan({song}, at(20, 0), at(20, 12));
-    QCOMPARE(curfew_plan::endText(spare), QStringLiteral("ends 20:10, 1 min to spare"));
+    QCOMPARE(curfew_plan::endText(spare), QStringLiteral("ends 20:10, 2 min to spare"));
 }
 
 int main(int argc, char** argv) {

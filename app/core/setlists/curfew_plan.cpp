@@ -119,10 +119,11 @@ qint64 onSetClock(int startMinutes, qint64 secondsOfDay) {
 QString endText(const Plan& plan) {
     const QString ends = QStringLiteral("ends ") + clock_times::clockText(plan.end);
     if (!plan.curfew) return ends;
-    if (plan.spare >= 0) {
-        return ends + QStringLiteral(", %1 min to spare").arg(plan.spare / 60);
-    }
-    return ends + QStringLiteral(", %1 min over").arg((-plan.spare + 59) / 60);
+    // Counted from the end as the clock reads it, so that "ends 22:47" and "13 min to spare"
+    // agree; a set over by seconds is still 1 min over.
+    const qint64 minutes = *plan.curfew / 60 - plan.end / 60;
+    if (plan.spare >= 0) return ends + QStringLiteral(", %1 min to spare").arg(minutes);
+    return ends + QStringLiteral(", %1 min over").arg(qMax<qint64>(1, -minutes));
 }
 
 }  // namespace curfew_plan

@@ -62,7 +62,7 @@ qint64 curfewSeconds(int startMinutes, int endMinutes);
 qint64 onSetClock(int startMinutes, qint64 secondsOfDay);
 
 // "ends 22:47, 13 min to spare", "ends 23:12, 12 min over", or "ends 22:47" without an end time.
-// Whole minutes, as the clock reads: spare time cut down, time over rounded up.
+// Whole minutes between the end as the clock reads it and the end time; over by seconds is 1 min.
 QString endText(const Plan& plan);
 
 }  // namespace curfew_plan

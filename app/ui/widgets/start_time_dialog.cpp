@@ -1,6 +1,7 @@
 #include "widgets/start_time_dialog.h"
 
 #include "setlists/clock_times.h"
+#include "setlists/gig_settings.h"
 #include "style/palette.h"
 #include "widgets/widgets.h"
 
@@ -85,8 +86,13 @@ std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> 
 }
 
 bool editStartTime(QWidget* parent, Workspace& workspace) {
-    const std::optional<StartTimeAnswer> answer = getStartTime(
-        parent, workspace.setlistStart(), workspace.runningTime(), workspace.setlistEndTime());
+    // The breaks before sections are on the clock too.
+    qint64 length = workspace.runningTime();
+    for (const TableRow& row : workspace.setlistRows()) {
+        length += gig_settings::of(*row.item).breakLength;
+    }
+    const std::optional<StartTimeAnswer> answer =
+        getStartTime(parent, workspace.setlistStart(), length, workspace.setlistEndTime());
     if (!answer || (answer->minutes == workspace.setlistStart() &&
                     answer->endMinutes == workspace.setlistEndTime())) {
         return false;

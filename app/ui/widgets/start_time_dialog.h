@@ -17,8 +17,8 @@ struct StartTimeAnswer {
     std::optional<int> endMinutes;
 };
 
-// The modal dialog, showing `current`; the set's running time gives the end it previews.
-// Nothing when cancelled. OK stays disabled while a text is no time of day.
+// The modal dialog, showing `current`; the set's length (songs and breaks) gives the end it
+// previews. Nothing when cancelled. OK stays disabled while a text is no time of day.
 std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> current,
                                             qint64 runningTime,
                                             std::optional<int> currentEnd = std::nullopt);
