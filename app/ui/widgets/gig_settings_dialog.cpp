@@ -19,6 +19,8 @@ std::optional<GigSettings> askSongSettings(QWidget* parent, const SetlistItem& s
     key->setObjectName(QStringLiteral("gigKeyField"));
     key->setEditable(true);
     key->setInsertPolicy(QComboBox::NoInsert);
+    // Completing would turn a typed "A" into "As written".
+    key->setCompleter(nullptr);
     // The first choice plays the song as its file writes it.
     key->addItem(song.key.isEmpty() ? QStringLiteral("As written")
                                     : QStringLiteral("As written (%1)").arg(song.key),
