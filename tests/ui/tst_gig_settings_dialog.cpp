@@ -45,15 +45,25 @@ void chooseFromMenu(UiScript& script, const QString& label) {
                   [label](QWidget* menu) { chooseMenuEntry(qobject_cast<QMenu*>(menu), label); });
 }
 
+// Whether the strip shows the end-time line: red pixels along its middle.
+bool stripShowsEndLine(QWidget* strip) {
+    const QImage image = strip->grab().toImage();
+    for (int x = 0; x < image.width(); ++x) {
+        if (image.pixelColor(x, image.height() / 2) == QColor(0xC6, 0x28, 0x28)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 class TestGigSettingsDialog : public QObject, protected MainWindowFixture {
     Q_OBJECT
 
 private:
-    void start(bool keyColumn = false) {
+    void start(bool keyColumn = false, bool setShape = false) {
         makeManagersOverFolder();
         session->settings.showKeyColumn = keyColumn;
+        session->settings.showSetShape = setShape;
         QVERIFY(openWindow());
         page->loadSetlist(QStringLiteral("Gig"));
     }
@@ -190,6 +200,17 @@ private Q_SLOTS:
         QCOMPARE(folder->read("Setlists/Gig.txt"),
                  QByteArray("/start 20:00\n/end 20:25\nred\n--- Set 2 ---\n/Lights down\n\n"
                             "/break 15:00\ngreen\n/optional\nplain\n/optional\nblue\n"));
+    }
+
+    // The set-shape strip draws the end time inside the song playing then, only when over.
+    void stripShowsTheEndTime() {
+        start(false, true);
+        QWidget* strip = page->findChild<QWidget*>(QStringLiteral("setShapeStrip"));
+        QVERIFY(strip);
+        workspace->setSetlistTimes(20 * 60, 20 * 60 + 20);  // 14 minutes of songs: in time
+        QVERIFY(!stripShowsEndLine(strip));
+        workspace->setSetlistTimes(20 * 60, 20 * 60 + 10);
+        QVERIFY(stripShowsEndLine(strip));
     }
 };
 
