@@ -362,6 +362,8 @@ void Workspace::setStartTime(std::optional<int> minutes) {
     if (minutes == setlistStart_) return;
     SetlistState before = setlistState();
     setlistStart_ = minutes;
+    // An end time plans nothing without a start.
+    if (!minutes) setlistEndTime_.reset();
     updateSetlistContent();
     commitEdit(QStringLiteral("Set Start Time"), std::move(before));
 }
