@@ -294,9 +294,14 @@ private Q_SLOTS:
                                    "Add Instruction...",
                                    "-",
                                    "Set Start Time..."};
+        // Songs and dividers have settings for the gig; instructions have none.
+        QStringList songEntries = withoutEdit;
+        songEntries.insert(songEntries.indexOf("Add Divider..."), "Gig Settings...");
+        QStringList dividerEntries = withEdit;
+        dividerEntries.insert(dividerEntries.indexOf("Add Divider..."), "Gig Settings...");
         QTest::newRow("song table") << "songs" << 2 << QStringList{"Add to list"};
-        QTest::newRow("setlist song") << "setlist" << 0 << withoutEdit;
-        QTest::newRow("setlist divider") << "setlist" << 1 << withEdit;
+        QTest::newRow("setlist song") << "setlist" << 0 << songEntries;
+        QTest::newRow("setlist divider") << "setlist" << 1 << dividerEntries;
         QTest::newRow("setlist instruction") << "setlist" << 3 << withEdit;
     }
 

@@ -220,11 +220,12 @@ private:
     QHash<QString, SetlistPtr> byName_;
 };
 
-// Several files of one name fill one setlist; the first start time read wins.
+// Several files of one name fill one setlist; the first start (end) time read wins.
 void addSetlist(NamedLists& setlists, const QString& name, setlist_file::Content&& content) {
     Setlist* setlist = nullptr;
     for (SetlistItemPtr& item : content.items) setlist = &setlists.append(name, std::move(item));
     if (setlist && content.startTime && !setlist->startTime) setlist->startTime = content.startTime;
+    if (setlist && content.endTime && !setlist->endTime) setlist->endTime = content.endTime;
 }
 
 // The folder's entries whose normalised name passes `wanted`. Names that cannot be decoded are

@@ -18,6 +18,7 @@
 #include <optional>
 
 class SongLookups;
+struct GigSettings;
 
 // A song, a divider or an instruction. Records are shared between the library, books, setlists
 // and table rows, and edited in place, so they are always held through SetlistItemPtr.
@@ -36,6 +37,10 @@ struct SetlistItem {
     // An instruction read from a setlist line that named no song of the library; it is written
     // back as that bare line, so it becomes a song again once the file is there.
     bool bareLine = false;
+    // Settings for one gig (setlists/gig_settings.h), on a setlist entry's own copy of a song's
+    // record; never on the library's records. Shared and never changed: equal settings are the
+    // same object.
+    std::shared_ptr<const GigSettings> gig;
 
     bool isSong() const { return !isDivider && !isInstruction; }
     // Field by field, every field: a song file read again to the same record leaves the record
@@ -57,6 +62,8 @@ struct Setlist {
     QList<SetlistItemPtr> items;
     // Stored setlists: when the set starts, in minutes after midnight.
     std::optional<int> startTime;
+    // When the set must be over, in minutes after midnight; with a start time only.
+    std::optional<int> endTime;
 };
 using SetlistPtr = std::shared_ptr<Setlist>;
 

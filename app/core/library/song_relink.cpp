@@ -1,5 +1,7 @@
 #include "library/song_relink.h"
 
+#include "setlists/gig_settings.h"
+
 SongLookups::SongLookups(const QList<SetlistItemPtr>& allSongs)
     : songs_(allSongs), index_(allSongs) {
     byFileName_.reserve(songs_.size());
@@ -45,6 +47,8 @@ SetlistItemPtr SongRelinker::relink(const SetlistItemPtr& item) {
     } else if (item->bareLine) {
         if (SetlistItemPtr song = lookups_->index().find(item->title)) result = std::move(song);
     }
+    // Tonight's settings stay with the entry, whatever record it points at now.
+    if (item->gig && result != item) result = gig_settings::withSettings(*result, *item->gig);
     done_.insert(item.get(), Done{item, result});
     return result;
 }

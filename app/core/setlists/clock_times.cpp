@@ -1,5 +1,6 @@
 #include "setlists/clock_times.h"
 
+#include "setlists/gig_settings.h"
 #include "util/durations.h"
 #include "util/saturating.h"
 #include "workspace/workspace.h"
@@ -146,12 +147,15 @@ std::optional<qint64> apply(QList<TableRow>& rows, std::optional<int> startMinut
     TableRow* openSection = nullptr;
     for (TableRow& row : rows) {
         const SetlistItem& item = *row.item;
-        row.clockStart = now;
         if (item.isDivider) {
             if (openSection) openSection->clockEnd = now;
+            // The break before a section is time on the clock, not time of the songs.
+            now = saturating::add(now, gig_settings::of(item).breakLength);
+            row.clockStart = now;
             openSection = &row;
             continue;
         }
+        row.clockStart = now;
         if (item.isSong()) {
             now = saturating::add(
                 now, saturating::add(plannedDuration(item, undatedLength), timeBetween));

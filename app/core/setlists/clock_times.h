@@ -57,7 +57,8 @@ qint64 plannedDuration(const SetlistItem& song, qint64 undatedLength);
 QString undatedNote(int undatedSongs, qint64 undatedLength);
 
 // Fills the clock fields of every row for a set starting `startMinutes` after midnight, or
-// clears them when there is no start. A song without a duration takes `undatedLength`. Returns
+// clears them when there is no start. A song without a duration takes `undatedLength`; a divider's
+// break comes before its section starts and after the section before it ends. Returns
 // the end of the set in seconds after that midnight (nullopt without a start); the sums stop at
 // the end of the range.
 std::optional<qint64> apply(QList<TableRow>& rows, std::optional<int> startMinutes,

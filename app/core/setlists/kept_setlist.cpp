@@ -3,6 +3,7 @@
 #include "library/library_files.h"
 #include "library/song_relink.h"
 #include "setlists/clock_times.h"
+#include "setlists/gig_settings.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -32,6 +33,9 @@ const QString kDividerKey = QStringLiteral("divider");
 const QString kInstructionKey = QStringLiteral("instruction");
 const QString kCommentKey = QStringLiteral("comment");
 const QString kStartKey = QStringLiteral("start");  // "20:30", only when the setlist has one
+const QString kEndKey = QStringLiteral("end");      // the same for the end time
+// An entry's settings for the gig, as the lines the setlist file holds them in.
+const QString kGigKey = QStringLiteral("gig");
 // The version of the setlist's file last loaded or saved, to tell at the next start whether the
 // file changed meanwhile; only with a name.
 const QString kFileVersionKey = QStringLiteral("fileVersion");
@@ -95,6 +99,8 @@ QByteArray toJson(const SetlistState& state, const QByteArray& fileVersion) {
                        item->title);
             if (!item->comment.isEmpty()) row.insert(kCommentKey, item->comment);
         }
+        const QStringList gigLines = gig_settings::fileLines(*item);
+        if (!gigLines.isEmpty()) row.insert(kGigKey, QJsonArray::fromStringList(gigLines));
         rows.append(row);
     }
     QJsonObject root;
@@ -102,6 +108,7 @@ QByteArray toJson(const SetlistState& state, const QByteArray& fileVersion) {
     root.insert(kNameKey, state.name);
     root.insert(kChangedKey, state.changed);
     if (state.start) root.insert(kStartKey, clock_times::fileForm(*state.start));
+    if (state.end) root.insert(kEndKey, clock_times::fileForm(*state.end));
     if (!fileVersion.isEmpty()) root.insert(kFileVersionKey, QString::fromLatin1(fileVersion));
     root.insert(kRowsKey, rows);
     return QJsonDocument(root).toJson(QJsonDocument::Indented);
@@ -129,6 +136,7 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
     state.changed = root.value(kChangedKey).toBool();
     // A start time that cannot be read is lost, not the setlist.
     state.start = clock_times::parseFileForm(root.value(kStartKey).toString());
+    state.end = clock_times::parseFileForm(root.value(kEndKey).toString());
     if (fileVersion) *fileVersion = root.value(kFileVersionKey).toString().toLatin1();
     const QJsonArray rows = root.value(kRowsKey).toArray();
     state.items.reserve(rows.size());
@@ -153,6 +161,14 @@ std::optional<SetlistState> fromJson(const QByteArray& json, const QList<Setlist
         } else {
             return fail(QStringLiteral("Row %1 is neither a song nor an entry")
                             .arg(state.items.size() + 1));
+        }
+        const QJsonArray gigLines = row.value(kGigKey).toArray();
+        if (!gigLines.isEmpty()) {
+            GigSettings gig;
+            for (const QJsonValue& line : gigLines) {
+                gig_settings::readFileLine(line.toString(), *state.items.last(), gig);
+            }
+            state.items.last() = gig_settings::withSettings(*state.items.last(), gig);
         }
     }
     return state;

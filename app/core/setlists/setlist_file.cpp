@@ -3,6 +3,7 @@
 #include "library/library_files.h"
 #include "library/song_index.h"
 #include "setlists/clock_times.h"
+#include "setlists/gig_settings.h"
 
 #include <QByteArrayView>
 #include <QFileInfo>
@@ -48,6 +49,13 @@ void appendCommentLines(QString& out, QStringView comment) {
         out += line;
         out += u'\n';
     });
+}
+
+void appendLines(QString& out, const QStringList& lines) {
+    for (const QString& line : lines) {
+        out += line;
+        out += u'\n';
+    }
 }
 
 // A bare line goes back to the file as it was read, so the song it named is found again once its
@@ -96,26 +104,53 @@ QStringList readLines(const QString& path, QString* error) {
     return lines;
 }
 
-std::optional<int> startLineTime(QStringView line) {
+namespace {
+
+std::optional<int> headerLineTime(QStringView line, QStringView word) {
     line = trimmedView(line);
-    if (!line.startsWith(u"/start", Qt::CaseInsensitive)) return std::nullopt;
-    const QStringView rest = line.sliced(6);
+    if (!line.startsWith(word, Qt::CaseInsensitive)) return std::nullopt;
+    const QStringView rest = line.sliced(word.size());
     if (rest.isEmpty() || !rest.front().isSpace()) return std::nullopt;
     return clock_times::parseWrittenTime(trimmedView(rest));
+}
+
+}  // namespace
+
+std::optional<int> startLineTime(QStringView line) {
+    return headerLineTime(line, u"/start");
+}
+
+std::optional<int> endLineTime(QStringView line) {
+    return headerLineTime(line, u"/end");
 }
 
 Content read(const QStringList& lines, SongIndex& index) {
     Content content;
     std::optional<int> start;
+    std::optional<int> end;
+    // Settings lines of the last entry: they follow a song directly, and any other entry after
+    // its comment block and a blank line, where readers that know none of them pass over them.
+    GigSettings gig;
+    const auto settleGig = [&content, &gig] {
+        if (gig.isEmpty()) return;
+        content.items.last() = gig_settings::withSettings(*content.items.last(), gig);
+        gig = GigSettings();
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = trimmedView(lines[i]).toString();
         // Blank lines carry nothing; written files never hold them, and hand-edited ones
         // should not pull in a random song.
         if (line.isEmpty()) continue;
         if (line.front() == u'/') {
-            if (content.items.isEmpty() && !start) start = startLineTime(line);
+            if (content.items.isEmpty()) {
+                if (!start) start = startLineTime(line);
+                if (!end) end = endLineTime(line);
+            } else {
+                gig_settings::readFileLine(line, *content.items.last(), gig);
+            }
             continue;
         }
+        if (!content.items.isEmpty()) settleGig();
         if (SetlistItemPtr song = index.find(line)) {
             content.items.append(std::move(song));
             continue;
@@ -136,8 +171,12 @@ Content read(const QStringList& lines, SongIndex& index) {
         entry->bareLine = bare;
         content.items.append(std::move(entry));
     }
+    if (!content.items.isEmpty()) settleGig();
     // A start line without an entry below it starts nothing.
-    if (!content.items.isEmpty()) content.startTime = start;
+    if (!content.items.isEmpty()) {
+        content.startTime = start;
+        content.endTime = end;
+    }
     return content;
 }
 
@@ -147,14 +186,19 @@ QString text(const Setlist& setlist, const QStringList& headerLines) {
     if (setlist.startTime) {
         text += QStringLiteral("/start ") + clock_times::fileForm(*setlist.startTime) + u'\n';
     }
+    if (setlist.endTime) {
+        text += QStringLiteral("/end ") + clock_times::fileForm(*setlist.endTime) + u'\n';
+    }
     for (const QString& line : headerLines) {
         text += line;
         text += u'\n';
     }
     for (const SetlistItemPtr& item : setlist.items) {
+        const QStringList gigLines = gig_settings::fileLines(*item);
         if (item->isSong()) {
             text += library_text::withoutExtension(item->fileName);
             text += u'\n';
+            appendLines(text, gigLines);
             continue;
         }
         if (writesAsBareLine(*item)) {
@@ -166,6 +210,11 @@ QString text(const Setlist& setlist, const QStringList& headerLines) {
             text += QStringLiteral("- ") + item->title + QStringLiteral(" -\n");
         }
         appendCommentLines(text, item->comment);
+        // A blank line ends the comment block: what follows is no part of the comment.
+        if (!gigLines.isEmpty()) {
+            text += u'\n';
+            appendLines(text, gigLines);
+        }
     }
     return text;
 }
@@ -177,7 +226,7 @@ QStringList headerLinesToKeep(const QString& path) {
         const QStringView trimmed = trimmedView(line);
         if (trimmed.isEmpty()) continue;
         if (trimmed.front() != u'/') break;
-        if (!startLineTime(trimmed)) kept.append(line);
+        if (!startLineTime(trimmed) && !endLineTime(trimmed)) kept.append(line);
     }
     return kept;
 }

@@ -2,8 +2,9 @@
 
 // The setlist file: one line a song (its file name without the extension), "--- name ---" for a
 // divider, "- text -" for an instruction, "/" comment lines below a divider or an instruction,
-// and a "/start 20:30" line above the first entry. Its reader and its writer live together so
-// that what one writes the other reads back.
+// "/start 20:30" and "/end 23:00" lines above the first entry, and an entry's settings for the
+// gig (gig_settings.h) as comment lines where readers without them pass over them. Its reader and
+// its writer live together so that what one writes the other reads back.
 
 #include "library/library.h"
 
@@ -39,11 +40,14 @@ QStringList readLines(const QString& path, QString* error = nullptr);
 // The start time a setlist file's "/start 20:30" line gives (it counts above the file's first
 // entry only); nullopt for any other line and for a time that cannot be read.
 std::optional<int> startLineTime(QStringView line);
+// The same for the "/end 23:00" line: when the set must be over.
+std::optional<int> endLineTime(QStringView line);
 
 // What the lines of one setlist file say.
 struct Content {
     QList<SetlistItemPtr> items;
     std::optional<int> startTime;  // read above the first entry; never set without an entry
+    std::optional<int> endTime;    // the same
 };
 // The entries of the lines: a line that names a song of the index is that song's record, any
 // other line a new divider or instruction.

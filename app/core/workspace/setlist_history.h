@@ -19,10 +19,11 @@ struct SetlistState {
     QString name;
     bool changed = false;
     std::optional<int> start;  // minutes after midnight
+    std::optional<int> end;    // when the set must be over, the same
 
-    // Whether the setlist's content is the same: its rows and its start time.
+    // Whether the setlist's content is the same: its rows and its start and end times.
     bool sameContent(const SetlistState& other) const {
-        return start == other.start && items == other.items;
+        return start == other.start && end == other.end && items == other.items;
     }
     bool operator==(const SetlistState& other) const {
         return changed == other.changed && name == other.name && sameContent(other);

@@ -254,6 +254,7 @@ void Workspace::updateSetlistContent() {
 
     setlistEnd_ = clock_times::apply(setlistRows_, setlistStart_, timeBetween,
                                      session_.settings.undatedSongLength);
+    planCurfew();
 }
 
 void Workspace::moveItem(int from, int to) {
@@ -361,6 +362,8 @@ void Workspace::setStartTime(std::optional<int> minutes) {
     if (minutes == setlistStart_) return;
     SetlistState before = setlistState();
     setlistStart_ = minutes;
+    // An end time plans nothing without a start.
+    if (!minutes) setlistEndTime_.reset();
     updateSetlistContent();
     commitEdit(QStringLiteral("Set Start Time"), std::move(before));
 }
@@ -373,6 +376,8 @@ void Workspace::clearSetlist() {
     setlistName_.clear();
     setlistStart_.reset();
     setlistEnd_.reset();
+    setlistEndTime_.reset();
+    curfewPlan_.reset();
     runningTime_ = 0;
     songTime_ = 0;
     songCount_ = 0;
@@ -389,6 +394,7 @@ void Workspace::loadSetlist(const QString& name) {
     fillRows(setlistRows_, withOwnNonSongs(stored->items), false);
     setlistName_ = name;
     setlistStart_ = stored->startTime;
+    setlistEndTime_ = stored->endTime;
     checkUsed();
     updateSetlistContent();
     setlistChanged_ = false;
@@ -408,6 +414,7 @@ int Workspace::saveSetlist(const QString& name, QString* errorText) {
     auto setlist = std::make_shared<Setlist>();
     setlist->name = usedName;
     setlist->startTime = setlistStart_;
+    setlist->endTime = setlistEndTime_;
     setlist->items.reserve(setlistRows_.size());
     for (const TableRow& row : setlistRows_) setlist->items.append(row.item);
     // The library keeps what was written; later edits of the working rows are not saved yet.
@@ -486,6 +493,7 @@ void Workspace::takeState(const SetlistState& state) {
     setlistName_ = state.name;
     setlistChanged_ = state.changed;
     setlistStart_ = state.start;
+    setlistEndTime_ = state.end;
     checkUsed();
     updateSetlistContent();
 }

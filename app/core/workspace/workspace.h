@@ -6,6 +6,8 @@
 #include "library/library.h"
 #include "platform/platform.h"
 #include "session/session.h"
+#include "setlists/curfew_plan.h"
+#include "setlists/gig_settings.h"
 #include "workspace/row_selection.h"
 #include "workspace/setlist_history.h"
 #include "workspace/song_filter.h"
@@ -44,6 +46,8 @@ struct TableRow {
     // instructions the moment they fall on.
     std::optional<qint64> clockStart;
     std::optional<qint64> clockEnd;
+    // Song rows, when the set runs over its end time: the plan leaves this optional song out.
+    bool dropSuggested = false;
 };
 
 // Which list the song table shows: all songs, a book or a stored setlist, by name.
@@ -112,6 +116,10 @@ public:
     std::optional<int> setlistStart() const { return setlistStart_; }
     // When it ends, in seconds after the start day's midnight; with a start time only.
     std::optional<qint64> setlistEnd() const { return setlistEnd_; }
+    // When the set must be over, in minutes after midnight; none by default.
+    std::optional<int> setlistEndTime() const { return setlistEndTime_; }
+    // The plan against the end time, with a start and an end time only (workspace_gig.cpp).
+    const std::optional<curfew_plan::Plan>& curfewPlan() const { return curfewPlan_; }
     Sort currentSort() const { return currentSort_; }
     // Every change of the working setlist below is a step here, except edits that change nothing.
     const SetlistHistory& history() const { return history_; }
@@ -201,6 +209,11 @@ public:
     // Sets or removes (nullopt) the start time and plans the clock times from it; a change
     // counts as an unsaved change of the setlist.
     void setStartTime(std::optional<int> minutes);
+    // Sets the start and the end time together, as one step ("Set Start Time").
+    void setSetlistTimes(std::optional<int> start, std::optional<int> end);
+    // Tonight's settings of the entry at `index` (a song or a divider), as one step; settings
+    // that change nothing make none.
+    void setGigSettings(int index, const GigSettings& settings);
     void clearSetlist();
     void loadSetlist(const QString& name);
     // Writes the working setlist under `name` (or setlistName() when empty). Returns 0 when
@@ -272,6 +285,8 @@ private:
     void commitEdit(const QString& label, SetlistState before);
     void commitReplacement(const QString& label, SetlistState before);
     void showState(const SetlistState& state);
+    // Plans the set against its end time and marks the songs to drop.
+    void planCurfew();
     // A source was removed or given another folder: the steps kept for its name go, the live
     // ones too when it is the source shown.
     void forgetSourceHistory(const QString& name);
@@ -318,6 +333,8 @@ private:
     int undatedSongs_ = 0;
     std::optional<int> setlistStart_;
     std::optional<qint64> setlistEnd_;
+    std::optional<int> setlistEndTime_;
+    std::optional<curfew_plan::Plan> curfewPlan_;
     Sort currentSort_ = Sort::original;
     SetlistHistory history_;
     int songAnchor_ = -1;

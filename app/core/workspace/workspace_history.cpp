@@ -33,6 +33,7 @@ SetlistState Workspace::setlistState() const {
     state.name = setlistName_;
     state.changed = setlistChanged_;
     state.start = setlistStart_;
+    state.end = setlistEndTime_;
     return state;
 }
 

@@ -5,6 +5,7 @@
 
 #include "tables/song_tables.h"
 #include "tables/table_keys.h"
+#include "widgets/gig_settings_dialog.h"
 #include "widgets/start_time_dialog.h"
 
 #include <QKeyEvent>
@@ -94,6 +95,10 @@ void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
         buildPopupItem(menu, QStringLiteral("edit"), QStringLiteral("Edit..."),
                        [this, index] { editNonSong(index); });
     }
+    if (hasGigSettings(item)) {
+        buildPopupItem(menu, QStringLiteral("edit"), QStringLiteral("Gig Settings..."),
+                       [this, index] { editGigSettings(this, workspace_, index); });
+    }
     buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Divider..."),
                    [this, index] { addNonSong(index, true); });
     buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Instruction..."),
@@ -128,6 +133,15 @@ void MainScreen::onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers
         return;
     }
     if (!workspace_.setlistRows()[index].item->isSong()) editNonSong(index);
+}
+
+void MainScreen::onKeyCellDoubleClick(int index, Qt::KeyboardModifiers modifiers) {
+    if (index < 0 || index >= workspace_.setlistRows().size()) return;
+    if ((modifiers & Qt::AltModifier) || !workspace_.setlistRows()[index].item->isSong()) {
+        onSetlistDoubleClick(index, modifiers);
+        return;
+    }
+    editGigSettings(this, workspace_, index);
 }
 
 void MainScreen::onColumnClicked(Sort request) {

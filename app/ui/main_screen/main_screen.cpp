@@ -11,6 +11,7 @@
 #include "main_screen/setlist_undo.h"
 #include "main_screen/status_line.h"
 #include "setlists/clock_times.h"
+#include "setlists/curfew_plan.h"
 #include "style/palette.h"
 #include "style/style.h"
 #include "tables/song_tables.h"
@@ -340,6 +341,8 @@ void MainScreen::connectTables() {
                 }
             });
     connect(setlistTable_, &SongTable::rowDoubleClicked, this, &MainScreen::onSetlistDoubleClick);
+    connect(setlistTable_, &SongTable::keyCellDoubleClicked, this,
+            &MainScreen::onKeyCellDoubleClick);
     connect(setlistTable_, &SongTable::rowDropped, this, &MainScreen::onDragAndDrop);
 
     // A bar of the set's shape stands for its row: a press on it is a press on the row, which
@@ -413,9 +416,12 @@ QString MainScreen::summaryText() const {
         text += QLatin1Char('(') + durations::text(workspace_.songTime()) + QLatin1Char(')');
     }
     if (workspace_.setlistStart() && workspace_.setlistEnd()) {
-        text += QStringLiteral("; starts ") +
-                clock_times::clockText(qint64(*workspace_.setlistStart()) * 60) +
-                QStringLiteral(", ends ") + clock_times::clockText(*workspace_.setlistEnd());
+        text +=
+            QStringLiteral("; starts ") +
+            clock_times::clockText(qint64(*workspace_.setlistStart()) * 60) +
+            (workspace_.curfewPlan()
+                 ? QStringLiteral(", ") + curfew_plan::endText(*workspace_.curfewPlan())
+                 : QStringLiteral(", ends ") + clock_times::clockText(*workspace_.setlistEnd()));
         // The end is planned with a length for the songs that give none; say so, or it reads
         // as if every song's length were known.
         text += clock_times::undatedNote(workspace_.undatedSongs(),

@@ -124,6 +124,8 @@ public:
     void addSelectedToList();
     void removeSelected();
     void onSetlistDoubleClick(int index, Qt::KeyboardModifiers modifiers);
+    // A song's Key cell opens its settings for tonight; elsewhere it is any double click.
+    void onKeyCellDoubleClick(int index, Qt::KeyboardModifiers modifiers);
     void onColumnClicked(Sort request);
     void onKeyPressed(QKeyEvent* event);
     void onDragAndDrop(int from, int to);

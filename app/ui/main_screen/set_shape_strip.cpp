@@ -201,6 +201,31 @@ void SetShapeStrip::mousePressEvent(QMouseEvent* event) {
     event->accept();
 }
 
+namespace {
+
+// A set that runs over its end time: a red line where the end time falls, inside the song that is
+// playing then. The strip's slots go by rows, not by minutes, so a set that ends in time shows
+// none.
+void paintCurfewLine(QPainter& painter, const QList<TableRow>& rows,
+                     const QList<SetShapeStrip::Mark>& marks, const QRectF& plot,
+                     const std::optional<curfew_plan::Plan>& plan) {
+    if (!plan || !plan->over()) return;
+    const qint64 curfew = *plan->curfew;
+    for (const SetShapeStrip::Mark& mark : marks) {
+        const TableRow& row = rows[mark.row];
+        if (mark.isDivider || !row.clockStart || !row.clockEnd || *row.clockEnd <= curfew) continue;
+        const qint64 length = qMax<qint64>(1, *row.clockEnd - *row.clockStart);
+        const qreal part = qBound(0.0, qreal(curfew - *row.clockStart) / qreal(length), 1.0);
+        const qreal x = mark.slot.left() + mark.slot.width() * part;
+        painter.fillRect(
+            QRectF(x - 1, plot.top() - kLabelBand + 2, 2, plot.height() + kLabelBand - 2),
+            palette::kRed800);
+        return;
+    }
+}
+
+}  // namespace
+
 void SetShapeStrip::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette::kWhite);
@@ -263,6 +288,8 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
             painter.drawRect(mark.bar.adjusted(0.5, 0.5, -0.5, -0.5));
         }
     }
+
+    paintCurfewLine(painter, rows, all, plot, workspace_.curfewPlan());
 
     // Tempo over the bars; the line breaks at a divider and at a song without a tempo, whose
     // place is marked with a short grey dash instead.

@@ -61,9 +61,12 @@ void SongTableView::mouseDoubleClickEvent(QMouseEvent* event) {
     if (row < 0) return;
     // The second press of a double click arrives only as this event, and it is a press too.
     Q_EMIT owner_->rowPressed(row, windowPos(event), event->button(), event->modifiers());
-    if (event->button() == Qt::LeftButton) {
-        Q_EMIT owner_->rowDoubleClicked(row, event->modifiers());
+    if (event->button() != Qt::LeftButton) return;
+    if (owner_->isKeyColumn(columnAt(int(event->position().x())))) {
+        Q_EMIT owner_->keyCellDoubleClicked(row, event->modifiers());
+        return;
     }
+    Q_EMIT owner_->rowDoubleClicked(row, event->modifiers());
 }
 
 void SongTableView::mouseMoveEvent(QMouseEvent* event) {

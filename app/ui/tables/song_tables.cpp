@@ -4,6 +4,7 @@
 #include "style/palette.h"
 #include "style/style.h"
 #include "tables/column_widths.h"
+#include "tables/gig_cells.h"
 #include "tables/song_table_view.h"
 #include "tables/table_cells.h"
 #include "util/durations.h"
@@ -41,7 +42,10 @@ SongTableModel::SongTableModel(TableKind kind, Workspace& workspace, Session& se
       columns_(currentColumns()) {}
 
 QList<Column> SongTableModel::currentColumns() const {
-    return shownColumns(kind_, session_.settings.showKeyColumn,
+    // A key for tonight shows even with the column turned off: the set is played in it.
+    return shownColumns(kind_,
+                        session_.settings.showKeyColumn ||
+                            (kind_ == TableKind::setlist && gig_cells::anyGigKey(workspace_)),
                         workspace_.setlistStart().has_value());
 }
 
@@ -73,6 +77,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     if (kind_ == TableKind::setlist && row.missing) {
                         return item.title + QStringLiteral("  (missing)");
                     }
+                    if (kind_ == TableKind::setlist) return gig_cells::titleWithMarks(row);
                     return item.title;
                 case Column::at:
                     // Songs only: a divider shows its section's times in place of an artist,
@@ -91,7 +96,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                     }
                     return item.artist;
                 case Column::key:
-                    return item.key;
+                    return kind_ == TableKind::setlist ? gig_cells::keyCell(item) : item.key;
                 case Column::duration:
                     if (kind_ == TableKind::setlist && item.isDivider) {
                         return durations::text(row.sectionTime);
@@ -138,6 +143,11 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
         case Qt::TextAlignmentRole:
             return alignmentOf(column);
         case Qt::FontRole:
+            if (kind_ == TableKind::setlist && column == Column::title && row.dropSuggested) {
+                QFont struck;
+                struck.setStrikeOut(true);
+                return struck;
+            }
             // A song that went away from the folder while the setlist names it shows that it is
             // meant to be a song.
             if (kind_ != TableKind::setlist || column != Column::title ||
@@ -158,6 +168,10 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
 
 QVariant SongTableModel::toolTip(const TableRow& row, Column column) const {
     const SetlistItem& item = *row.item;
+    if (column == Column::title || column == Column::key) {
+        const QString gig = gig_cells::toolTip(row);
+        if (!gig.isEmpty()) return gig;
+    }
     if (column == Column::title && session_.library.isMissingSong(item)) {
         // Which line will find the song again once its file is back.
         return QStringLiteral(
@@ -505,6 +519,10 @@ void SongTable::showRows(int first, int last) {
 
 int SongTable::pageRows() const {
     return std::max(1, view_->viewport()->height() / kRowHeight);
+}
+
+bool SongTable::isKeyColumn(int column) const {
+    return column >= 0 && column == model_->indexOf(tables::Column::key);
 }
 
 int SongTable::fittingWidth(int column) const {

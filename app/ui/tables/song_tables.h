@@ -106,6 +106,8 @@ public:
     int pageRows() const;
     // The width that shows every text of a model column whole.
     int fittingWidth(int column) const;
+    // Whether the view's column `column` shows the keys.
+    bool isKeyColumn(int column) const;
     // Keys pressed while the row area has the keyboard focus go to the handler first; a key it
     // does not take goes on to the window.
     void setKeyHandler(std::function<bool(QKeyEvent*)> handler) {
@@ -120,6 +122,8 @@ Q_SIGNALS:
     void rowPressed(int row, QPoint windowPos, Qt::MouseButton button,
                     Qt::KeyboardModifiers modifiers);
     void rowDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
+    // A double click on the Key cell, in place of rowDoubleClicked.
+    void keyCellDoubleClicked(int row, Qt::KeyboardModifiers modifiers);
     // Song table: a click on Title, Artist, Tempo or Energy.
     void headerClicked(Sort request);
     // Setlist: a row dragged from `from` and dropped into gap `to`.

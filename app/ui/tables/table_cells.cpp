@@ -126,13 +126,16 @@ void CellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
     QFont font = font_;
     const QVariant asked = index.data(Qt::FontRole);
     const bool italic = asked.isValid() && asked.value<QFont>().italic();
+    const bool struck = asked.isValid() && asked.value<QFont>().strikeOut();
     font.setItalic(italic);
+    font.setStrikeOut(struck);
     painter->setFont(font);
-    // The cached texts are laid out in the plain font; the rare italic cell is laid out here.
-    paintCell(painter, option.rect, index.data(Qt::DisplayRole).toString(),
-              index.data(Qt::TextAlignmentRole).toInt(),
-              index.data(Qt::BackgroundRole).value<QColor>(),
-              index.data(Qt::ForegroundRole).value<QColor>(), true, italic ? nullptr : &texts_);
+    // The cached texts are laid out in the plain font; the rare italic or struck cell is laid out
+    // here.
+    paintCell(
+        painter, option.rect, index.data(Qt::DisplayRole).toString(),
+        index.data(Qt::TextAlignmentRole).toInt(), index.data(Qt::BackgroundRole).value<QColor>(),
+        index.data(Qt::ForegroundRole).value<QColor>(), true, italic || struck ? nullptr : &texts_);
     painter->restore();
 }
 

@@ -1,6 +1,7 @@
 #include "widgets/start_time_dialog.h"
 
 #include "setlists/clock_times.h"
+#include "setlists/gig_settings.h"
 #include "style/palette.h"
 #include "widgets/widgets.h"
 
@@ -31,7 +32,7 @@ QString preview(const QString& text, qint64 runningTime, bool* valid) {
 }  // namespace
 
 std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> current,
-                                            qint64 runningTime) {
+                                            qint64 runningTime, std::optional<int> currentEnd) {
     FormDialog dialog(parent, QStringLiteral("startTimeDialog"), QStringLiteral("Set Start Time"),
                       360);
     auto* field =
@@ -41,6 +42,13 @@ std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> 
                                                                  : QStringLiteral("20:30"));
     field->setClearButtonEnabled(true);
     dialog.addField(QStringLiteral("Start time (empty for none)"), field);
+    auto* endField = new QLineEdit(
+        currentEnd ? clock_times::clockText(qint64(*currentEnd) * 60) : QString(), &dialog);
+    endField->setObjectName(QStringLiteral("endTimeField"));
+    endField->setPlaceholderText(clock_times::usesTwelveHourClock() ? QStringLiteral("11:00 PM")
+                                                                    : QStringLiteral("23:00"));
+    endField->setClearButtonEnabled(true);
+    dialog.addField(QStringLiteral("Must end by (empty for none)"), endField);
     dialog.addText(QStringLiteral("startTimePreview"), QString());
     auto* line = dialog.findChild<QLabel*>(QStringLiteral("startTimePreview"));
     dialog.addButtons(true);
@@ -49,25 +57,46 @@ std::optional<StartTimeAnswer> getStartTime(QWidget* parent, std::optional<int> 
     const QPalette normal = line->palette();
     const auto update = [&] {
         bool valid = false;
-        line->setText(preview(field->text(), runningTime, &valid));
+        QString text = preview(field->text(), runningTime, &valid);
+        const QString end = endField->text().trimmed();
+        if (valid && !end.isEmpty()) {
+            const std::optional<int> endMinutes = clock_times::parseTimeOfDay(end);
+            valid = endMinutes.has_value();
+            text = endMinutes ? text + QStringLiteral(" Must end by %1.")
+                                           .arg(clock_times::clockText(qint64(*endMinutes) * 60))
+                              : QStringLiteral("The end is not a time of day.");
+        }
+        line->setText(text);
         QPalette pal = normal;
         if (!valid) pal.setColor(QPalette::WindowText, kErrorRed);
         line->setPalette(pal);
         ok->setEnabled(valid);
     };
     QObject::connect(field, &QLineEdit::textChanged, &dialog, update);
+    QObject::connect(endField, &QLineEdit::textChanged, &dialog, update);
     update();
     field->selectAll();
     field->setFocus();
 
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
-    return StartTimeAnswer{clock_times::parseTimeOfDay(field->text())};
+    StartTimeAnswer answer{clock_times::parseTimeOfDay(field->text()),
+                           clock_times::parseTimeOfDay(endField->text())};
+    if (!answer.minutes) answer.endMinutes.reset();
+    return answer;
 }
 
 bool editStartTime(QWidget* parent, Workspace& workspace) {
+    // The breaks before sections are on the clock too.
+    qint64 length = workspace.runningTime();
+    for (const TableRow& row : workspace.setlistRows()) {
+        length += gig_settings::of(*row.item).breakLength;
+    }
     const std::optional<StartTimeAnswer> answer =
-        getStartTime(parent, workspace.setlistStart(), workspace.runningTime());
-    if (!answer || answer->minutes == workspace.setlistStart()) return false;
-    workspace.setStartTime(answer->minutes);
+        getStartTime(parent, workspace.setlistStart(), length, workspace.setlistEndTime());
+    if (!answer || (answer->minutes == workspace.setlistStart() &&
+                    answer->endMinutes == workspace.setlistEndTime())) {
+        return false;
+    }
+    workspace.setSetlistTimes(answer->minutes, answer->endMinutes);
     return true;
 }
