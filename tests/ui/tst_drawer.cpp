@@ -104,18 +104,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("colours on, stored order kept")
             << true << QStringList{"Zed", "Default", "alpha"} << "Default"
-            << QStringList{"Settings", "Hide Colors",      "Show Set Shape", "Refresh Data",
-                           "Zed",      "Default (active)", "alpha"};
-        QTest::newRow("colours off") << false << QStringList{"Default"} << "Default"
-                                     << QStringList{"Settings", "Show Colors", "Show Set Shape",
-                                                    "Refresh Data", "Default (active)"};
+            << QStringList{"Settings", "Hide Colors", "Show Set Shape",   "Refresh Data",
+                           "Help",     "Zed",         "Default (active)", "alpha"};
+        QTest::newRow("colours off")
+            << false << QStringList{"Default"} << "Default"
+            << QStringList{"Settings",     "Show Colors", "Show Set Shape",
+                           "Refresh Data", "Help",        "Default (active)"};
         QTest::newRow("no sources")
             << true << QStringList{} << "Default"
-            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data"};
+            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data", "Help"};
         QTest::newRow("current source not listed")
             << true << QStringList{"One", "Two"} << "Gone"
-            << QStringList{"Settings",     "Hide Colors", "Show Set Shape",
-                           "Refresh Data", "One",         "Two"};
+            << QStringList{"Settings", "Hide Colors", "Show Set Shape", "Refresh Data", "Help",
+                           "One",      "Two"};
     }
     void entriesFollowTheState() {
         QFETCH(bool, showColors);
@@ -279,7 +280,8 @@ private Q_SLOTS:
         QCOMPARE(platform->preferences.values.value("timeBetween").toLongLong(), 60);
         if (refreshAtOnce) page->refreshSource();
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
+        QCOMPARE(page->summaryLabel()->text(),
+                 QStringLiteral("2 songs; running time: 9:00 (7:00 of songs)"));
         QCOMPARE(workspace->setlistRows().size(), 2);
         // The reloaded song table still shows which songs are in the setlist.
         QVERIFY(workspace->songRows().at(0).used);
@@ -290,7 +292,7 @@ private Q_SLOTS:
 
     void sourcesAddedInSettingsAppearSortedInTheDrawer() {
         startPage({{"a", folder->filePath("two")}, {"D", folder->filePath("one")}}, "D");
-        QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"a", "D (active)"}));
+        QCOMPARE(labelsOf(*openDrawer()).mid(5), (QStringList{"a", "D (active)"}));
 
         QTest::mouseClick(page->drawer()->entry("Settings"), Qt::LeftButton);
         auto* settings = qobject_cast<SettingsPage*>(page->settingsPage());
@@ -306,7 +308,7 @@ private Q_SLOTS:
         QTest::mouseClick(settings->findChild<QAbstractButton*>(QStringLiteral("backButton")),
                           Qt::LeftButton);
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(labelsOf(*openDrawer()).mid(4), (QStringList{"B", "D (active)", "a"}));
+        QCOMPARE(labelsOf(*openDrawer()).mid(5), (QStringList{"B", "D (active)", "a"}));
     }
 
     void openDrawerFollowsAFinishedLoad() {
@@ -315,10 +317,10 @@ private Q_SLOTS:
         page->switchSource("Gigs");
         NavigationDrawer* drawer = openDrawer();
         // The user's choice shows at once, as the source being loaded.
-        QCOMPARE(labelsOf(*drawer).mid(4), (QStringList{"Default", "Gigs (loading...)"}));
+        QCOMPARE(labelsOf(*drawer).mid(5), (QStringList{"Default", "Gigs (loading...)"}));
         QVERIFY(loaded.wait(5000));
         QVERIFY(drawer->isOpen());
-        QCOMPARE(labelsOf(*drawer).mid(4), (QStringList{"Default", "Gigs (active)"}));
+        QCOMPARE(labelsOf(*drawer).mid(5), (QStringList{"Default", "Gigs (active)"}));
     }
 
     void requestsDuringASwitch_data() {
@@ -365,7 +367,7 @@ private Q_SLOTS:
         QCOMPARE(::titles(workspace->songRows()), titles);
         QCOMPARE(page->titleLabel()->text(), setlistTitle);
         QCOMPARE(workspace->setlistRows().isEmpty(), setlistTitle == u"<New Setlist>");
-        QCOMPARE(labelsOf(*openDrawer()).mid(4),
+        QCOMPARE(labelsOf(*openDrawer()).mid(5),
                  (current == u"Gigs" ? QStringList{"Default", "Gigs (active)"}
                                      : QStringList{"Default (active)", "Gigs"}));
     }
