@@ -95,7 +95,7 @@ void TestSession::initGlobals() {
     if (stored.isValid()) platform_->preferences.values.insert("startWithColors", stored);
     platform_->preferences.values.insert("timeBetween", 25);
     data_->initGlobals();
-    QCOMPARE(data_->version, QString("1.4.0 b12"));
+    QCOMPARE(data_->version, QString("Corvelle 1.4.0 (build 12)"));
     QCOMPARE(data_->showColors, showColors);
     QCOMPARE(data_->settings.timeBetween, 25);
 }
@@ -165,6 +165,8 @@ void TestSession::storeScreenToSettings() {
     const QList<double> expected =
         stored ? QList<double>{31.5, 42, 1111, 777.5} : QList<double>{1, 2, 900, 700};
     QCOMPARE((QList<double>{s.winX, s.winY, s.winWidth, s.winHeight}), expected);
+    // A maximised window comes back maximised; minimised or full screen leave the mark as it was.
+    QCOMPARE(s.winMaximized, maximized);
     QVERIFY(platform_->preferences.writeOrder.isEmpty());
 }
 

@@ -19,6 +19,7 @@ const QStringList kKeysInOrder{"timeBetween",
                                "winY",
                                "winWidth",
                                "winHeight",
+                               "winMaximized",
                                "followFolder",
                                "showKeyColumn",
                                "printClockTimes",
@@ -39,6 +40,7 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "winY") return s.winY;
     if (key == "winWidth") return s.winWidth;
     if (key == "winHeight") return s.winHeight;
+    if (key == "winMaximized") return s.winMaximized;
     if (key == "showKeyColumn") return s.showKeyColumn;
     if (key == "printClockTimes") return s.printClockTimes;
     if (key == "showSetShape") return s.showSetShape;
@@ -285,6 +287,7 @@ void TestSettings::iniRoundTrip() {
     saved.winY = 123.25;
     saved.winWidth = 1024.5;
     saved.winHeight = 768.0;
+    saved.winMaximized = true;
     saved.showKeyColumn = true;
     saved.printClockTimes = true;
     saved.showSetShape = true;
@@ -307,6 +310,9 @@ void TestSettings::iniRoundTrip() {
     QCOMPARE(loaded.winY, saved.winY);
     QCOMPARE(loaded.winWidth, saved.winWidth);
     QCOMPARE(loaded.winHeight, saved.winHeight);
+    QCOMPARE(loaded.winMaximized, saved.winMaximized);
+    QVERIFY(loaded.winStored);
+    QVERIFY(!Settings().winStored);
     QCOMPARE(loaded.showKeyColumn, saved.showKeyColumn);
     QCOMPARE(loaded.printClockTimes, saved.printClockTimes);
     QCOMPARE(loaded.showSetShape, saved.showSetShape);

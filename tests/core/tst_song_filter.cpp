@@ -143,11 +143,12 @@ private slots:
         Workspace& m = manager();
         m.setSongQuery(QStringLiteral("ne"));
         m.sortSongs(Sort::artist);
-        // By artist: Céline Dion, Dolly Parton, QUEEN, Traditional, Øystein Sunde.
+        // By artist, in the order of the language: Céline Dion, Dolly Parton, Øystein Sunde,
+        // QUEEN, Traditional.
         QCOMPARE(titles(m.songRows()), (QStringList{pour, jolene}));
         QCOMPARE(m.currentSort(), Sort::artist);
         m.setSongQuery(QString());
-        QCOMPARE(titles(m.songRows()), (QStringList{pour, jolene, dontStop, water, strasse}));
+        QCOMPARE(titles(m.songRows()), (QStringList{pour, jolene, strasse, dontStop, water}));
     }
 
     // The query stays when another list is shown or the library is read again, and applies to

@@ -10,6 +10,8 @@ class TestWindowPlacement : public QObject {
 private slots:
     void placeOnScreens_data();
     void placeOnScreens();
+    void firstFrame_data();
+    void firstFrame();
 };
 
 void TestWindowPlacement::placeOnScreens_data() {
@@ -51,6 +53,22 @@ void TestWindowPlacement::placeOnScreens() {
     QFETCH(QRect, stored);
     QFETCH(QList<QRect>, screens);
     QTEST(window_placement::placeOnScreens(stored, screens, QSize(800, 600)), "placed");
+}
+
+// A first start: about 80% of the screen, centred, never below the minimum.
+void TestWindowPlacement::firstFrame_data() {
+    QTest::addColumn<QRect>("screen");
+    QTest::addColumn<QRect>("placed");
+    QTest::newRow("laptop below a menu bar")
+        << QRect(0, 25, 1440, 875) << QRect(144, 112, 1152, 700);
+    QTest::newRow("large monitor") << QRect(0, 0, 2560, 1440) << QRect(256, 144, 2048, 1152);
+    QTest::newRow("small screen") << QRect(0, 0, 900, 700) << QRect(50, 50, 800, 600);
+    QTest::newRow("smaller than the minimum") << QRect(0, 0, 640, 480) << QRect(0, 0, 800, 600);
+}
+
+void TestWindowPlacement::firstFrame() {
+    QFETCH(QRect, screen);
+    QTEST(window_placement::firstFrame(screen, QSize(800, 600)), "placed");
 }
 
 QTEST_GUILESS_MAIN(TestWindowPlacement)

@@ -94,9 +94,18 @@ void TestWorkspace::loadSource() {
 
     m.showList(list);
 
+    // Another list keeps the sort the user chose.
+    QCOMPARE(m.currentSort(), Sort::tempoInc);
+    QStringList shown = m.songTableTitles();
+    QStringList expected = titles;
+    shown.sort();
+    expected.sort();
+    QCOMPARE(shown, expected);
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), QStringList());
+    // The same list chosen again comes back in its own order.
+    m.showList(list);
     QCOMPARE(m.songTableTitles(), titles);
     QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), usedTitles);
-    QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), QStringList());
     QCOMPARE(m.songList().name, listName);
     QCOMPARE(m.songList().kind, kind);
     QCOMPARE(m.currentSort(), Sort::original);
@@ -116,10 +125,13 @@ void TestWorkspace::loadSourceAllLeavesRowsUnmarked() {
     QVERIFY(!titlesWhere(m.songRows(), &TableRow::used).isEmpty());
 
     m.showAllSongs();
+    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), QStringList());
+    // A reload of all songs keeps the sort; choosing the list again brings its own order.
+    QCOMPARE(m.currentSort(), Sort::energyInc);
+    m.showList(SongList::allSongs());
 
     QCOMPARE(m.songTableTitles(), (QStringList{"Angie", "Blue", "Creep", "Dust"}));
     QCOMPARE(m.songTableArtists(), (QStringList{"Stones", "", "Radio", ""}));
-    QCOMPARE(titlesWhere(m.songRows(), &TableRow::used), QStringList());
     QCOMPARE(m.songList().name, QString());
     QCOMPARE(m.songList().kind, ListKind::allSongs);
     QCOMPARE(m.currentSort(), Sort::original);
@@ -174,12 +186,14 @@ void TestWorkspace::sortSongs_data() {
 
     // Rows load as a b c d e; see sortSongs() for their keys.
     using S = Sort;
-    QTest::newRow("title: capitals first, equal titles keep their order")
-        << QList<S>{S::title} << QList<S>{S::title} << QStringList{"d", "b", "a", "e", "c"};
+    // Titles and artists in the order of the language, case aside (the song_order test has
+    // the accents and numbers).
+    QTest::newRow("title: case aside, equal titles keep their order")
+        << QList<S>{S::title} << QList<S>{S::title} << QStringList{"a", "e", "d", "c", "b"};
     QTest::newRow("title twice") << QList<S>{S::title, S::title} << QList<S>{S::title, S::title}
-                                 << QStringList{"d", "b", "a", "e", "c"};
-    QTest::newRow("artist: empty first")
-        << QList<S>{S::artist} << QList<S>{S::artist} << QStringList{"b", "c", "e", "a", "d"};
+                                 << QStringList{"a", "e", "d", "c", "b"};
+    QTest::newRow("artist: empty first, Amy and amy in their order")
+        << QList<S>{S::artist} << QList<S>{S::artist} << QStringList{"b", "c", "d", "e", "a"};
     QTest::newRow("tempo up, down, up")
         << QList<S>{S::tempo, S::tempo, S::tempo} << QList<S>{S::tempoInc, S::tempoDec, S::tempoInc}
         << QStringList{"d", "b", "e", "a", "c"};
@@ -195,15 +209,15 @@ void TestWorkspace::sortSongs_data() {
     QTest::newRow("tempo after a title sort goes up again")
         << QList<S>{S::tempo, S::tempo, S::title, S::tempo}
         << QList<S>{S::tempoInc, S::tempoDec, S::title, S::tempoInc}
-        << QStringList{"d", "b", "e", "a", "c"};
+        << QStringList{"d", "e", "b", "a", "c"};
     QTest::newRow("key: case-blind, equal keys keep their order, keyless last")
         << QList<S>{S::key} << QList<S>{S::key} << QStringList{"e", "a", "d", "c", "b"};
     QTest::newRow("key after title: Am and am stay in title order")
         << QList<S>{S::title, S::key} << QList<S>{S::title, S::key}
-        << QStringList{"e", "d", "a", "c", "b"};
+        << QStringList{"e", "a", "d", "c", "b"};
     QTest::newRow("states are not requests")
         << QList<S>{S::title, S::tempoInc, S::original} << QList<S>{S::title, S::title, S::title}
-        << QStringList{"d", "b", "a", "e", "c"};
+        << QStringList{"a", "e", "d", "c", "b"};
 }
 
 void TestWorkspace::sortSongs() {

@@ -25,7 +25,7 @@
 namespace {
 
 // The entries above the sources: Settings, colours, set shape, chart, Refresh Data.
-constexpr int kManageEntries = 5;
+constexpr int kManageEntries = 6;
 
 QByteArray song(const QString& title, const QString& duration) {
     return QStringLiteral("{title: %1}\n{artist: Someone}\n{duration: %2}\n[G]Words\n")
@@ -107,20 +107,21 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("colours on, stored order kept")
             << true << QStringList{"Zed", "Default", "alpha"} << "Default"
-            << QStringList{"Settings",     "Hide Colors", "Show Set Shape",   "Show Chart",
-                           "Refresh Data", "Zed",         "Default (active)", "alpha"};
+            << QStringList{"Settings",   "Hide Colors",      "Show Set Shape",
+                           "Show Chart", "Refresh Data",     "Help",
+                           "Zed",        "Default (active)", "alpha"};
         QTest::newRow("colours off")
             << false << QStringList{"Default"} << "Default"
-            << QStringList{"Settings",   "Show Colors",  "Show Set Shape",
-                           "Show Chart", "Refresh Data", "Default (active)"};
+            << QStringList{"Settings",     "Show Colors", "Show Set Shape",  "Show Chart",
+                           "Refresh Data", "Help",        "Default (active)"};
         QTest::newRow("no sources") << true << QStringList{} << "Default"
-                                    << QStringList{"Settings", "Hide Colors", "Show Set Shape",
-                                                   "Show Chart", "Refresh Data"};
+                                    << QStringList{"Settings",   "Hide Colors",  "Show Set Shape",
+                                                   "Show Chart", "Refresh Data", "Help"};
         QTest::newRow("current source not listed")
             << true << QStringList{"One", "Two"} << "Gone"
             << QStringList{"Settings",   "Hide Colors",  "Show Set Shape",
-                           "Show Chart", "Refresh Data", "One",
-                           "Two"};
+                           "Show Chart", "Refresh Data", "Help",
+                           "One",        "Two"};
     }
     void entriesFollowTheState() {
         QFETCH(bool, showColors);
@@ -284,7 +285,8 @@ private Q_SLOTS:
         QCOMPARE(platform->preferences.values.value("timeBetween").toLongLong(), 60);
         if (refreshAtOnce) page->refreshSource();
         QVERIFY(loaded.wait(5000));
-        QCOMPARE(page->summaryLabel()->text(), QStringLiteral("2 songs; running time: 9:00(7:00)"));
+        QCOMPARE(page->summaryLabel()->text(),
+                 QStringLiteral("2 songs; running time: 9:00 (7:00 of songs)"));
         QCOMPARE(workspace->setlistRows().size(), 2);
         // The reloaded song table still shows which songs are in the setlist.
         QVERIFY(workspace->songRows().at(0).used);

@@ -26,7 +26,7 @@
 namespace {
 
 const QString kRowsHint =
-    QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---");
+    QStringLiteral("--- add songs by dragging, RETURN, doubleclick or right-click ---");
 
 QStringList visibleButtons(const EmptySourcePanel* panel) {
     QStringList names;

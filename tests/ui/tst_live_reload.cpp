@@ -109,7 +109,7 @@ private Q_SLOTS:
         // A plain instruction is not a missing song.
         QCOMPARE(shownTitle(page->setlistTable(), 1), QStringLiteral("Tune"));
         QVERIFY(!titleData(page->setlistTable(), 1, Qt::FontRole).isValid());
-        QCOMPARE(page->summaryLabel()->text().left(7), QStringLiteral("1 songs"));
+        QCOMPARE(page->summaryLabel()->text().left(7), QStringLiteral("1 song;"));
     }
 
     void setlistChangedOnDiskWhileEdited() {
@@ -117,7 +117,7 @@ private Q_SLOTS:
         workspace->moveItem(0, 3);
         page->redraw();
         folder->write("Setlists/Gig.txt", "s01\ns02\n");
-        PassingNotice* notice = page->findChild<PassingNotice*>();
+        PassingNotice* notice = page->findChild<PassingNotice*>(QStringLiteral("passingNotice"));
         QVERIFY(notice);
         QTRY_VERIFY_WITH_TIMEOUT(notice->isVisible(), kWaitMs);
         QVERIFY(notice->textLabel()->text().contains("Gig"));

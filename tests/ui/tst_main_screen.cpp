@@ -721,9 +721,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hint");
         QTest::addColumn<bool>("songsCleared");
         QTest::newRow("under the song table")
-            << "--- add songs with right-click, RETURN or doubleclick ---" << true;
+            << "--- add songs by dragging, RETURN, doubleclick or right-click ---" << true;
         QTest::newRow("under the setlist")
-            << "--- move songs by dragging, remove with DEL ---" << false;
+            << "--- Add: divider, instruction, start time \u00b7 drag to move, DEL removes ---"
+            << false;
     }
 
     void hintLines() {
@@ -793,13 +794,13 @@ private Q_SLOTS:
         QTest::addColumn<QString>("summary");
         QTest::newRow("empty") << Rows{} << 0 << "0 songs; running time: 0:00";
         QTest::newRow("empty with time around songs")
-            << Rows{} << 30 << "0 songs; running time: 0:00(0:00)";
-        QTest::newRow("one song") << Rows{0} << 0 << "1 songs; running time: 3:00";
+            << Rows{} << 30 << "0 songs; running time: 0:00 (0:00 of songs)";
+        QTest::newRow("one song") << Rows{0} << 0 << "1 song; running time: 3:00";
         QTest::newRow("two songs") << Rows{0, 1} << 0 << "2 songs; running time: 7:00";
         QTest::newRow("two songs with time around")
-            << Rows{0, 1} << 30 << "2 songs; running time: 8:00(7:00)";
+            << Rows{0, 1} << 30 << "2 songs; running time: 8:00 (7:00 of songs)";
         QTest::newRow("an hour and more")
-            << Rows{0, 1, 2, 3, 4, 5} << 600 << "6 songs; running time: 1:17:30(17:30)";
+            << Rows{0, 1, 2, 3, 4, 5} << 600 << "6 songs; running time: 1:17:30 (17:30 of songs)";
     }
 
     void summaryLine() {

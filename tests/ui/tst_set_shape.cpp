@@ -130,7 +130,7 @@ private Q_SLOTS:
     }
 
     // Bars in running order, filled with the row colours, as high as the energies on a scale of
-    // five; the divider is a gap with its line, the song without energy a short grey stub.
+    // five; the divider is a gap with its line, the song without energy an empty place.
     void barsShowTheSetlist() {
         start();
         page->loadSetlist(QStringLiteral("Gig"));
@@ -140,9 +140,8 @@ private Q_SLOTS:
         QCOMPARE(bars.size(), 4);
 
         const int bottom = int(bars.value(0).bottom()) - 1;
-        QCOMPARE(coloursAlong(image, bottom - 1,
-                              {kRed100, kDividerGrey, kGreen100, kStubGrey, kBlue100}),
-                 (QList<QColor>{kRed100, kDividerGrey, kGreen100, kStubGrey, kBlue100}));
+        QCOMPARE(coloursAlong(image, bottom - 1, {kRed100, kDividerGrey, kGreen100, kBlue100}),
+                 (QList<QColor>{kRed100, kDividerGrey, kGreen100, kBlue100}));
 
         // Left of each bar's middle, clear of the tempo dot drawn at the middle.
         const auto heightOf = [&](int row) {
@@ -152,7 +151,7 @@ private Q_SLOTS:
         QVERIFY2(full >= 44, qPrintable(QString::number(full)));
         QVERIFY(qAbs(heightOf(0) - full * 2 / 5) <= 1);
         QVERIFY(qAbs(heightOf(2) - full * 4 / 5) <= 1);
-        QCOMPARE(heightOf(3), 4);
+        QCOMPARE(heightOf(3), 0);
 
         // The strip follows the setlist as it changes.
         workspace->moveItem(4, 0);

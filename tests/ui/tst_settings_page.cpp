@@ -101,7 +101,7 @@ private Q_SLOTS:
     void init() {
         platform = std::make_unique<FakePlatform>();
         session = std::make_unique<Session>(platform->services());
-        session->version = QStringLiteral("1.4.0 b12");
+        session->version = QStringLiteral("Corvelle 1.4.0 (build 12)");
     }
 
     void cleanup() {
@@ -225,7 +225,7 @@ private Q_SLOTS:
     }
 
     void sourcesShownByCharacterCode() {
-        makePage({{"a", "/music/a"}, {"D", ""}}, "a");
+        makePage({{"a", "/music/a"}, {"D", ""}, {"Default", ""}}, "a");
         QCOMPARE(titlesOf(*page), (QStringList{"D", "a (active)"}));
         QCOMPARE(rowsOf(*page).at(0).subtitle, QStringLiteral("<path not set>"));
         QCOMPARE(rowsOf(*page).at(1).subtitle, QStringLiteral("/music/a"));
@@ -482,6 +482,11 @@ private Q_SLOTS:
         platform->urlLauncher.launchable = launchable;
         makePage({{"Default", ""}}, "Default");
         auto* link = page->findChild<QAbstractButton*>(button);
+        // A link the build was given no address for is not there at all.
+        if (url.isEmpty() || url.startsWith(u'/')) {
+            QVERIFY(!link);
+            return;
+        }
         QVERIFY(link);
         QTest::mouseClick(link, Qt::LeftButton);
         QCOMPARE(platform->urlLauncher.launched,
@@ -493,9 +498,11 @@ private Q_SLOTS:
     void informationPanelTexts() {
         makePage({{"Default", ""}}, "Default");
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("versionLabel"))->text(),
-                 QStringLiteral("1.4.0 b12"));
-        QCOMPARE(page->findChild<QAbstractButton*>(QStringLiteral("siteLink"))->text(),
-                 QStringLiteral(CORVELLE_TEST_SITE_URL));
+                 QStringLiteral("Corvelle 1.4.0 (build 12)"));
+        const auto* site = page->findChild<QAbstractButton*>(QStringLiteral("siteLink"));
+        QCOMPARE(site ? site->text() : QString(), QStringLiteral(CORVELLE_TEST_SITE_URL));
+        // The help installed with the program is there whatever the build was given.
+        QVERIFY(page->findChild<QAbstractButton*>(QStringLiteral("localHelpLink")));
         QVERIFY(!page->findChild<QLabel*>(QStringLiteral("logo"))->pixmap().isNull());
     }
 

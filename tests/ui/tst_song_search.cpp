@@ -393,7 +393,10 @@ private Q_SLOTS:
         QTableView* view = songView();
         QHeaderView* header = view->horizontalHeader();
         header->resizeSection(0, 150);  // what dragging the border does
-        const int available = view->viewport()->width() - 175;
+        // The short columns keep their widths (narrower where they have nothing to show).
+        int shortColumns = 0;
+        for (int c = 2; c < view->model()->columnCount(); ++c) shortColumns += view->columnWidth(c);
+        const int available = view->viewport()->width() - shortColumns;
         QCOMPARE(view->columnWidth(0), 150);
         QCOMPARE(view->columnWidth(1), available - 150);
         page->resize(1000, 600);

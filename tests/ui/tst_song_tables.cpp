@@ -250,7 +250,7 @@ private Q_SLOTS:
             << QStringList{" ", "Set 1", "2 songs", "7:00", "", "3.5"};
         QTest::newRow("whole energy keeps its decimal")
             << Entry::divider << 0 << 1 << qint64(3600) << 4.0
-            << QStringList{" ", "Set 1", "1 songs", "1:00:00", "", "4.0"};
+            << QStringList{" ", "Set 1", "1 song", "1:00:00", "", "4.0"};
         QTest::newRow("instruction") << Entry::instruction << 0 << 0 << qint64(0) << 0.0
                                      << QStringList{" ", "Set 1", "", "", "", ""};
         QTest::newRow("numbered song") << Entry::song << 12 << 0 << qint64(0) << 0.0
@@ -474,9 +474,10 @@ private Q_SLOTS:
         QFETCH(TableKind, kind);
         QFETCH(int, width);
 
+        // With a duration, a tempo and an energy: their columns keep their widths.
         WorkspaceSetUp::setlistRows(*workspace_) = {
             songRow(QStringLiteral("A Title Long Enough To Be Measured Properly"),
-                    QStringLiteral("An Artist With A Long Name"))};
+                    QStringLiteral("An Artist With A Long Name"), QString(), 180, 120, 3)};
         WorkspaceSetUp::setSongRows(*workspace_, workspace_->setlistRows());
         SongTable table(kind, *workspace_, *session_);
         table.resize(width, 300);

@@ -155,13 +155,16 @@ private Q_SLOTS:
 
     void menuEntries() {
         start();
-        QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo (off)"}));
+        // Under the rows: Undo and Redo, and the lines other than songs, which go after the last
+        // row.
+        QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo (off)", "-", "Add Divider...",
+                                               "Add Instruction...", "-", "Set Start Time..."}));
         addSongs({0, 1});
         QCOMPARE(setlistMenu(0).mid(0, 4),
                  (QStringList{"Undo Add Songs", "Redo (off)", "-", "Delete"}));
 
         page->undoActions()->undoAction()->trigger();
-        QCOMPARE(setlistMenu(-1), (QStringList{"Undo (off)", "Redo Add Songs"}));
+        QCOMPARE(setlistMenu(-1).mid(0, 2), (QStringList{"Undo (off)", "Redo Add Songs"}));
         page->undoActions()->redoAction()->trigger();
         QTest::mouseClick(page->findChild<QAbstractButton*>("clearButton"), Qt::LeftButton);
 
@@ -176,7 +179,7 @@ private Q_SLOTS:
         QWidget* viewport = page->setlistTable()->view()->viewport();
         Q_EMIT viewport->customContextMenuRequested(QPoint(10, 10));
         QVERIFY(script.finished());
-        QCOMPARE(labels, (QStringList{"Undo Clear", "Redo"}));
+        QCOMPARE(labels.mid(0, 3), (QStringList{"Undo Clear", "Redo", "-"}));
         QCOMPARE(titles(workspace->setlistRows()), (QStringList{"Alpha", "Beta"}));
     }
 

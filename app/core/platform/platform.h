@@ -64,6 +64,8 @@ public:
     // Calls ready once the window can be shown.
     virtual void waitUntilReadyToShow(std::function<void()> ready) = 0;
     virtual void show() = 0;
+    // Shows the window maximised, as the user left it.
+    virtual void showMaximized() { show(); }
     virtual void focus() = 0;
     virtual bool isMaximized() const = 0;
     virtual bool isMinimized() const = 0;

@@ -28,6 +28,10 @@ CommandLine failure(const QString& text) {
 
 }  // namespace
 
+QString versionText(const QString& version, const QString& buildNumber) {
+    return QStringLiteral("Corvelle %1 (build %2)").arg(version, buildNumber);
+}
+
 CommandLine parseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
@@ -40,8 +44,8 @@ CommandLine parseCommandLine(const QStringList& arguments) {
     if (parser.isSet(version)) {
         return CommandLine{
             CommandLine::Action::version, QString(),
-            QStringLiteral("Corvelle %1 (build %2)\n")
-                .arg(QStringLiteral(CORVELLE_VERSION), QStringLiteral(CORVELLE_BUILD_NUMBER))};
+            versionText(QStringLiteral(CORVELLE_VERSION), QStringLiteral(CORVELLE_BUILD_NUMBER)) +
+                QLatin1Char('\n')};
     }
     const QStringList folders = parser.positionalArguments();
     if (folders.size() > 1) return failure(QStringLiteral("give at most one folder"));

@@ -1,5 +1,7 @@
 #include "session/session.h"
 
+#include "session/command_line.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -87,8 +89,8 @@ void Session::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
 void Session::initGlobals() {
     if (platform_.preferences) settings.load(*platform_.preferences);
     if (platform_.appInfo) {
-        version =
-            platform_.appInfo->version() + QStringLiteral(" b") + platform_.appInfo->buildNumber();
+        // The same words as --version, so a user reporting a fault can copy either.
+        version = versionText(platform_.appInfo->version(), platform_.appInfo->buildNumber());
     }
     // Without this the "Show colors on startup" switch would have no effect at all.
     showColors = settings.startWithColors;
@@ -195,6 +197,10 @@ QStringList Session::getSetlistNames() const {
 void Session::storeScreenToSettings() {
     const WindowService* window = platform_.window;
     if (!window) return;
+    // Maximised comes back maximised; a minimised window (or one in full screen) is left as it
+    // was before.
+    if (!window->isMinimized() && !window->isFullScreen())
+        settings.winMaximized = window->isMaximized();
     // A maximised, minimised or full-screen frame is not the size the user chose; keep the last
     // normal geometry instead.
     if (window->isMaximized() || window->isMinimized() || window->isFullScreen()) return;

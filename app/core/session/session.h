@@ -27,8 +27,8 @@ public:
     // The semitones each song's chart is moved by, for as long as the program runs.
     ChartViews chartViews;
 
-    // Loads the settings and builds the version text ("1.4.0 b12"). showColors starts as
-    // settings.startWithColors.
+    // Loads the settings and builds the version text ("Corvelle 1.4.0 (build 12)"). showColors
+    // starts as settings.startWithColors.
     void initGlobals();
 
     // Loads the named source on the caller's thread and makes it current; saves the settings.

@@ -21,6 +21,7 @@ const QString kWinX = QStringLiteral("winX");
 const QString kWinY = QStringLiteral("winY");
 const QString kWinWidth = QStringLiteral("winWidth");
 const QString kWinHeight = QStringLiteral("winHeight");
+const QString kWinMaximized = QStringLiteral("winMaximized");
 const QString kShowKeyColumn = QStringLiteral("showKeyColumn");
 const QString kPrintClockTimes = QStringLiteral("printClockTimes");
 const QString kShowSetShape = QStringLiteral("showSetShape");
@@ -164,6 +165,8 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readDouble(store.value(kWinY))) winY = *v;
     if (auto v = readDouble(store.value(kWinWidth))) winWidth = *v;
     if (auto v = readDouble(store.value(kWinHeight))) winHeight = *v;
+    winStored = readDouble(store.value(kWinWidth)).has_value();
+    if (auto v = readBool(store.value(kWinMaximized))) winMaximized = *v;
     if (auto v = readBool(store.value(kShowKeyColumn))) showKeyColumn = *v;
     if (auto v = readBool(store.value(kPrintClockTimes))) printClockTimes = *v;
     if (auto v = readBool(store.value(kShowSetShape))) showSetShape = *v;
@@ -211,6 +214,7 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kWinY, winY);
     store.setValue(kWinWidth, winWidth);
     store.setValue(kWinHeight, winHeight);
+    store.setValue(kWinMaximized, winMaximized);
     store.setValue(kFollowFolder, followFolder);
     store.setValue(kShowKeyColumn, showKeyColumn);
     store.setValue(kPrintClockTimes, printClockTimes);
@@ -221,6 +225,16 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kChartSoundingWithCapo, chartSoundingWithCapo);
     store.setValue(kChartInstrument, chartInstrument);
     store.sync();
+}
+
+QList<SourceEntry> Settings::listedSources() const {
+    QList<SourceEntry> listed;
+    for (const SourceEntry& source : sources) {
+        const bool leftOver = source.name == QStringLiteral("Default") && source.path.isEmpty() &&
+                              sources.size() > 1 && source.name != currentSource;
+        if (!leftOver) listed.append(source);
+    }
+    return listed;
 }
 
 QList<SourceEntry> Settings::_readSourcesList(const std::optional<QStringList>& stored) {

@@ -29,6 +29,10 @@ public:
     double winY = 10.0;
     double winWidth = 800.0;
     double winHeight = 600.0;
+    // The window was maximised when it closed; winX to winHeight keep its normal frame.
+    bool winMaximized = false;
+    // Whether the store held a window size: without, this is the first start.
+    bool winStored = false;
     // Display and printing options beyond the original layout; all off by default, so the
     // tables and the printed page look as they always did until the user asks.
     bool showKeyColumn = false;
@@ -50,6 +54,10 @@ public:
     qint64 undatedSongLength = kDefaultUndatedSongLength;
     static constexpr qint64 kDefaultUndatedSongLength = 210;
     static constexpr qint64 kLongestUndatedSongLength = 60 * 60 - 1;
+
+    // The sources the drawer and the settings page list: all of them except the "Default" the
+    // first start made, once another source exists, while it has no folder and is not current.
+    QList<SourceEntry> listedSources() const;
 
     // Reads every key present in the store, then keeps the window on screen and at least
     // 800 x 600.

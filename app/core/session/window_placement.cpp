@@ -28,4 +28,12 @@ QRect placeOnScreens(const QRect& stored, const QList<QRect>& available, const Q
     return QRect(QPoint(x, y), size);
 }
 
+QRect firstFrame(const QRect& available, const QSize& minimum) {
+    const QSize size(std::max(minimum.width(), available.width() * 4 / 5),
+                     std::max(minimum.height(), available.height() * 4 / 5));
+    const int x = available.x() + std::max(0, (available.width() - size.width()) / 2);
+    const int y = available.y() + std::max(0, (available.height() - size.height()) / 2);
+    return QRect(QPoint(x, y), size);
+}
+
 }  // namespace window_placement

@@ -14,4 +14,7 @@ namespace window_placement {
 // primary screen's available area (never below `minimum`) and centred on it.
 QRect placeOnScreens(const QRect& stored, const QList<QRect>& available, const QSize& minimum);
 
+// The frame of a first start: about 80% of the available area, never below `minimum`, centred.
+QRect firstFrame(const QRect& available, const QSize& minimum);
+
 }  // namespace window_placement

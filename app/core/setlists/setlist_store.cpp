@@ -93,15 +93,26 @@ QString setlistNameProblem(const QString& name) {
         return name.isEmpty() ? QStringLiteral("The setlist has no name")
                               : QStringLiteral("A setlist name needs more than blank space");
     }
-    const QString unusable =
-        QStringLiteral("The name \"%1\" cannot be used as a file name").arg(name);
-    if (name == u"." || name == u"..") return unusable;
+    if (name == u"." || name == u"..") {
+        return QStringLiteral("\"%1\" names a folder, not a file: add a letter or a number")
+            .arg(name);
+    }
+    // Which character is the trouble, so that the user changes that one and keeps the rest.
     for (const QChar c : name) {
-        if (c == u'/' || c.category() == QChar::Other_Control) return unusable;
+        bool separator = c == u'/';
 #ifdef Q_OS_WIN
         // Only where it separates folders; elsewhere "AC\DC" is an ordinary file name.
-        if (c == u'\\') return unusable;
+        separator = separator || c == u'\\';
 #endif
+        if (separator) {
+            return QStringLiteral("A setlist name cannot hold \"%1\": it separates folders").arg(c);
+        }
+        if (c.category() == QChar::Other_Control) {
+            return QStringLiteral(
+                       "A setlist name cannot hold a control character (U+%1), such as a tab or "
+                       "a line break")
+                .arg(QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
+        }
     }
     return QString();
 }

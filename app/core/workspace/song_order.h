@@ -8,6 +8,9 @@
 
 #include <QList>
 
+class QCollator;
+class QLocale;
+
 #include <optional>
 
 struct TableRow;
@@ -40,8 +43,16 @@ enum class Field { none, title, artist, key, tempo, energy };
 // only by loading the list.
 std::optional<Sort> after(Sort current, Sort request);
 
+// The order of titles and artists in the song table: the user's language, numbers by their value
+// ("Song 2" before "Song 10"), case aside. (Files, the loaded lists and the printed page keep
+// the order of code units.)
+const QCollator& textCollator();
+// The user's language for that order: the system's unless set (the program sets it at start,
+// tests choose one).
+void setTextLocale(const QLocale& locale);
+
 // Whether `a` comes before `b` in the state `sort`. The loaded order of all songs and of a book
-// is by title.
+// is by title, in code units.
 bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
 
 // Puts `rows` in the state `sort`, stably, so that rows with equal keys stay where the previous

@@ -298,13 +298,14 @@ bool Workspace::moveSelectedItems(int delta) {
     return true;
 }
 
-void Workspace::addSelectedToList() {
+void Workspace::addSelectedToList(std::optional<int> at) {
     ChangeBatch batch(*this, WorkspaceChange::setlistLines);
     SetlistState before = setlistState();
     int added = 0;
+    const int gap = at ? std::clamp(*at, 0, int(setlistRows_.size())) : int(setlistRows_.size());
     for (TableRow& row : songRows_) {
         if (!row.selected) continue;
-        setlistRows_.append(TableRow(row.item));
+        setlistRows_.insert(gap + added, TableRow(row.item));
         row.selected = false;
         ++added;
     }
@@ -508,9 +509,13 @@ int Workspace::createHTML(QString* errorText) {
     return setlist_store::saveHTMLFile(session_.currentSourcePath, page, errorText);
 }
 
-void Workspace::openHTMLFile() {
+bool Workspace::openHTMLFile() {
+    const QString path = htmlFilePath();
+    if (path.isEmpty()) return false;
+    return urlLauncher_.launch(QUrl::fromLocalFile(path));
+}
+
+QString Workspace::htmlFilePath() const {
     const QString folder = session_.currentSourcePath;
-    if (folder.isEmpty()) return;
-    // The launcher's answer is of no use here: there is nobody to tell.
-    urlLauncher_.launch(QUrl::fromLocalFile(setlist_store::htmlFilePath(folder)));
+    return folder.isEmpty() ? QString() : setlist_store::htmlFilePath(folder);
 }

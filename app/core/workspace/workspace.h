@@ -8,6 +8,7 @@
 #include "session/session.h"
 #include "setlists/curfew_plan.h"
 #include "setlists/gig_settings.h"
+#include "workspace/filled_columns.h"
 #include "workspace/row_selection.h"
 #include "workspace/setlist_history.h"
 #include "workspace/song_filter.h"
@@ -147,7 +148,8 @@ public:
         WorkspaceChanges before_;  // a quiet batch's: what was pending when it began
     };
 
-    // Song table
+    // Song table. The sort stays when another list is shown or the library is read again;
+    // showing the shown list once more brings back its own order.
     void showAllSongs();
     void showList(const SongList& list);
     // The lists the selector offers: all songs, then the books, then the stored setlists.
@@ -191,6 +193,8 @@ public:
     // Texts of every row of the shown list, hidden by the query or not, so that the columns keep
     // their widths while the user types.
     QStringList songTableTitles() const;
+    // The short columns with something to show in the shown list, hidden by the query or not.
+    FilledColumns songTableFilledColumns() const { return filledColumns(listRows_); }
     QStringList songTableArtists() const;
     QStringList setlistTableTitles() const;
     QStringList setlistTableArtists() const;
@@ -202,7 +206,8 @@ public:
     // with them when it is one of them; false and nothing moved when none is selected or one of
     // them is already at that end.
     bool moveSelectedItems(int delta);
-    void addSelectedToList();
+    // Appends the selected songs, or inserts them into the gap `at` (a drop from the song table).
+    void addSelectedToList(std::optional<int> at = std::nullopt);
     void removeSelectedFromList();
     void addNonSong(int index, const QString& title, const QString& details, bool isDivider);
     void updateEntry(int index, const QString& title, const QString& details);
@@ -262,9 +267,12 @@ public:
     // by file name, so Undo never brings back songs of a load that is gone.
     void relinkHistory();
 
-    // Printing: writes Setlists/output.html (0, or -1 with the reason) and opens it.
+    // Printing: writes Setlists/output.html (0, or -1 with the reason) and opens it; false when
+    // the desktop could not open it.
     int createHTML(QString* errorText = nullptr);
-    void openHTMLFile();
+    bool openHTMLFile();
+    // Where createHTML writes the page; "" without a source folder.
+    QString htmlFilePath() const;
 
 Q_SIGNALS:
     // After every change of the working setlist, its name or its mark (undo and save too).
@@ -304,6 +312,8 @@ private:
     void refillShownList();
     void patchShownList(const LibraryChanges& changes);
     void relinkSetlistRows(SongRelinker& relinker);
+    // Puts the list just filled in the current sort and shows its matching rows.
+    void sortShownList();
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Copies the flags of the shown rows back into the whole list.

@@ -16,7 +16,8 @@ void Workspace::showAllSongs() {
     songAnchor_ = -1;
     setListRows(session_.getAllSongs()->items, false);
     songList_ = SongList::allSongs();
-    currentSort_ = Sort::original;
+    // The order the user chose stays through a reload (after the settings, a source switch).
+    sortShownList();
 }
 
 void Workspace::showList(const SongList& list) {
@@ -34,8 +35,17 @@ void Workspace::showList(const SongList& list) {
             break;
     }
     checkUsed();
+    // Another list keeps the order the user chose; the same list chosen again comes back in its
+    // own order, the way back from a sort.
+    if (list == songList_) currentSort_ = Sort::original;
     songList_ = list;
-    currentSort_ = Sort::original;
+    sortShownList();
+}
+
+void Workspace::sortShownList() {
+    if (currentSort_ == Sort::original) return;
+    song_order::sortRows(listRows_, currentSort_);
+    showMatchingRows();
 }
 
 QList<SongList> Workspace::getSelectorList() const {

@@ -3,6 +3,7 @@
 #include "main_screen/commands.h"
 #include "main_screen/popup_item.h"
 #include "style/style.h"
+#include "widgets/setlist_picker.h"
 #include "widgets/widgets.h"
 #include "workspace/workspace.h"
 
@@ -11,6 +12,9 @@
 #include <QToolButton>
 
 namespace {
+
+// The most stored setlists Load offers in a menu.
+constexpr int kLoadMenuLimit = 12;
 
 QToolButton* commandButton(const QString& objectName, const QString& label, const QIcon& icon,
                            QWidget* parent) {
@@ -26,7 +30,7 @@ QToolButton* commandButton(const QString& objectName, const QString& label, cons
     QFont font = style::bodyFont();
     font.setPixelSize(11);
     button->setFont(font);
-    // Ignored: the row's equal stretch alone sets the widths, so all five are equally wide.
+    // Ignored: the row's equal stretch alone sets the widths, so all of them are equally wide.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     return button;
 }
@@ -53,12 +57,16 @@ CommandRow::CommandRow(Workspace& workspace, QWidget* parent)
                       style::outlinedMaterialIcon(QStringLiteral("save_as")), this);
     QToolButton* printButton = commandButton(QStringLiteral("printButton"), QStringLiteral("Print"),
                                              style::materialIcon(QStringLiteral("print")), this);
+    add_ = commandButton(QStringLiteral("addButton"), QStringLiteral("Add"),
+                         style::materialIcon(QStringLiteral("add")), this);
+    add_->setToolTip(QStringLiteral("Add a divider, an instruction or the start time"));
+    connect(add_, &QToolButton::clicked, this, &CommandRow::addMenuRequested);
     connect(clearButton, &QToolButton::clicked, this, [this] { clear(); });
     connect(load_, &QToolButton::clicked, this, [this] { showLoadMenu(); });
     connect(saveButton, &QToolButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveAs(); });
     connect(printButton, &QToolButton::clicked, this, [this] { print(); });
-    for (QToolButton* button : {clearButton, load_, saveButton, saveAsButton, printButton}) {
+    for (QToolButton* button : {add_, clearButton, load_, saveButton, saveAsButton, printButton}) {
         layout->addWidget(button, 1);
     }
 }
@@ -73,6 +81,13 @@ void CommandRow::clear() {
 void CommandRow::showLoadMenu() {
     const QStringList names = workspace_.getSetlistNames();
     if (names.isEmpty()) return;
+    // A long list is searched rather than read down a menu that may not fit the screen.
+    if (names.size() > kLoadMenuLimit) {
+        const std::optional<QString> name = pickSetlist(this, names);
+        Q_EMIT dialogClosed();
+        if (name) workspace_.loadSetlist(*name);
+        return;
+    }
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("loadMenu"));
     for (const QString& name : names) {
@@ -125,7 +140,7 @@ void CommandRow::print() {
         reportFailure(QStringLiteral("Could not print the setlist"), reason);
         return;
     }
-    workspace_.openHTMLFile();
+    Q_EMIT printed(workspace_.openHTMLFile());
 }
 
 void CommandRow::reportFailure(const QString& title, const QString& reason) {

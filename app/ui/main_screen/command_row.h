@@ -1,6 +1,7 @@
 #pragma once
 
-// The row of commands above the setlist: Clear, Load, Save, Save as and Print, each run on the
+// The row of commands above the setlist: Add (dividers, instructions, the start time), Clear,
+// Load, Save, Save as and Print, each run on the
 // workspace with its dialogs; the screen shows what they change when the workspace tells it.
 
 #include <QWidget>
@@ -15,9 +16,12 @@ public:
     CommandRow(Workspace& workspace, QWidget* parent);
 
     QToolButton* loadButton() const { return load_; }
+    // Opens the menu of the setlist's other lines (addMenuRequested); the screen fills it.
+    QToolButton* addButton() const { return add_; }
 
     void clear();
-    // The stored setlists in a menu under the Load button; the chosen one is loaded.
+    // The stored setlists in a menu under the Load button (a searchable list when there are
+    // many); the chosen one is loaded.
     void showLoadMenu();
     void save();
     void saveAs();
@@ -26,6 +30,9 @@ public:
 Q_SIGNALS:
     // A menu or dialog of a command has closed: the keyboard goes back to the screen.
     void dialogClosed();
+    void addMenuRequested();
+    // Print has written the page; `opened` tells whether the desktop could open it.
+    void printed(bool opened);
 
 private:
     // Tells the user what went wrong in a command, in the workspace's words.
@@ -33,4 +40,5 @@ private:
 
     Workspace& workspace_;
     QToolButton* load_ = nullptr;
+    QToolButton* add_ = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "main_screen/commands.h"
 
 #include "main_screen/main_screen.h"
+#include "setlists/setlist_store.h"
 #include "style/style.h"
 #include "widgets/widgets.h"
 
@@ -17,6 +18,12 @@ std::optional<QString> askSetlistName(QWidget* parent, const QString& initialNam
     field->setObjectName(QStringLiteral("setlistNameField"));
     dialog.addField(QStringLiteral("Setlist Name"), field);
     dialog.addButtons(true);
+    // A name that cannot be a file name stays in the field with the reason under it, so the
+    // user corrects the one character instead of typing it all again.
+    dialog.refuseAcceptWhile(field, [field] {
+        return field->text().isEmpty() ? QString()
+                                       : setlist_store::setlistNameProblem(field->text());
+    });
     field->setFocus();
     if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return field->text();

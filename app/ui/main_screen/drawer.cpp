@@ -1,5 +1,6 @@
 #include "main_screen/drawer.h"
 
+#include "help/help_dialog.h"
 #include "main_screen/main_screen.h"
 #include "settings_page/settings_page.h"
 #include "style/palette.h"
@@ -257,6 +258,9 @@ void MainScreen::buildDrawer() {
     drawer_->createDItem(QStringLiteral("Refresh Data"),
                          style::materialIcon(QStringLiteral("sync"), kIconGrey),
                          [this] { refreshSource(); });
+    drawer_->createDItem(QStringLiteral("Help"),
+                         style::materialIcon(QStringLiteral("help"), kIconGrey),
+                         [this] { showHelp(this); });
 
     drawer_->createDDivider(QStringLiteral("Sources"));
     // The stored order: the settings page sorts this same list whenever it shows it. While a
@@ -264,7 +268,7 @@ void MainScreen::buildDrawer() {
     const QString chosen = session_.loadTarget();
     const QString state =
         session_.isLoading() ? QStringLiteral(" (loading...)") : QStringLiteral(" (active)");
-    for (const SourceEntry& source : std::as_const(session_.settings.sources)) {
+    for (const SourceEntry& source : session_.settings.listedSources()) {
         const bool active = source.name == chosen;
         QAbstractButton* item = drawer_->createDItem(
             active ? source.name + state : source.name, style::sourceIcon(active),

@@ -1,12 +1,12 @@
 // Pointer and keyboard handling of the main window.
 
 #include "main_screen/main_screen.h"
+#include "main_screen/setlist_add_menu.h"
 #include "main_screen/setlist_undo.h"
 
 #include "tables/song_tables.h"
 #include "tables/table_keys.h"
 #include "widgets/gig_settings_dialog.h"
-#include "widgets/start_time_dialog.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -99,13 +99,7 @@ void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
         buildPopupItem(menu, QStringLiteral("edit"), QStringLiteral("Gig Settings..."),
                        [this, index] { editGigSettings(this, workspace_, index); });
     }
-    buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Divider..."),
-                   [this, index] { addNonSong(index, true); });
-    buildPopupItem(menu, QStringLiteral("note_add"), QStringLiteral("Add Instruction..."),
-                   [this, index] { addNonSong(index, false); });
-    menu.addSeparator();
-    buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."),
-                   [this] { editStartTime(this, workspace_); });
+    setlist_add_menu::addEntries(*this, menu, index);
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }

@@ -35,6 +35,7 @@ constexpr qsizetype kRemeasureShare = 8;
 
 LiveReload::LiveReload(MainScreen& page) : QObject(&page), page_(page) {
     notice_ = new PassingNotice(page.body());
+    notice_->keepClearOf(page.summaryLabel());
     connect(&page.session().follower(), &LibraryFollower::reloaded, this, &LiveReload::onReloaded);
     // A folder the system will not watch is still looked at now and then; the user should know
     // why changes take longer to show.

@@ -5,20 +5,22 @@
 #include "main_screen/empty_source_panel.h"
 #include "main_screen/live_reload.h"
 #include "main_screen/popup_item.h"
+#include "main_screen/print_feedback.h"
 #include "main_screen/search_field.h"
 #include "main_screen/set_shape_strip.h"
+#include "main_screen/setlist_add_menu.h"
 #include "main_screen/setlist_keeping.h"
 #include "main_screen/setlist_undo.h"
+#include "main_screen/standard_keys.h"
 #include "main_screen/status_line.h"
-#include "setlists/clock_times.h"
 #include "setlists/curfew_plan.h"
 #include "style/palette.h"
 #include "style/style.h"
 #include "tables/song_tables.h"
 #include "tables/table_keys.h"
-#include "util/durations.h"
 #include "widgets/start_time_dialog.h"
 #include "widgets/widgets.h"
+#include "workspace/summary_text.h"
 
 #include <QAction>
 #include <QFrame>
@@ -86,6 +88,18 @@ QString selectorIcon(ListKind kind) {
     return QStringLiteral("list");
 }
 
+summary_text::Figures summaryFigures(const Workspace& workspace, const Session& session) {
+    return {workspace.songCount(),
+            workspace.runningTime(),
+            workspace.songTime(),
+            session.settings.timeBetween,
+            workspace.setlistStart(),
+            workspace.setlistEnd(),
+            workspace.undatedSongs(),
+            session.settings.undatedSongLength,
+            workspace.curfewPlan() ? curfew_plan::endText(*workspace.curfewPlan()) : QString()};
+}
+
 QString selectorLabel(const SongList& list) {
     return list.kind == ListKind::allSongs ? QStringLiteral("All Songs") : list.name;
 }
@@ -136,6 +150,9 @@ MainScreen::MainScreen(Workspace& workspace, Session& session, const PlatformSer
     stack_->addWidget(homeScreen_);
 
     connectTables();
+    setlist_add_menu::connectTo(*this, *commandRow_);
+    addStandardKeys(*this, *commandRow_);
+    print_feedback::connectTo(*this, *commandRow_);
     tableKeys_ = new TableKeys(*this, *searchField_);
     setTabOrder(searchField_->edit(), songTable_->view());
     setTabOrder(songTable_->view(), setlistTable_->view());
@@ -260,7 +277,7 @@ QWidget* MainScreen::buildLeftSide() {
     column->addWidget(songTable_, 1);
 
     auto* sourceHint = new HintLine(
-        QStringLiteral("--- add songs with right-click, RETURN or doubleclick ---"),
+        QStringLiteral("--- add songs by dragging, RETURN, doubleclick or right-click ---"),
         [this] { onSongHintClicked(); }, side);
     column->addWidget(sourceHint);
 
@@ -297,7 +314,8 @@ QWidget* MainScreen::buildRightSide() {
     column->addWidget(setShape_);
 
     auto* hint = new HintLine(
-        QStringLiteral("--- move songs by dragging, remove with DEL ---"),
+        QStringLiteral(
+            "--- Add: divider, instruction, start time \u00b7 drag to move, DEL removes ---"),
         [this] { onSetlistHintClicked(); }, side);
     column->addWidget(hint);
 
@@ -308,8 +326,11 @@ QWidget* MainScreen::buildRightSide() {
         },
         side);
     summaryLabel_->setObjectName(QStringLiteral("summaryLine"));
-    summaryLabel_->setToolTip(QStringLiteral("Click to set when the set starts"));
     summaryLabel_->setFont(style::bodyFont());
+    // A click sets the start time: it looks like something to click.
+    summaryLabel_->setStyleSheet(palette::sheet(
+        QStringLiteral("#summaryLine { border-radius: 3px; }"
+                       "#summaryLine:hover { background: $grey100; color: $blue500; }")));
     // One row, level with the status line, while the summary fits; in a narrow window a long
     // one (start, end, songs without a duration) takes a second row rather than losing its end.
     summaryLabel_->setWordWrap(true);
@@ -344,6 +365,12 @@ void MainScreen::connectTables() {
     connect(setlistTable_, &SongTable::keyCellDoubleClicked, this,
             &MainScreen::onKeyCellDoubleClick);
     connect(setlistTable_, &SongTable::rowDropped, this, &MainScreen::onDragAndDrop);
+    connect(setlistTable_, &SongTable::songsDropped, this, [this](int gap) {
+        const int before = int(workspace_.setlistRows().size());
+        workspace_.addSelectedToList(gap);
+        const int added = int(workspace_.setlistRows().size()) - before;
+        if (added > 0) setlistTable_->showRows(gap, gap + added - 1);
+    });
 
     // A bar of the set's shape stands for its row: a press on it is a press on the row, which
     // is then brought into view.
@@ -385,6 +412,7 @@ void MainScreen::redraw() {
     setShape_->refresh();
     summaryLabel_->setText(summaryText());
     placeChart();
+    summaryLabel_->setToolTip(summary_text::toolTip(summaryFigures(workspace_, session_)));
     // A load that finishes while the drawer is open may change the active source.
     if (drawer_ && drawer_->isOpen()) buildDrawer();
 
@@ -409,25 +437,7 @@ void MainScreen::onWorkspaceChanged(WorkspaceChanges what) {
 }
 
 QString MainScreen::summaryText() const {
-    QString text = QString::number(workspace_.songCount()) +
-                   QStringLiteral(" songs; running time: ") +
-                   durations::text(workspace_.runningTime());
-    if (session_.settings.timeBetween >= 1) {
-        text += QLatin1Char('(') + durations::text(workspace_.songTime()) + QLatin1Char(')');
-    }
-    if (workspace_.setlistStart() && workspace_.setlistEnd()) {
-        text +=
-            QStringLiteral("; starts ") +
-            clock_times::clockText(qint64(*workspace_.setlistStart()) * 60) +
-            (workspace_.curfewPlan()
-                 ? QStringLiteral(", ") + curfew_plan::endText(*workspace_.curfewPlan())
-                 : QStringLiteral(", ends ") + clock_times::clockText(*workspace_.setlistEnd()));
-        // The end is planned with a length for the songs that give none; say so, or it reads
-        // as if every song's length were known.
-        text += clock_times::undatedNote(workspace_.undatedSongs(),
-                                         session_.settings.undatedSongLength);
-    }
-    return text;
+    return summary_text::line(summaryFigures(workspace_, session_));
 }
 
 void MainScreen::takeFocus() {

@@ -1,6 +1,7 @@
 #include "main_screen/set_shape_strip.h"
 
 #include "setlists/clock_times.h"
+#include "setlists/set_shape.h"
 #include "style/palette.h"
 #include "style/style.h"
 #include "util/durations.h"
@@ -25,40 +26,9 @@ constexpr qreal kBottomMargin = 3;
 constexpr qreal kGapWidth = 9;    // a divider's gap
 constexpr qreal kStubHeight = 4;  // a song without energy
 constexpr qreal kMinBarHeight = 2;
-// Energies are written on scales of five or ten; a set whose strongest song is a 3 should not
-// look as if it were flat out.
-constexpr qint64 kMinEnergyScale = 5;
-
-// The range the tempo line spans, padded so its extremes stay off the strip's edges.
-struct TempoScale {
-    qint64 low = 0;
-    qint64 high = 0;
-    bool valid() const { return high > 0; }
-};
-
-TempoScale tempoScale(const QList<TableRow>& rows) {
-    TempoScale scale;
-    for (const TableRow& row : rows) {
-        const SetlistItem& item = *row.item;
-        if (!item.isSong() || item.tempo <= 0) continue;
-        if (!scale.valid()) {
-            scale.low = scale.high = item.tempo;
-            continue;
-        }
-        scale.low = std::min(scale.low, item.tempo);
-        scale.high = std::max(scale.high, item.tempo);
-    }
-    return scale;
-}
-
-qint64 energyScale(const QList<TableRow>& rows) {
-    qint64 top = kMinEnergyScale;
-    for (const TableRow& row : rows) {
-        if (row.item->isSong()) top = std::max(top, row.item->energy);
-    }
-    return top;
-}
-
+constexpr qreal kAxisBand = 26;  // bpm ticks right of the bars
+// Narrower than this, bars would be slivers: the songs' energies are drawn as one curve.
+constexpr qreal kNarrowestBar = 3;
 QString orDash(const QString& text) {
     return text.isEmpty() ? QStringLiteral("\u2013") : text;
 }
@@ -92,7 +62,8 @@ void SetShapeStrip::refresh() {
 }
 
 QRectF SetShapeStrip::plotArea() const {
-    return QRectF(rect()).adjusted(kSideMargin, kLabelBand, -kSideMargin, -kBottomMargin);
+    return QRectF(rect()).adjusted(kSideMargin, kLabelBand, -kSideMargin - kAxisBand,
+                                   -kBottomMargin);
 }
 
 QList<SetShapeStrip::Mark> SetShapeStrip::marks() const {
@@ -113,7 +84,7 @@ QList<SetShapeStrip::Mark> SetShapeStrip::marks() const {
     const qreal slotWidth = songs > 0 ? (plot.width() - dividers * gap) / songs : 0;
     // Bars stand apart while they are wide enough to spare the room.
     const qreal inset = slotWidth >= 4 ? std::min(slotWidth * 0.15, 3.0) : 0;
-    const qreal scale = qreal(energyScale(rows));
+    const qreal scale = qreal(set_shape::energyTop(rows));
 
     result.reserve(songs + dividers);
     qreal x = plot.left();
@@ -243,10 +214,39 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
                          QStringLiteral("The shape of the set shows here as songs are added"));
         return;
     }
+    // Grey stubs of equal height tell nothing: the strip says what the songs lack instead.
+    const set_shape::Given given = set_shape::given(rows);
+    if (!given.energy && !given.tempo) {
+        painter.setPen(palette::kGrey500);
+        painter.drawText(QRectF(rect()).adjusted(8, 2, -8, -2), Qt::AlignCenter | Qt::TextWordWrap,
+                         set_shape::missingNote(given));
+        return;
+    }
 
     const QRectF plot = plotArea();
+    const set_shape::TempoAxis tempo = set_shape::tempoAxis(rows);
+    const qreal top = plot.top() + 4;
+    const qreal bottom = plot.bottom() - 4;
+    const auto yOf = [&](qint64 value) {
+        return bottom - (bottom - top) * qreal(value - tempo.low) / qreal(tempo.high - tempo.low);
+    };
+    paintLegend(painter, given, tempo);
+    if (tempo.valid()) {
+        // Faint lines at round tempos, labelled right of the bars.
+        for (const qint64 tick : tempo.ticks) {
+            const qreal y = yOf(tick);
+            painter.fillRect(QRectF(plot.left(), y, plot.width(), 1), palette::kGrey100);
+            painter.setPen(palette::kGrey500);
+            painter.drawText(QRectF(plot.right() + 2, y - 7, kAxisBand - 2, 14),
+                             Qt::AlignLeft | Qt::AlignVCenter, QString::number(tick));
+        }
+    }
+
     const bool colours = session_.showColors;
     painter.setRenderHint(QPainter::Antialiasing, false);
+    QPainterPath energyCurve;
+    const bool merged =
+        given.energy && all.size() > 1 && plot.width() / qreal(all.size()) < kNarrowestBar;
     for (int i = 0; i < all.size(); ++i) {
         const Mark& mark = all[i];
         const TableRow& row = rows[mark.row];
@@ -263,7 +263,7 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
                     break;
                 }
             }
-            const QRectF label(mid + 3, 0, end - mid - 4, kLabelBand);
+            const QRectF label(mid + 3, 0, std::min(end, legendLeft_) - mid - 4, kLabelBand);
             if (label.width() > 8) {
                 painter.setPen(row.selected ? palette::kBlue500 : palette::kGrey700);
                 painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
@@ -273,34 +273,47 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
             continue;
         }
         if (row.selected) painter.fillRect(mark.slot.intersected(plot), palette::kBlue50);
+        if (mark.stub) continue;  // no energy: nothing to draw but its place
+        if (merged) {
+            // Too many songs for bars: one outline over their energies, level across each slot.
+            const QPointF left(mark.slot.left(), mark.bar.top());
+            if (energyCurve.isEmpty()) {
+                energyCurve.moveTo(mark.slot.left(), plot.bottom());
+            }
+            energyCurve.lineTo(left);
+            energyCurve.lineTo(mark.slot.right(), mark.bar.top());
+            if (row.selected) painter.fillRect(mark.slot.intersected(mark.bar), palette::kBlue500);
+            continue;
+        }
         QColor fill;
         if (row.selected) {
             fill = palette::kBlue500;
-        } else if (mark.stub) {
-            fill = palette::kGrey400;
         } else {
             fill = colours ? palette::codeColor(row.item->color) : palette::kWhite;
             if (fill == palette::kWhite) fill = kPlainBar;
         }
         painter.fillRect(mark.bar, fill);
-        if (!mark.stub && !row.selected && mark.bar.width() >= 3) {
+        if (!row.selected && mark.bar.width() >= 3) {
             painter.setPen(fill.darker(125));
             painter.drawRect(mark.bar.adjusted(0.5, 0.5, -0.5, -0.5));
         }
+    }
+    if (!energyCurve.isEmpty()) {
+        energyCurve.lineTo(energyCurve.currentPosition().x(), plot.bottom());
+        energyCurve.closeSubpath();
+        QColor fill = kPlainBar;
+        fill.setAlpha(200);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(QPen(kPlainBar.darker(140), 1));
+        painter.setBrush(fill);
+        painter.drawPath(energyCurve);
     }
 
     paintCurfewLine(painter, rows, all, plot, workspace_.curfewPlan());
 
     // Tempo over the bars; the line breaks at a divider and at a song without a tempo, whose
     // place is marked with a short grey dash instead.
-    const TempoScale tempo = tempoScale(rows);
     if (!tempo.valid()) return;
-    const qreal top = plot.top() + 4;
-    const qreal bottom = plot.bottom() - 4;
-    const auto yOf = [&](qint64 value) {
-        if (tempo.high == tempo.low) return (top + bottom) / 2;
-        return bottom - (bottom - top) * qreal(value - tempo.low) / qreal(tempo.high - tempo.low);
-    };
     painter.setRenderHint(QPainter::Antialiasing, true);
     QPainterPath line;
     QList<QPointF> points;
@@ -309,7 +322,7 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
         const SetlistItem& item = *rows[mark.row].item;
         if (mark.isDivider || item.tempo <= 0) {
             open = false;
-            if (!mark.isDivider) {
+            if (!mark.isDivider && !merged) {
                 const qreal mid = mark.slot.center().x();
                 painter.fillRect(QRectF(mid - 2, top - 1, 4, 2), palette::kGrey400);
             }
@@ -334,4 +347,23 @@ void SetShapeStrip::paintEvent(QPaintEvent*) {
         painter.setBrush(palette::kGrey800);
         for (const QPointF& point : points) painter.drawEllipse(point, 2.0, 2.0);
     }
+}
+
+void SetShapeStrip::paintLegend(QPainter& painter, const set_shape::Given& given,
+                                const set_shape::TempoAxis& tempo) {
+    // Right-aligned in the band over the bars: what the bars and the line stand for, or what the
+    // songs do not give.
+    QStringList parts;
+    parts << (given.energy ? QStringLiteral("\u25AE energy 1\u2013%1")
+                                 .arg(set_shape::energyTop(workspace_.setlistRows()))
+                           : QStringLiteral("no energies given"));
+    parts << (tempo.valid() ? QStringLiteral("\u2014 tempo, bpm")
+                            : QStringLiteral("no tempos given"));
+    const QString legend = parts.join(QStringLiteral("   "));
+    const QFontMetricsF metrics(painter.font());
+    const qreal width = metrics.horizontalAdvance(legend) + 4;
+    const QRectF band(rect().right() - kSideMargin - width, 0, width, kLabelBand);
+    legendLeft_ = band.left() - 6;
+    painter.setPen(palette::kGrey500);
+    painter.drawText(band, Qt::AlignRight | Qt::AlignVCenter, legend);
 }

@@ -1,16 +1,21 @@
 #pragma once
 
 // The set's shape at a glance: a strip under the setlist that draws the running order left to
-// right, one bar per song whose height is its energy and whose fill is its row colour, the
-// tempo as a line over the bars, and each divider as a gap headed by its section's name. It
-// keeps no state of its own: every paint reads the working setlist.
+// right, one bar per song whose height is its energy (1 to 5) and whose fill is its row colour
+// (one curve when there are too many songs for bars), the tempo as a line over the bars on a
+// bpm scale, and each divider as a gap headed by its section's name; a legend says which is
+// which, and a sentence stands in when the songs give neither energy nor tempo. It keeps nothing
+// of the setlist: every paint reads the working setlist.
 
 #include "session/session.h"
+#include "setlists/set_shape.h"
 #include "workspace/workspace.h"
 
 #include <QList>
 #include <QRectF>
 #include <QWidget>
+
+class QPainter;
 
 class SetShapeStrip : public QWidget {
     Q_OBJECT
@@ -52,7 +57,10 @@ protected:
 
 private:
     QRectF plotArea() const;
+    void paintLegend(QPainter& painter, const set_shape::Given& given,
+                     const set_shape::TempoAxis& tempo);
 
     Workspace& workspace_;
     Session& session_;
+    qreal legendLeft_ = 0;  // where the legend begins, as last painted; section names end there
 };

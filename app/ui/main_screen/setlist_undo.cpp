@@ -1,6 +1,7 @@
 #include "main_screen/setlist_undo.h"
 
 #include "main_screen/main_screen.h"
+#include "main_screen/setlist_add_menu.h"
 #include "style/style.h"
 #include "tables/song_tables.h"
 
@@ -81,8 +82,9 @@ void SetlistUndoActions::showEmptyAreaMenu(const QPoint& viewportPos) {
     if (view->indexAt(viewportPos).isValid()) return;
     QMenu menu(&page_);
     menu.setObjectName(QStringLiteral("setlistContextMenu"));
+    // Under the rows, the lines other than songs go after the last one.
+    setlist_add_menu::addEntries(page_, menu, int(page_.workspace().setlistRows().size()));
     addTo(menu);
-    menu.removeAction(menu.actions().last());  // nothing follows the separator
     menu.exec(view->viewport()->mapToGlobal(viewportPos));
     if (page_.isVisible()) page_.setFocus(Qt::OtherFocusReason);
 }

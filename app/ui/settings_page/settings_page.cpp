@@ -1,5 +1,6 @@
 #include "settings_page/settings_page.h"
 
+#include "help/help_dialog.h"
 #include "style/palette.h"
 #include "style/style.h"
 #include "widgets/widgets.h"
@@ -26,14 +27,15 @@
 #include <cmath>
 #include <memory>
 
+// Addresses the build was given; a link without one is not shown.
 #ifndef CORVELLE_SITE_URL
-#define CORVELLE_SITE_URL "https://corvelle.example.org"
+#define CORVELLE_SITE_URL ""
 #endif
 #ifndef CORVELLE_HELP_HOST
-#define CORVELLE_HELP_HOST "https://corvelle.example.org"
+#define CORVELLE_HELP_HOST ""
 #endif
 #ifndef CORVELLE_DONATE_URL
-#define CORVELLE_DONATE_URL "https://corvelle.example.org/donate"
+#define CORVELLE_DONATE_URL ""
 #endif
 
 namespace {
@@ -151,8 +153,9 @@ QString SettingsPage::siteUrl() {
 }
 
 QString SettingsPage::helpUrl() {
-    return trimmedHost(QStringLiteral(CORVELLE_HELP_HOST)) +
-           QStringLiteral("/help/tools-2/support-tools/corvelle/");
+    const QString host = trimmedHost(QStringLiteral(CORVELLE_HELP_HOST));
+    return host.isEmpty() ? QString()
+                          : host + QStringLiteral("/help/tools-2/support-tools/corvelle/");
 }
 
 QString SettingsPage::donateUrl() {
@@ -216,9 +219,20 @@ QWidget* SettingsPage::buildLeftSide() {
         iconLabel(style::materialIcon(QStringLiteral("schedule"), kIconGrey), 24, column));
     auto* timeColumn = new QVBoxLayout;
     timeColumn->setSpacing(2);
-    auto* timeLabel = new QLabel(QStringLiteral("Time around songs"), column);
+    auto* timeLabel = new QLabel(QStringLiteral("Time around songs (seconds)"), column);
     timeLabel->setFont(style::bodyFont(12));
     timeColumn->addWidget(timeLabel);
+    // What the figure does, so the two times of the summary line make sense.
+    auto* timeHint = new QLabel(QStringLiteral("Added to every song in the running time, for "
+                                               "talking, tuning and applause"),
+                                column);
+    timeHint->setObjectName(QStringLiteral("timeBetweenHint"));
+    timeHint->setFont(style::bodyFont(10));
+    timeHint->setWordWrap(true);
+    QPalette hintPalette = timeHint->palette();
+    hintPalette.setColor(QPalette::WindowText, style::kSubtleText);
+    timeHint->setPalette(hintPalette);
+    timeColumn->addWidget(timeHint);
     timeSlider_ = new QSlider(Qt::Horizontal, column);
     timeSlider_->setObjectName(QStringLiteral("timeBetweenSlider"));
     timeSlider_->setRange(0, 6);
@@ -455,20 +469,34 @@ QWidget* SettingsPage::buildRightSide() {
     companion->setFont(style::bodyFont(12));
     centred(companion);
 
-    auto* site = linkButton(siteUrl(), QStringLiteral("siteLink"), panel);
-    connect(site, &QPushButton::clicked, this, [this] { launchLink(siteUrl()); });
-    centred(site);
+    if (!siteUrl().isEmpty()) {
+        auto* site = linkButton(siteUrl(), QStringLiteral("siteLink"), panel);
+        connect(site, &QPushButton::clicked, this, [this] { launchLink(siteUrl()); });
+        centred(site);
+    }
 
     layout->addSpacing(10);
     auto* help = new QLabel(QStringLiteral("Instructions and Help:"), panel);
     help->setFont(style::bodyFont(12));
     centred(help);
-    auto* helpLink =
-        linkButton(QStringLiteral("Corvelle Help Page"), QStringLiteral("helpLink"), panel);
-    connect(helpLink, &QPushButton::clicked, this, [this] { launchLink(helpUrl()); });
-    centred(helpLink);
+    // The help page installed with the program is always there; the online one when the build
+    // names it.
+    auto* localHelp =
+        linkButton(QStringLiteral("Corvelle Help (F1)"), QStringLiteral("localHelpLink"), panel);
+    connect(localHelp, &QPushButton::clicked, this, [this] { showHelp(this); });
+    centred(localHelp);
+    if (!helpUrl().isEmpty()) {
+        auto* helpLink =
+            linkButton(QStringLiteral("Corvelle Help Page"), QStringLiteral("helpLink"), panel);
+        connect(helpLink, &QPushButton::clicked, this, [this] { launchLink(helpUrl()); });
+        centred(helpLink);
+    }
 
     layout->addSpacing(14);
+    if (donateUrl().isEmpty()) {
+        layout->addStretch(1);
+        return panel;
+    }
     auto* donate = new QPushButton(QStringLiteral("Buy me a coffee"), panel);
     donate->setObjectName(QStringLiteral("donateButton"));
     donate->setIcon(style::materialIcon(QStringLiteral("coffee"), Qt::white));
@@ -509,7 +537,8 @@ void SettingsPage::redraw() {
         row->deleteLater();
     }
     rows_.clear();
-    const QList<SourceEntry>& sources = session_.getSources();
+    session_.getSources();  // sorts them
+    const QList<SourceEntry> sources = session_.settings.listedSources();
     for (const SourceEntry& entry : sources) {
         QWidget* row = buildSourceRow(entry, entry.name == session_.settings.currentSource);
         rowsLayout_->insertWidget(rows_.size(), row);
@@ -605,5 +634,11 @@ QString SettingsPage::launchLink(const QString& address) {
 }
 
 void SettingsPage::keyPressEvent(QKeyEvent* event) {
+    // Escape goes back, as the arrow at the top does.
+    if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) {
+        event->accept();
+        Q_EMIT closed();
+        return;
+    }
     event->accept();
 }

@@ -38,7 +38,8 @@ public:
     SettingsPage(Session& session, FolderChooser& folderChooser, UrlLauncher& urlLauncher,
                  QWidget* parent = nullptr);
 
-    // The addresses behind the three links of the information panel.
+    // The addresses behind the three links of the information panel; "" for a link the build
+    // was not given, which is then not shown.
     static QString siteUrl();
     static QString helpUrl();
     static QString donateUrl();

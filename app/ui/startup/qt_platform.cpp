@@ -41,6 +41,13 @@ void QtWindowService::show() {
     window_->activateWindow();
 }
 
+void QtWindowService::showMaximized() {
+    if (!window_) return;
+    window_->showMaximized();
+    window_->raise();
+    window_->activateWindow();
+}
+
 void QtWindowService::focus() {
     if (!window_) return;
     window_->activateWindow();

@@ -22,6 +22,7 @@ public:
     void setMinimumSize(const QSizeF& size) override;
     void waitUntilReadyToShow(std::function<void()> ready) override;
     void show() override;
+    void showMaximized() override;
     void focus() override;
     bool isMaximized() const override;
     bool isMinimized() const override;

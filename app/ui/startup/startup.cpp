@@ -9,6 +9,7 @@
 #include "setlists/clock_times.h"
 #include "startup/qt_platform.h"
 #include "style/style.h"
+#include "workspace/song_order.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -91,8 +92,11 @@ void placeOnScreens(Settings& settings) {
     }
     const QRect stored(QPoint(int(settings.winX), int(settings.winY)),
                        QSize(int(settings.winWidth), int(settings.winHeight)));
+    // A first start fills most of the screen: the smallest size shows few titles whole.
     const QRect placed =
-        window_placement::placeOnScreens(stored, available, QSize(kMinWidth, kMinHeight));
+        !settings.winStored && !available.isEmpty()
+            ? window_placement::firstFrame(available.first(), QSize(kMinWidth, kMinHeight))
+            : window_placement::placeOnScreens(stored, available, QSize(kMinWidth, kMinHeight));
     if (placed == stored) return;
     settings.winX = placed.x();
     settings.winY = placed.y();
@@ -111,6 +115,7 @@ void Application::build(QMainWindow& window) {
     QApplication::setFont(style::bodyFont());
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     clock_times::setClockLocale(QLocale::system());
+    song_order::setTextLocale(QLocale::system());
 
     ServiceLocator& registry = ServiceLocator::instance();
     auto& session = registry.get<Session>();
@@ -150,8 +155,8 @@ void main(QMainWindow& window, const QString& folder) {
     windowService.setPosition(QPointF(session.settings.winX, session.settings.winY));
     windowService.setSize(QSizeF(session.settings.winWidth, session.settings.winHeight));
     windowService.setMinimumSize(QSizeF(kMinWidth, kMinHeight));
-    windowService.waitUntilReadyToShow([&windowService] {
-        windowService.show();
+    windowService.waitUntilReadyToShow([&windowService, maximized = session.settings.winMaximized] {
+        maximized ? windowService.showMaximized() : windowService.show();
         windowService.focus();
     });
 

@@ -121,6 +121,12 @@ void SongTableView::dropEvent(QDropEvent* event) {
     QDragLeaveEvent leave;
     QTableView::dragLeaveEvent(&leave);
     showGap(-1);
+    if (event->mimeData()->hasFormat(kSongsMimeType)) {
+        event->setDropAction(Qt::CopyAction);
+        event->accept();
+        Q_EMIT owner_->songsDropped(gap);
+        return;
+    }
     event->setDropAction(Qt::MoveAction);
     event->accept();
     model()->dropMimeData(event->mimeData(), Qt::MoveAction, gap, 0, QModelIndex());
@@ -146,8 +152,12 @@ QPoint SongTableView::windowPos(QMouseEvent* event) const {
 }
 
 bool SongTableView::acceptsDrop(QDropEvent* event) const {
-    return owner_->model()->kind() == TableKind::setlist &&
-           event->mimeData()->hasFormat(kRowMimeType) && event->source() == this;
+    if (owner_->model()->kind() != TableKind::setlist) return false;
+    // Songs come from the song table of this program only: the drop adds its selection.
+    if (event->mimeData()->hasFormat(kSongsMimeType)) {
+        return event->mimeData()->data(kSongsMimeType) == songsDragPayload();
+    }
+    return event->mimeData()->hasFormat(kRowMimeType) && event->source() == this;
 }
 
 // The gap a drop at `pos` lands in: above a row when over its upper half, below it over the
@@ -166,14 +176,22 @@ void SongTableView::showGap(int gap) {
 }
 
 void SongTableView::startRowDrag(int row) {
-    if (owner_->model()->kind() != TableKind::setlist) return;
-    QMimeData* data = model()->mimeData({model()->index(row, 0)});
+    const bool setlist = owner_->model()->kind() == TableKind::setlist;
+    QMimeData* data = nullptr;
+    if (setlist) {
+        data = model()->mimeData({model()->index(row, 0)});
+    } else {
+        // The press has selected the row already: the drop adds the selection, as RETURN does.
+        data = new QMimeData;
+        data->setData(kSongsMimeType, songsDragPayload());
+    }
     if (!data) return;
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     const QRect rowRect(0, rowViewportPosition(row), viewport()->width(), kRowHeight);
     drag->setPixmap(viewport()->grab(rowRect));
     drag->setHotSpot(pressPos_ - rowRect.topLeft());
-    drag->exec(Qt::MoveAction, Qt::MoveAction);
+    const Qt::DropAction action = setlist ? Qt::MoveAction : Qt::CopyAction;
+    drag->exec(action, action);
     showGap(-1);
 }

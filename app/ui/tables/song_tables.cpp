@@ -8,6 +8,7 @@
 #include "tables/song_table_view.h"
 #include "tables/table_cells.h"
 #include "util/durations.h"
+#include "workspace/summary_text.h"
 
 #include <QEvent>
 #include <QFont>
@@ -86,7 +87,7 @@ QVariant SongTableModel::data(const QModelIndex& index, int role) const {
                                                            : QString();
                 case Column::artist:
                     if (kind_ == TableKind::setlist && item.isDivider) {
-                        QString text = QString::number(row.sectionSongs) + QStringLiteral(" songs");
+                        QString text = summary_text::songCount(row.sectionSongs);
                         if (row.clockStart && row.clockEnd) {
                             text += QStringLiteral(", ") + clock_times::clockText(*row.clockStart) +
                                     QStringLiteral("\u2013") +
@@ -220,6 +221,9 @@ QVariant SongTableModel::headerData(int section, Qt::Orientation orientation, in
             return QVariant();
         case Qt::TextAlignmentRole:
             return alignmentOf(column);
+        case Qt::ToolTipRole:
+            // The whole name, for a column narrowed to its initial.
+            return headerData(section, orientation, Qt::DisplayRole);
         default:
             return QVariant();
     }
@@ -364,6 +368,8 @@ SongTable::SongTable(TableKind kind, Workspace& workspace, Session& session, QWi
     palette.setColor(QPalette::Window, palette::kWhite);
     view->setPalette(palette);
     view->viewport()->installEventFilter(this);
+    // The frame shows which table the keys go to.
+    view->installEventFilter(this);
 
     auto* layout = new QVBoxLayout(this);
     // Room for the grey frame that SongTable paints around header and rows.
@@ -418,6 +424,8 @@ void SongTable::calcWidths() {
     sliceTimer_->stop();
     slicedRows_ = nullptr;
     const bool setlist = kind_ == TableKind::setlist;
+    filled_ =
+        setlist ? filledColumns(workspace_->setlistRows()) : workspace_->songTableFilledColumns();
     const QList<TableRow>& shown = workspace_->songRows();
     if (!setlist && shown.size() > ColumnMeasurer::kMeasuredAtOnce &&
         shown.size() == workspace_->songListSize()) {
@@ -491,6 +499,8 @@ void SongTable::measureSlice() {
 }
 
 void SongTable::widenFor(const QList<SetlistItemPtr>& songs) {
+    filled_ = kind_ == TableKind::setlist ? filledColumns(workspace_->setlistRows())
+                                          : workspace_->songTableFilledColumns();
     QStringList titles;
     QStringList artists;
     for (const SetlistItemPtr& song : songs) {
@@ -537,7 +547,32 @@ int SongTable::fittingWidth(int column) const {
 }
 
 int SongTable::defaultWidth(Column column) const {
-    return column == Column::at ? clockWidth_ : fixedWidth(column);
+    switch (column) {
+        case Column::at:
+            return clockWidth_;
+        case Column::duration:
+            return filled_.duration ? fixedWidth(column) : headingWidth(column);
+        case Column::tempo:
+            return filled_.tempo ? fixedWidth(column) : headingWidth(column);
+        case Column::energy:
+            return filled_.energy ? fixedWidth(column) : headingWidth(column);
+        case Column::key:
+            return filled_.key ? fixedWidth(column) : headingWidth(column);
+        default:
+            return fixedWidth(column);
+    }
+}
+
+int SongTable::headingWidth(Column column) const {
+    const int index = model_->indexOf(column);
+    if (index < 0) return fixedWidth(column);
+    // The initial of its name: the header shows that when the whole does not fit.
+    const QString initial = model_->headerData(index, Qt::Horizontal).toString().left(1);
+    // Room for the sort mark too, which the song table's short columns may show.
+    constexpr int kSortMark = 14;
+    const int width = QFontMetrics(view_->horizontalHeader()->font()).horizontalAdvance(initial) +
+                      2 * kTextInset + (kind_ == TableKind::songs ? kSortMark : 0);
+    return std::min(width, fixedWidth(column));
 }
 
 void SongTable::fitColumns() {
@@ -620,12 +655,16 @@ void SongTable::showSortIndicator() {
 
 bool SongTable::eventFilter(QObject* watched, QEvent* event) {
     if (watched == view_->viewport() && event->type() == QEvent::Resize) fitColumns();
+    if (watched == view_ &&
+        (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut)) {
+        update();
+    }
     return QWidget::eventFilter(watched, event);
 }
 
 void SongTable::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.fillRect(rect(), palette::kWhite);
-    painter.setPen(palette::kGrey300);
+    painter.setPen(view_->hasFocus() ? palette::kBlue500 : palette::kGrey300);
     painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }

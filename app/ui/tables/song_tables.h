@@ -128,6 +128,8 @@ Q_SIGNALS:
     void headerClicked(Sort request);
     // Setlist: a row dragged from `from` and dropped into gap `to`.
     void rowDropped(int from, int to);
+    // Setlist: the song table's selection dragged over and dropped into gap `to`.
+    void songsDropped(int to);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -138,8 +140,10 @@ private:
     void fitColumns();
     // Measures the next slice of a long list's texts and widens the columns for it.
     void measureSlice();
-    // A column's width unless the user set one: fixed, or for At the clock's.
+    // A column's width unless the user set one: fixed, for At the clock's, and the heading's for
+    // a short column with nothing to show.
     int defaultWidth(tables::Column column) const;
+    int headingWidth(tables::Column column) const;
     void showSortIndicator();
 
     TableKind kind_;
@@ -157,6 +161,7 @@ private:
     qsizetype measuredUpTo_ = 0;
     QTimer* sliceTimer_ = nullptr;
     QHash<int, int> handSet_;  // tables::Column -> width the user gave it
+    FilledColumns filled_;
     int clockWidth_ = 0;
     bool fitting_ = false;  // the columns are being resized by fitColumns, not by the user
     std::function<bool(QKeyEvent*)> keyHandler_;

@@ -4,6 +4,7 @@
 #include "style/palette.h"
 #include "style/style.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPainter>
 
@@ -163,7 +164,12 @@ void TableHeader::paintSection(QPainter* painter, const QRect& rect, int logical
     painter->save();
     painter->setFont(font());
     const QRect cell(rect.left(), rect.top(), rect.width(), kRowHeight);
-    const QString text = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+    QString text = model()->headerData(logicalIndex, Qt::Horizontal).toString();
+    // A column shrunk for having nothing to show keeps the initial of its name; the tooltip
+    // gives it whole.
+    if (painter->fontMetrics().horizontalAdvance(text) > rect.width() - 2 * kTextInset) {
+        text = text.left(1);
+    }
     const int alignment =
         model()->headerData(logicalIndex, Qt::Horizontal, Qt::TextAlignmentRole).toInt();
     const bool sorted = isSortIndicatorShown() && sortIndicatorSection() == logicalIndex;
@@ -207,6 +213,10 @@ void TableHeader::paintEvent(QPaintEvent* event) {
         painter.fillRect(QRect(end, 0, viewport()->width() - end, kRowHeight), palette::kWhite);
     }
     painter.fillRect(QRect(0, kRowHeight, viewport()->width(), 1), palette::kGrey300);
+}
+
+QByteArray songsDragPayload() {
+    return QByteArray::number(QCoreApplication::applicationPid());
 }
 
 }  // namespace tables

@@ -30,6 +30,10 @@ constexpr qreal kMeasurePadding = 25;
 
 // Drag data of a setlist row: its index.
 inline const QString kRowMimeType = QStringLiteral("application/x-corvelle-setlist-row");
+// Songs dragged from the song table: the drop adds the song table's selection. The payload
+// names the running program, so that a drag from another one adds nothing.
+inline const QString kSongsMimeType = QStringLiteral("application/x-corvelle-songs");
+QByteArray songsDragPayload();
 
 enum class Column { number, at, title, artist, duration, key, tempo, energy };
 

@@ -22,11 +22,12 @@ PassingNotice::PassingNotice(QWidget* host) : QFrame(host) {
     setObjectName(QStringLiteral("passingNotice"));
     setAutoFillBackground(true);
     setStyleSheet(palette::sheet(QStringLiteral(
-        "#passingNotice { background: $notice; border-radius: 4px; }"
-        "#passingNotice QLabel { color: white; }"
-        "#passingNotice QPushButton { color: $blue200; background: transparent; border: none;"
+        // By class: a notice given another name keeps the look.
+        "PassingNotice { background: $notice; border-radius: 4px; }"
+        "PassingNotice QLabel { color: white; }"
+        "PassingNotice QPushButton { color: $blue200; background: transparent; border: none;"
         " font-weight: 600; padding: 4px 8px; }"
-        "#passingNotice QToolButton { color: $grey400; background: transparent; border: none; }")));
+        "PassingNotice QToolButton { color: $grey400; background: transparent; border: none; }")));
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 6, 6);
@@ -93,5 +94,9 @@ void PassingNotice::place() {
     adjustSize();
     const int width = std::min(std::max(sizeHint().width(), 320), host->width() - 2 * kBottomGap);
     resize(width, sizeHint().height());
-    move((host->width() - width) / 2, host->height() - height() - kBottomGap);
+    int bottom = host->height() - kBottomGap;
+    if (keepClear_ && keepClear_->isVisible()) {
+        bottom = std::min(bottom, keepClear_->mapTo(host, QPoint(0, 0)).y() - kBottomGap / 2);
+    }
+    move((host->width() - width) / 2, bottom - height());
 }

@@ -23,6 +23,10 @@ public:
     void showMessage(const QString& text, const QString& actionLabel = QString(),
                      std::function<void()> action = {});
 
+    // The notice floats above `widget` (inside the host) rather than at the host's bottom, so
+    // that it never covers it.
+    void keepClearOf(QWidget* widget) { keepClear_ = widget; }
+
     QLabel* textLabel() const { return text_; }
     QPushButton* actionButton() const { return action_; }
 
@@ -38,4 +42,5 @@ private:
     QPushButton* action_ = nullptr;
     QTimer hide_;
     std::function<void()> onAction_;
+    QWidget* keepClear_ = nullptr;
 };
