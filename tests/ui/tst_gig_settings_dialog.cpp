@@ -23,8 +23,8 @@ namespace {
 
 // Gig: Red (3:00, Em), divider "Set 2", Green (4:00), Plain (2:00), Blue (5:00, C).
 void writeLibrary(const TempFolder& folder) {
-    folder.write("red.cho", "{title: Red}\n{duration: 3:00}\n{key: Em}\n");
-    folder.write("green.cho", "{title: Green}\n{duration: 4:00}\n");
+    folder.write("red.cho", "{title: Red}\n{duration: 3:00}\n{key: Em}\n{energy: 3}\n");
+    folder.write("green.cho", "{title: Green}\n{duration: 4:00}\n{energy: 4}\n");
     folder.write("plain.cho", "{title: Plain}\n{duration: 2:00}\n");
     folder.write("blue.cho", "{title: Blue}\n{duration: 5:00}\n{key: C}\n");
     folder.write("Setlists/Gig.txt", "red\n--- Set 2 ---\n/Lights down\ngreen\nplain\nblue\n");

@@ -1,5 +1,7 @@
 #include "charts/chart_layout.h"
 
+#include "chart/chart_parser.h"
+
 #include <QFontDatabase>
 #include <QFontMetricsF>
 #include <QGuiApplication>
@@ -93,7 +95,8 @@ public:
 
     void header(const chart::Song& song, const QString& key) {
         const chart::Metadata& meta = song.metadata;
-        textRows(meta.first(u"title"), RunRole::Title, style_.title, 0);
+        // The title the song table shows for the file, so a chart never names its song otherwise.
+        textRows(chart::libraryFields(song).song.title, RunRole::Title, style_.title, 0);
         textRows(meta.first(u"subtitle"), RunRole::Subtitle, style_.heading, 0);
         textRows(meta.values(u"artist").join(QStringLiteral(", ")), RunRole::Heading,
                  style_.heading, 0);
