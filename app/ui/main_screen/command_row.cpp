@@ -26,7 +26,7 @@ QToolButton* commandButton(const QString& objectName, const QString& label, cons
     QFont font = style::bodyFont();
     font.setPixelSize(11);
     button->setFont(font);
-    // Ignored: the row's equal stretch alone sets the widths, so all five are equally wide.
+    // Ignored: the row's equal stretch alone sets the widths, so all six are equally wide.
     button->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Expanding);
     return button;
 }
@@ -53,12 +53,18 @@ CommandRow::CommandRow(Workspace& workspace, QWidget* parent)
                       style::outlinedMaterialIcon(QStringLiteral("save_as")), this);
     QToolButton* printButton = commandButton(QStringLiteral("printButton"), QStringLiteral("Print"),
                                              style::materialIcon(QStringLiteral("print")), this);
+    QToolButton* stageButton =
+        commandButton(QStringLiteral("stageButton"), QStringLiteral("Stage"),
+                      style::materialIcon(QStringLiteral("fullscreen")), this);
+    stageButton->setToolTip(QStringLiteral("Stage View (F11)"));
     connect(clearButton, &QToolButton::clicked, this, [this] { clear(); });
     connect(load_, &QToolButton::clicked, this, [this] { showLoadMenu(); });
     connect(saveButton, &QToolButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveAs(); });
     connect(printButton, &QToolButton::clicked, this, [this] { print(); });
-    for (QToolButton* button : {clearButton, load_, saveButton, saveAsButton, printButton}) {
+    connect(stageButton, &QToolButton::clicked, this, &CommandRow::stageRequested);
+    for (QToolButton* button :
+         {clearButton, load_, saveButton, saveAsButton, printButton, stageButton}) {
         layout->addWidget(button, 1);
     }
 }

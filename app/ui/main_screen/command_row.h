@@ -1,7 +1,7 @@
 #pragma once
 
-// The row of commands above the setlist: Clear, Load, Save, Save as and Print, each run on the
-// workspace with its dialogs; the screen shows what they change when the workspace tells it.
+// The row of commands above the setlist: Clear, Load, Save, Save as, Print and Stage, each run on
+// the workspace with its dialogs; the screen shows what they change when the workspace tells it.
 
 #include <QWidget>
 
@@ -26,6 +26,8 @@ public:
 Q_SIGNALS:
     // A menu or dialog of a command has closed: the keyboard goes back to the screen.
     void dialogClosed();
+    // The Stage button: the working setlist full screen.
+    void stageRequested();
 
 private:
     // Tells the user what went wrong in a command, in the workspace's words.
