@@ -90,10 +90,10 @@ private Q_SLOTS:
         for (int page = 1; page < pages; ++page) QTest::keyClick(view, Qt::Key_Right);
         // The divider is a page of its own, with its comment; then the next song.
         QCOMPARE(view->currentRow(), 1);
-        QCOMPARE(view->footerText(), QStringLiteral("Next: 2  Short (C)"));
+        QCOMPARE(view->footerText(), QStringLiteral("Next: 1  Short (C)"));
         QTest::keyClick(view, Qt::Key_Down);
         QCOMPARE(view->currentRow(), 2);
-        QCOMPARE(view->footerText(), QStringLiteral("Next: 3  Last (D)"));
+        QCOMPARE(view->footerText(), QStringLiteral("Next: 2  Last (D)"));
         QTest::keyClick(view, Qt::Key_End);
         QCOMPARE(view->footerText(), QStringLiteral("End of the set"));
         QTest::keyClick(view, Qt::Key_Home);
@@ -126,7 +126,8 @@ private Q_SLOTS:
         qint64 now = 21 * 3600 + 60;
         view->setTimeSource([&now] { return now; });
         QCOMPARE(view->headerText().section(u'\n', 1),
-                 QStringLiteral("ends 21:12, 10 min over \u2014 drop: Short, Last (still over)"));
+                 QStringLiteral(
+                     "ends 21:12, 10 min over \u2014 drop: Short  \u00B7  Last (still over)"));
         QCOMPARE(view->clockText(), QStringLiteral("21:01  \u00B7  1 min left"));
         // "Short" comes on at 21:06, a minute late: the plan moves, and only "Last" is left to
         // drop.

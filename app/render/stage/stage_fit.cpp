@@ -12,6 +12,10 @@ StageFit::StageFit(const chart::Song& arrangedSong, const QString& shownKey, QSi
     // At the smallest size first: a chart that needs pages there is shown on pages.
     tryAt(arrangedSong, shownKey, options_.minimumSize, true);
     if (bands_.size() > columns_) return;
+    // Above this size one column cannot hold the chart (it grows at least with its type), so
+    // the search does not lay it out in one.
+    oneColumnLimit_ = columns_ == 1 ? options_.minimumSize * area_.height() / layout_.height()
+                                    : options_.minimumSize;
     // Between two bounds: a chart grows at least as fast as its type (every row taller), so the
     // height left over bounds the size from above; it grows at most by the square (rows wider
     // too, so they wrap), so the room left over bounds it from below. A page turn is a handful
@@ -19,8 +23,9 @@ StageFit::StageFit(const chart::Song& arrangedSong, const QString& shownKey, QSi
     const qreal used = layout_.height() * layout_.width();
     const qreal room = area_.width() * area_.height();
     const qreal atLeast = options_.minimumSize * std::sqrt(room / qMax<qreal>(used, 1));
+    // (two columns hold twice the height of one, and a narrower column only wraps more)
     const qreal atMost =
-        options_.minimumSize * columns_ * area_.height() / qMax<qreal>(layout_.height(), 1);
+        options_.minimumSize * 2 * area_.height() / qMax<qreal>(layout_.height(), 1);
     int low = qMax(int(std::ceil(options_.minimumSize)) + 1, int(atLeast * 0.9));
     int high = qMin(int(options_.maximumSize), int(std::ceil(atMost)));
     // A failed try leaves the last one that fitted in place.
@@ -38,13 +43,15 @@ bool StageFit::tryAt(const chart::Song& song, const QString& shownKey, qreal siz
                      bool pagesAllowed) {
     const ChartStyle style = options_.styleAt(size);
     const qreal height = area_.height();
-    ChartLayout whole(song, area_.width(), style, shownKey);
-    if (whole.height() <= height) {
-        lyricSize_ = size;
-        columns_ = 1;
-        layout_ = std::move(whole);
-        bands_ = {layout_.height()};
-        return true;
+    if (size <= oneColumnLimit_) {
+        ChartLayout whole(song, area_.width(), style, shownKey);
+        if (whole.height() <= height) {
+            lyricSize_ = size;
+            columns_ = 1;
+            layout_ = std::move(whole);
+            bands_ = {layout_.height()};
+            return true;
+        }
     }
     const qreal columnWidth = (area_.width() - options_.columnGap) / 2;
     ChartLayout halves(song, columnWidth, style, shownKey);

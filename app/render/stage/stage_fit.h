@@ -41,6 +41,7 @@ private:
     StageFitOptions options_;
     qreal lyricSize_ = 0;
     int columns_ = 1;
+    qreal oneColumnLimit_ = 1e9;
     ChartLayout layout_;
     QList<qreal> bands_;  // ends of the columns' bands, in order
 };

@@ -78,9 +78,11 @@ void StageView::takeSetlist() {
     const SetlistItemPtr shown = run_ && currentRow() >= 0 ? items_.value(currentRow()) : nullptr;
     items_.clear();
     QList<bool> songs;
+    numbers_.clear();
     for (const TableRow& row : workspace_.setlistRows()) {
         items_.append(row.item);
         songs.append(row.number.has_value());
+        numbers_.append(row.number.value_or(0));
     }
     fits_.clear();
     run_ = std::make_unique<stage::StageRun>(
@@ -194,7 +196,7 @@ QString StageView::sectionOf(int entry) const {
 QString StageView::entryLabel(int entry) const {
     const SetlistItemPtr item = items_.value(entry);
     if (!item) return {};
-    const int number = run_->songNumber(entry);
+    const int number = numbers_.value(entry);
     if (number == 0) return item->title;
     QString label = QStringLiteral("%1  %2").arg(number).arg(item->title);
     const QString tonight = gig_settings::of(*item).key;
@@ -208,7 +210,7 @@ QString StageView::headerText() const {
     if (entry < 0) return QStringLiteral("The setlist is empty");
     const SetlistItem& item = *items_[entry];
     QStringList parts;
-    const int number = run_->songNumber(entry);
+    const int number = numbers_.value(entry);
     parts << (number > 0 ? QStringLiteral("%1  %2").arg(number).arg(item.title) : item.title);
     if (item.isSong()) {
         const GigSettings& gig = gig_settings::of(item);
@@ -230,7 +232,8 @@ QString StageView::headerText() const {
         if (plan->over() && !plan->drops.isEmpty()) {
             QStringList titles;
             for (int drop : plan->drops) titles << items_.value(drop)->title;
-            text += QStringLiteral(" \u2014 drop: ") + titles.join(QStringLiteral(", "));
+            // Titles hold commas ("Oh My Darling, Clementine").
+            text += QStringLiteral(" \u2014 drop: ") + titles.join(QStringLiteral("  \u00B7  "));
             if (!plan->dropsSuffice) text += QStringLiteral(" (still over)");
         }
     }

@@ -81,6 +81,9 @@ private:
     ScreenKeeper* keeper_;
     bool awake_ = false;
     QList<SetlistItemPtr> items_;
+    // The songs' numbers as the setlist shows them (they may start again in each section); a
+    // number typed on stage counts the songs of the whole set.
+    QList<int> numbers_;
     std::unique_ptr<stage::StageRun> run_;
     std::unique_ptr<stage::StageClock> clock_;
     // What the clock was made from: it is made again only when they change.
