@@ -140,6 +140,24 @@ private Q_SLOTS:
                  QStringLiteral("21:06  \u00B7  1 min behind  \u00B7  4 min past the end"));
     }
 
+    // A song edited on disk while the set runs shows as it is now when it next comes up.
+    void anEditedSongShowsItsNewChartWhenItComesUp() {
+        StageView* view = openStage();
+        QVERIFY(view);
+        QTest::keyClick(view, Qt::Key_2);
+        QTest::keyClick(view, Qt::Key_Return);
+        QVERIFY2(view->headerText().contains(QStringLiteral("Key C")),
+                 qPrintable(view->headerText()));
+        QTest::keyClick(view, Qt::Key_Home);
+        folder->write("short.cho",
+                      "{title: Short}\n{key: E}\n{duration: 4:00}\n[E]Short [B]song, "
+                      "now longer\n");
+        QTest::keyClick(view, Qt::Key_2);
+        QTest::keyClick(view, Qt::Key_Return);
+        QTRY_VERIFY2(view->headerText().contains(QStringLiteral("Key E")),
+                     qPrintable(view->headerText()));
+    }
+
     void escapeSelectsTheCurrentSong() {
         StageView* view = openStage();
         QVERIFY(view);
