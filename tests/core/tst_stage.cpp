@@ -12,10 +12,10 @@ using stage::StageRun;
 namespace {
 
 // "S2" a song of two pages, "D" a divider, "I" an instruction.
-StageRun runOf(const QString& spec) {
+StageRun runOf(const QString& shape) {
     QList<bool> songs;
     QList<int> pages;
-    for (const QString& word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : shape.split(u' ', Qt::SkipEmptyParts)) {
         songs.append(word.front() == u'S');
         pages.append(word.size() > 1 ? word.mid(1).toInt() : 1);
     }
