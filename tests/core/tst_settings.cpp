@@ -28,7 +28,9 @@ const QStringList kKeysInOrder{"timeBetween",
                                "showChart",
                                "chartTextSize",
                                "chartSoundingWithCapo",
-                               "chartInstrument"};
+                               "chartInstrument",
+                               "stageScreen",
+                               "stageLightTheme"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -49,6 +51,8 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "chartTextSize") return s.chartTextSize;
     if (key == "chartSoundingWithCapo") return s.chartSoundingWithCapo;
     if (key == "chartInstrument") return s.chartInstrument;
+    if (key == "stageScreen") return s.stageScreen;
+    if (key == "stageLightTheme") return s.stageLightTheme;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -99,6 +103,8 @@ void TestSettings::emptyStoreKeepsDefaults() {
     QCOMPARE(s.chartTextSize, 15);
     QCOMPARE(s.chartSoundingWithCapo, false);
     QCOMPARE(s.chartInstrument, QString("guitar"));
+    QCOMPARE(s.stageScreen, QString());
+    QCOMPARE(s.stageLightTheme, false);
 }
 
 // One key stored, everything else absent; the field it lands in after load().
@@ -144,6 +150,8 @@ void TestSettings::storedValue_data() {
     QTest::newRow("chart size too large") << "chartTextSize" << QVariant(500) << QVariant(48);
     QTest::newRow("sounding chords") << "chartSoundingWithCapo" << QVariant(true) << QVariant(true);
     QTest::newRow("instrument") << "chartInstrument" << QVariant(" piano ") << QVariant("piano");
+    QTest::newRow("stage screen") << "stageScreen" << QVariant("HDMI-1") << QVariant("HDMI-1");
+    QTest::newRow("light stage as text") << "stageLightTheme" << QVariant("true") << QVariant(true);
     QTest::newRow("blank instrument") << "chartInstrument" << QVariant(" ") << QVariant("guitar");
     QTest::newRow("undated length as text")
         << "undatedSongLength" << QVariant("240") << QVariant::fromValue<qint64>(240);

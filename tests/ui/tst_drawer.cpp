@@ -24,8 +24,9 @@
 
 namespace {
 
-// The entries above the sources: Settings, colours, set shape, chart, Refresh Data.
-constexpr int kManageEntries = 6;
+// The entries above the sources: Settings, colours, set shape, chart, Stage View, Refresh Data,
+// Help.
+constexpr int kManageEntries = 7;
 
 QByteArray song(const QString& title, const QString& duration) {
     return QStringLiteral("{title: %1}\n{artist: Someone}\n{duration: %2}\n[G]Words\n")
@@ -107,21 +108,22 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("labels");
         QTest::newRow("colours on, stored order kept")
             << true << QStringList{"Zed", "Default", "alpha"} << "Default"
-            << QStringList{"Settings",   "Hide Colors",      "Show Set Shape",
-                           "Show Chart", "Refresh Data",     "Help",
-                           "Zed",        "Default (active)", "alpha"};
+            << QStringList{"Settings",         "Hide Colors",  "Show Set Shape", "Show Chart",
+                           "Stage View",       "Refresh Data", "Help",           "Zed",
+                           "Default (active)", "alpha"};
         QTest::newRow("colours off")
             << false << QStringList{"Default"} << "Default"
-            << QStringList{"Settings",     "Show Colors", "Show Set Shape",  "Show Chart",
-                           "Refresh Data", "Help",        "Default (active)"};
+            << QStringList{"Settings",   "Show Colors",  "Show Set Shape", "Show Chart",
+                           "Stage View", "Refresh Data", "Help",           "Default (active)"};
         QTest::newRow("no sources") << true << QStringList{} << "Default"
-                                    << QStringList{"Settings",   "Hide Colors",  "Show Set Shape",
-                                                   "Show Chart", "Refresh Data", "Help"};
+                                    << QStringList{"Settings",   "Hide Colors", "Show Set Shape",
+                                                   "Show Chart", "Stage View",  "Refresh Data",
+                                                   "Help"};
         QTest::newRow("current source not listed")
             << true << QStringList{"One", "Two"} << "Gone"
-            << QStringList{"Settings",   "Hide Colors",  "Show Set Shape",
-                           "Show Chart", "Refresh Data", "Help",
-                           "One",        "Two"};
+            << QStringList{"Settings",   "Hide Colors", "Show Set Shape",
+                           "Show Chart", "Stage View",  "Refresh Data",
+                           "Help",       "One",         "Two"};
     }
     void entriesFollowTheState() {
         QFETCH(bool, showColors);

@@ -117,6 +117,15 @@ public:
 };
 
 // What start-up hands to the services that need the platform.
+// Keeps the display from blanking while the stage view is open. Qt has no portable way; where the
+// platform gives none, there is no keeper and the view tells the performer to switch sleep off.
+class ScreenKeeper {
+public:
+    virtual ~ScreenKeeper() = default;
+    // Holds the screen awake (or lets it go); false when this platform cannot.
+    virtual bool keepAwake(bool awake) = 0;
+};
+
 struct PlatformServices {
     PreferenceStore* preferences = nullptr;
     AppInfo* appInfo = nullptr;
@@ -124,4 +133,5 @@ struct PlatformServices {
     UrlLauncher* urlLauncher = nullptr;
     FolderChooser* folderChooser = nullptr;
     KnownFolders* folders = nullptr;
+    ScreenKeeper* screenKeeper = nullptr;  // none where the platform cannot keep the screen on
 };

@@ -29,6 +29,8 @@ const QString kShowChart = QStringLiteral("showChart");
 const QString kChartTextSize = QStringLiteral("chartTextSize");
 const QString kChartSoundingWithCapo = QStringLiteral("chartSoundingWithCapo");
 const QString kChartInstrument = QStringLiteral("chartInstrument");
+const QString kStageScreen = QStringLiteral("stageScreen");
+const QString kStageLightTheme = QStringLiteral("stageLightTheme");
 
 // The largest window edge or size the toolkit accepts (its widget size limit).
 constexpr double kLargestWindowValue = 16777215.0;
@@ -179,6 +181,8 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readText(store.value(kChartInstrument)); v && !v->trimmed().isEmpty()) {
         chartInstrument = v->trimmed();
     }
+    if (auto v = readText(store.value(kStageScreen))) stageScreen = *v;
+    if (auto v = readBool(store.value(kStageLightTheme))) stageLightTheme = *v;
 
     // A negative time around songs would take time away from them.
     if (timeBetween < 0) timeBetween = 0;
@@ -224,6 +228,8 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kChartTextSize, chartTextSize);
     store.setValue(kChartSoundingWithCapo, chartSoundingWithCapo);
     store.setValue(kChartInstrument, chartInstrument);
+    store.setValue(kStageScreen, stageScreen);
+    store.setValue(kStageLightTheme, stageLightTheme);
     store.sync();
 }
 

@@ -45,6 +45,10 @@ public:
     int chartTextSize = kDefaultChartTextSize;
     bool chartSoundingWithCapo = false;
     QString chartInstrument = QStringLiteral("guitar");
+    // The stage view: the screen it last opened on (by name), and the light theme instead of
+    // the dark one a dim stage wants.
+    QString stageScreen;
+    bool stageLightTheme = false;
     static constexpr int kDefaultChartTextSize = 15;
     static constexpr int kSmallestChartTextSize = 8;
     static constexpr int kLargestChartTextSize = 48;

@@ -61,12 +61,18 @@ CommandRow::CommandRow(Workspace& workspace, QWidget* parent)
                          style::materialIcon(QStringLiteral("add")), this);
     add_->setToolTip(QStringLiteral("Add a divider, an instruction or the start time"));
     connect(add_, &QToolButton::clicked, this, &CommandRow::addMenuRequested);
+    QToolButton* stageButton =
+        commandButton(QStringLiteral("stageButton"), QStringLiteral("Stage"),
+                      style::materialIcon(QStringLiteral("fullscreen")), this);
+    stageButton->setToolTip(QStringLiteral("Stage View (F11)"));
     connect(clearButton, &QToolButton::clicked, this, [this] { clear(); });
     connect(load_, &QToolButton::clicked, this, [this] { showLoadMenu(); });
     connect(saveButton, &QToolButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveAs(); });
     connect(printButton, &QToolButton::clicked, this, [this] { print(); });
-    for (QToolButton* button : {add_, clearButton, load_, saveButton, saveAsButton, printButton}) {
+    connect(stageButton, &QToolButton::clicked, this, &CommandRow::stageRequested);
+    for (QToolButton* button :
+         {add_, clearButton, load_, saveButton, saveAsButton, printButton, stageButton}) {
         layout->addWidget(button, 1);
     }
 }

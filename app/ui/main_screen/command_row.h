@@ -1,8 +1,8 @@
 #pragma once
 
 // The row of commands above the setlist: Add (dividers, instructions, the start time), Clear,
-// Load, Save, Save as and Print, each run on the
-// workspace with its dialogs; the screen shows what they change when the workspace tells it.
+// Load, Save, Save as, Print and Stage, each run on the workspace with its dialogs; the screen
+// shows what they change when the workspace tells it.
 
 #include <QWidget>
 
@@ -33,6 +33,8 @@ Q_SIGNALS:
     void addMenuRequested();
     // Print has written the page; `opened` tells whether the desktop could open it.
     void printed(bool opened);
+    // The Stage button: the working setlist full screen.
+    void stageRequested();
 
 private:
     // Tells the user what went wrong in a command, in the workspace's words.

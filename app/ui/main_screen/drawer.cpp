@@ -255,6 +255,9 @@ void MainScreen::buildDrawer() {
             ? style::materialIcon(QStringLiteral("queue_music"), kIconGrey)
             : style::outlinedMaterialIcon(QStringLiteral("queue_music"), kIconGrey),
         [this] { toggleChart(); });
+    drawer_->createDItem(QStringLiteral("Stage View"),
+                         style::materialIcon(QStringLiteral("fullscreen"), kIconGrey),
+                         [this] { openStageView(); });
     drawer_->createDItem(QStringLiteral("Refresh Data"),
                          style::materialIcon(QStringLiteral("sync"), kIconGrey),
                          [this] { refreshSource(); });

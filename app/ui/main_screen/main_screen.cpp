@@ -146,6 +146,7 @@ MainScreen::MainScreen(Workspace& workspace, Session& session, const PlatformSer
     halves->addWidget(right, 1);
     rightSide_ = right;
     buildChartSide();
+    buildStageSide();
     screen->addWidget(body_, 1);
     stack_->addWidget(homeScreen_);
 
@@ -305,6 +306,7 @@ QWidget* MainScreen::buildRightSide() {
     commandRow_ = new CommandRow(workspace_, side);
     commandRow_->setFixedHeight(kCommandRowHeight);
     connect(commandRow_, &CommandRow::dialogClosed, this, &MainScreen::takeFocus);
+    connect(commandRow_, &CommandRow::stageRequested, this, &MainScreen::openStageView);
     column->addWidget(commandRow_);
 
     setlistTable_ = new SongTable(TableKind::setlist, workspace_, session_, side);

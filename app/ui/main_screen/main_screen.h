@@ -11,6 +11,7 @@
 
 #include <QList>
 #include <QPoint>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -32,6 +33,7 @@ class SetlistKeeping;
 class SetlistUndoActions;
 class SearchField;
 class SetShapeStrip;
+class StageView;
 class StatusLine;
 class SongTable;
 class TableKeys;
@@ -66,6 +68,9 @@ public:
     // the setlist's place while it is shown (chart_side.cpp).
     ChartPane* chartPane() const { return chartPane_; }
     void toggleChart();
+    // The working setlist full screen for the gig (stage_side.cpp); the view while it is open.
+    void openStageView();
+    StageView* stageView() const;
     // In a window narrower than this the chart pane and the setlist take turns.
     static constexpr int kChartBesideWidth = 1100;
 
@@ -159,6 +164,8 @@ private:
     QWidget* buildLeftSide();
     QWidget* buildRightSide();
     void buildChartSide();
+    void buildStageSide();
+    void leaveStage(int row);
     // Shows or hides the chart pane and the setlist's side as the setting and the width say.
     void placeChart();
     void connectTables();
@@ -193,6 +200,7 @@ private:
     QWidget* rightSide_ = nullptr;
     QWidget* chartDivider_ = nullptr;
     ChartPane* chartPane_ = nullptr;
+    QPointer<StageView> stageView_;
 
     bool reacting_ = false;
     WorkspaceChanges changedWhileReacting_;

@@ -67,6 +67,7 @@ const QHash<QString, char16_t>& knownCodePoints() {
         {QStringLiteral("bar_chart"), 0xe26b},
         {QStringLiteral("library_music"), 0xe030},
         {QStringLiteral("hourglass_empty"), 0xe88b},
+        {QStringLiteral("fullscreen"), 0xe5d0},
     };
     return table;
 }
