@@ -1,11 +1,13 @@
 #include "setlists/setlist_store.h"
 #include "support/workspace_fixture.h"
+#include "workspace/song_order.h"
 #include "workspace/workspace_refresh.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QSaveFile>
 #include <QSignalSpy>
 #include <QtTest>
@@ -87,6 +89,7 @@ class TestLibraryFollower : public QObject {
 private slots:
     void changedTitleKeepsWorkspace();
     void searchAndSortSurviveReload();
+    void changedTitleTakesItsPlaceInTheLanguagesOrder();
     void songFilesComeAndGo_data();
     void songFilesComeAndGo();
     void setlistFilesFollow();
@@ -166,6 +169,29 @@ void TestLibraryFollower::searchAndSortSurviveReload() {
              (QStringList{"blue.cho", "dust.cho", "dusty.cho", "creep.txt", "angie.pro"}));
     QCOMPARE(w.manager.songTableTitles(),
              (QStringList{"Blue", "Dust", "Dusty Road", "Creepy", "Angie"}));
+}
+
+// The table as first shown is in the language's title order; a title changed on disk moves its
+// row to where that order wants it, not where the order of code units would.
+void TestLibraryFollower::changedTitleTakesItsPlaceInTheLanguagesOrder() {
+    song_order::setTextLocale(QLocale(QStringLiteral("en_US")));
+    Followed w;
+    w.folder.write("b166.cho", "{title: blue 166}\n");
+    w.folder.write("b1024.cho", "{title: blue 1024}\n");
+    w.folder.write("cecilia.cho", "{title: Cecilia}\n");
+    w.folder.write("zombie.cho", "{title: Zombie}\n");
+    w.reload();
+    w.manager.showAllSongs();
+    QCOMPARE(w.manager.songTableTitles(),
+             (QStringList{"blue 166", "blue 1024", "Cecilia", "Zombie"}));
+
+    w.folder.write("zombie.cho", QStringLiteral("{title: \u00C7a plane pour moi}\n").toUtf8());
+    QVERIFY(w.waitForReload());
+    QCOMPARE(w.manager.currentSort(), Sort::original);
+    QCOMPARE(w.manager.songTableTitles(),
+             (QStringList{"blue 166", "blue 1024", QStringLiteral("\u00C7a plane pour moi"),
+                          "Cecilia"}));
+    song_order::setTextLocale(QLocale::system());
 }
 
 void TestLibraryFollower::songFilesComeAndGo_data() {
@@ -500,6 +526,13 @@ void TestLibraryFollower::reloadGivesWhatAFreshLoadGives_data() {
     QTest::newRow("a song the setlist names comes: used")
         << QStringList{"Setlists/Gig.txt=blue\nnewcomer\n"} << SongList::allSongs()
         << QStringList{"newcomer.cho={title: Newcomer}\n"};
+    QTest::newRow("a changed title keeps the language's order")
+        << QStringList{"zombie.cho={title: Zombie}\n{book: B}\n",
+                       "b1024.cho={title: blue 1024}\n{book: B}\n",
+                       "cecilia.cho={title: Cecilia}\n{book: B}\n"}
+        << SongList::book("B")
+        << QStringList{"blue.cho={title: \u00C7a plane pour moi}\n{book: B}\n",
+                       "b166.cho={title: blue 166}\n{book: B}\n"};
     QTest::newRow("a used song's second book line")
         << QStringList{"Setlists/Gig.txt=blue\n"} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};

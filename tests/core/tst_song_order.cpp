@@ -1,11 +1,14 @@
 // The song table's orders of titles and artists follow the language (accents, case, numbers),
-// while the loaded order of a list keeps the order of code units that files rely on.
+// and so does the order all songs and a book are first shown in.
 
+#include "workspace/prepared_rows.h"
 #include "workspace/song_order.h"
 #include "workspace/workspace.h"
 
 #include <QLocale>
 #include <QtTest>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -69,11 +72,25 @@ private Q_SLOTS:
         }
     }
 
-    // The loaded order (all songs, a book) stays that of code units.
-    void loadedOrderKeepsCodeUnits() {
-        const QList<TableRow> rows = rowsOf({"Zebra", "apple", "\u00C7a"}, false);
-        QVERIFY(song_order::sortsBefore(Sort::original, *rows[0].item, *rows[1].item));
-        QVERIFY(song_order::sortsBefore(Sort::original, *rows[1].item, *rows[2].item));
+    // All songs and a book are first shown by title in the language's order, which a reload
+    // keeps by placing changed rows with the same comparison.
+    void firstShownOrderFollowsTheLanguage() {
+        song_order::setTextLocale(QLocale(QStringLiteral("en_US")));
+        QList<SetlistItemPtr> items;
+        for (const QString& title : {u"Zombie"_s, u"blue 166"_s, u"\u00C7a plane pour moi"_s,
+                                     u"Cecilia"_s, u"blue 1024"_s}) {
+            items << SetlistItem::song(title + u".cho"_s, title, {}, {}, 0, 0, 0);
+        }
+        QList<TableRow> rows;
+        fillTitleOrderedRows(rows, items);
+        const QStringList order{u"blue 166"_s, u"blue 1024"_s, u"\u00C7a plane pour moi"_s,
+                                u"Cecilia"_s, u"Zombie"_s};
+        QCOMPARE(textsOf(rows, false), order);
+        for (qsizetype i = 1; i < rows.size(); ++i) {
+            QVERIFY(song_order::sortsBefore(Sort::original, *rows[i - 1].item, *rows[i].item));
+        }
+        // The records themselves stay in the order they came in.
+        QCOMPARE(items.first()->title, u"Zombie"_s);
     }
 };
 

@@ -2,7 +2,10 @@
 // songs in the setlist, selection and sorting.
 
 #include "support/workspace_fixture.h"
+#include "workspace/song_order.h"
 #include "workspace/workspace_set_up.h"
+
+#include <QLocale>
 
 #include <QtTest>
 
@@ -42,6 +45,7 @@ private slots:
     void loadSource_data();
     void loadSource();
     void loadSourceAllLeavesRowsUnmarked();
+    void firstShownInTheLanguagesTitleOrder();
     void selectorList();
     void usedMarksFollowTheSetlist();
     void sortSongs_data();
@@ -135,6 +139,45 @@ void TestWorkspace::loadSourceAllLeavesRowsUnmarked() {
     QCOMPARE(m.songList().name, QString());
     QCOMPARE(m.songList().kind, ListKind::allSongs);
     QCOMPARE(m.currentSort(), Sort::original);
+}
+
+// A newcomer's first look: all songs and a book by title as the language orders them (numbers by
+// value, an accent beside its letter), while the library's own list, which files follow, keeps
+// the order of code units.
+void TestWorkspace::firstShownInTheLanguagesTitleOrder() {
+    song_order::setTextLocale(QLocale(QStringLiteral("en_US")));
+    WorkspaceFixture ws;
+    for (const char* title : {"Zombie", "blue 1024", "blue 166",
+                              "\xC3\x87"
+                              "a plane pour moi",
+                              "Cecilia"}) {
+        const QString name = QString::fromUtf8(title);
+        ws.folder.write(name + QStringLiteral(".cho"),
+                        "{title: " + QByteArray(title) + "}\n{book: Mix}\n");
+    }
+    ws.reload();
+    const QStringList collated{"blue 166", "blue 1024",
+                               QString::fromUtf8("\xC3\x87"
+                                                 "a plane pour moi"),
+                               "Cecilia", "Zombie"};
+
+    ws.manager.showAllSongs();
+    QCOMPARE(ws.manager.songTableTitles(), collated);
+    QCOMPARE(ws.manager.currentSort(), Sort::original);
+    ws.manager.showList(SongList::book("Mix"));
+    QCOMPARE(ws.manager.songTableTitles(), collated);
+    // Shown again (its rows made anew from the scan's order), and back from a sort.
+    ws.manager.showAllSongs();
+    ws.manager.sortSongs(Sort::tempo);
+    ws.manager.showList(SongList::allSongs());
+    QCOMPARE(ws.manager.songTableTitles(), collated);
+
+    QStringList library;
+    for (const SetlistItemPtr& item : ws.data.getAllSongs()->items) library << item->title;
+    QCOMPARE(library, (QStringList{"Cecilia", "Zombie", "blue 1024", "blue 166",
+                                   QString::fromUtf8("\xC3\x87"
+                                                     "a plane pour moi")}));
+    song_order::setTextLocale(QLocale::system());
 }
 
 void TestWorkspace::selectorList() {

@@ -1,8 +1,9 @@
 #pragma once
 
 // Rows of a library's all-songs list made on the thread that scanned it: one row per song is a
-// touch of every record, which at 100,000 songs the window would feel. Only the newest scan's
-// rows are kept, until the list they were made of is shown.
+// touch of every record, and putting them in the language's title order is a sort, both of which
+// at 100,000 songs the window would feel. Only the newest scan's rows are kept, until the list
+// they were made of is shown; its songs in that order stay, for the list shown again.
 
 #include "workspace/workspace.h"
 
@@ -14,12 +15,21 @@
 // Fills `rows` with one fresh row per record, so no selection or mark carries over.
 void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool songsOnly);
 
+// The rows of all songs or of a book as the table first shows them: by title in the user's
+// language, while the library keeps its lists in code units for files and the printed page.
+void fillTitleOrderedRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items);
+
 struct PreparedRows {
     QMutex mutex;
     QList<SetlistItemPtr> items;  // what they were made of (shared with the library)
     QList<TableRow> rows;
+    QList<SetlistItemPtr> orderedOf;  // the list `ordered` puts in title order
+    QList<SetlistItemPtr> ordered;
 
     void prepare(const QList<SetlistItemPtr>& songs);
     // The rows made of exactly this list, if they are here: taken, so they are used once.
     std::optional<QList<TableRow>> take(const QList<SetlistItemPtr>& songs);
+    // Fresh rows of exactly this list in title order, if the newest scan made it: no sort on the
+    // window's thread when all songs are shown again.
+    std::optional<QList<TableRow>> remake(const QList<SetlistItemPtr>& songs);
 };

@@ -91,7 +91,8 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
         case Sort::energyDec:
             return b.energy < a.energy;
         default:
-            return a.title < b.title;
+            // All songs and books as first shown: by title, in the language's order too.
+            return textBefore(a.title, b.title);
     }
 }
 

@@ -44,15 +44,15 @@ enum class Field { none, title, artist, key, tempo, energy };
 std::optional<Sort> after(Sort current, Sort request);
 
 // The order of titles and artists in the song table: the user's language, numbers by their value
-// ("Song 2" before "Song 10"), case aside. (Files, the loaded lists and the printed page keep
-// the order of code units.)
+// ("Song 2" before "Song 10"), case aside; all songs and books are first shown in it by title.
+// (Files, the library's lists and the printed page keep the order of code units.)
 const QCollator& textCollator();
 // The user's language for that order: the system's unless set (the program sets it at start,
 // tests choose one).
 void setTextLocale(const QLocale& locale);
 
-// Whether `a` comes before `b` in the state `sort`. The loaded order of all songs and of a book
-// is by title, in code units.
+// Whether `a` comes before `b` in the state `sort`. The original order of all songs and of a
+// book, as the table shows them, is by title in the language's order.
 bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
 
 // Puts `rows` in the state `sort`, stably, so that rows with equal keys stay where the previous

@@ -143,12 +143,16 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
     // replaced: freeing those is a worker's job, not the window's.
     library_text::releaseOffThread(
         std::make_pair(std::exchange(listRows_, {}), std::exchange(songRows_, {})));
+    // All songs and books are shown by title in the user's language; a setlist in its own order.
     std::optional<QList<TableRow>> prepared;
     if (!songsOnly) prepared = preparedRows_->take(items);
+    if (!songsOnly && !prepared) prepared = preparedRows_->remake(items);
     if (prepared) {
         listRows_ = std::move(*prepared);
+    } else if (songsOnly) {
+        fillRows(listRows_, items, true);
     } else {
-        fillRows(listRows_, items, songsOnly);
+        fillTitleOrderedRows(listRows_, items);
     }
     sourceFilter_.forgetRecordsBeyond(listRows_.size());
     showMatchingRows();
