@@ -28,6 +28,7 @@ const QString kShowChart = QStringLiteral("showChart");
 const QString kChartTextSize = QStringLiteral("chartTextSize");
 const QString kChartSoundingWithCapo = QStringLiteral("chartSoundingWithCapo");
 const QString kChartInstrument = QStringLiteral("chartInstrument");
+const QString kGigPackPaper = QStringLiteral("gigPackPaper");
 
 // The largest window edge or size the toolkit accepts (its widget size limit).
 constexpr double kLargestWindowValue = 16777215.0;
@@ -176,6 +177,9 @@ void Settings::load(const PreferenceStore& store) {
     if (auto v = readText(store.value(kChartInstrument)); v && !v->trimmed().isEmpty()) {
         chartInstrument = v->trimmed();
     }
+    if (auto v = readText(store.value(kGigPackPaper)); v && (*v == u"A4" || *v == u"Letter")) {
+        gigPackPaper = *v;
+    }
 
     // A negative time around songs would take time away from them.
     if (timeBetween < 0) timeBetween = 0;
@@ -220,6 +224,7 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kChartTextSize, chartTextSize);
     store.setValue(kChartSoundingWithCapo, chartSoundingWithCapo);
     store.setValue(kChartInstrument, chartInstrument);
+    store.setValue(kGigPackPaper, gigPackPaper);
     store.sync();
 }
 

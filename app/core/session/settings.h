@@ -41,6 +41,8 @@ public:
     int chartTextSize = kDefaultChartTextSize;
     bool chartSoundingWithCapo = false;
     QString chartInstrument = QStringLiteral("guitar");
+    // The gig pack's paper: "A4", "Letter", or "" for the one the system's region uses.
+    QString gigPackPaper;
     static constexpr int kDefaultChartTextSize = 15;
     static constexpr int kSmallestChartTextSize = 8;
     static constexpr int kLargestChartTextSize = 48;
