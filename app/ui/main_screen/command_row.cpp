@@ -3,6 +3,7 @@
 #include "main_screen/commands.h"
 #include "main_screen/popup_item.h"
 #include "style/style.h"
+#include "widgets/gig_pack_dialog.h"
 #include "widgets/widgets.h"
 #include "workspace/workspace.h"
 
@@ -53,12 +54,17 @@ CommandRow::CommandRow(Workspace& workspace, QWidget* parent)
                       style::outlinedMaterialIcon(QStringLiteral("save_as")), this);
     QToolButton* printButton = commandButton(QStringLiteral("printButton"), QStringLiteral("Print"),
                                              style::materialIcon(QStringLiteral("print")), this);
+    QToolButton* gigPackButton =
+        commandButton(QStringLiteral("gigPackButton"), QStringLiteral("Gig Pack"),
+                      style::materialIcon(QStringLiteral("picture_as_pdf")), this);
     connect(clearButton, &QToolButton::clicked, this, [this] { clear(); });
     connect(load_, &QToolButton::clicked, this, [this] { showLoadMenu(); });
     connect(saveButton, &QToolButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveAs(); });
     connect(printButton, &QToolButton::clicked, this, [this] { print(); });
-    for (QToolButton* button : {clearButton, load_, saveButton, saveAsButton, printButton}) {
+    connect(gigPackButton, &QToolButton::clicked, this, [this] { gigPack(); });
+    for (QToolButton* button :
+         {clearButton, load_, saveButton, saveAsButton, printButton, gigPackButton}) {
         layout->addWidget(button, 1);
     }
 }
@@ -126,6 +132,11 @@ void CommandRow::print() {
         return;
     }
     workspace_.openHTMLFile();
+}
+
+void CommandRow::gigPack() {
+    showGigPackDialog(this, workspace_);
+    Q_EMIT dialogClosed();
 }
 
 void CommandRow::reportFailure(const QString& title, const QString& reason) {

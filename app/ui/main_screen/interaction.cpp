@@ -5,6 +5,7 @@
 
 #include "tables/song_tables.h"
 #include "tables/table_keys.h"
+#include "widgets/gig_pack_dialog.h"
 #include "widgets/gig_settings_dialog.h"
 #include "widgets/start_time_dialog.h"
 
@@ -106,6 +107,8 @@ void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
     menu.addSeparator();
     buildPopupItem(menu, QStringLiteral("schedule"), QStringLiteral("Set Start Time..."),
                    [this] { editStartTime(this, workspace_); });
+    buildPopupItem(menu, QStringLiteral("picture_as_pdf"), QStringLiteral("Gig Pack..."),
+                   [this] { showGigPackDialog(this, workspace_); });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
