@@ -42,7 +42,7 @@ public:
     // `charts` holds one chart per entry of the order (readCharts). Sizes of `look` are in
     // points on paper.
     GigPackDocument(gig_pack::RunningOrder order, QList<PackChart> charts,
-                    chart_render::ChartStyle look = chart_render::ChartStyle::standard(11));
+                    chart_render::ChartStyle look = chart_render::ChartStyle::standard(12));
 
     // Paints every page on the device (a PDF writer or a printer), one newPage() between
     // pages. False when the device cannot be painted on.
