@@ -27,7 +27,8 @@ const QStringList kKeysInOrder{"timeBetween",
                                "showChart",
                                "chartTextSize",
                                "chartSoundingWithCapo",
-                               "chartInstrument"};
+                               "chartInstrument",
+                               "gigPackPaper"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -47,6 +48,7 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "chartTextSize") return s.chartTextSize;
     if (key == "chartSoundingWithCapo") return s.chartSoundingWithCapo;
     if (key == "chartInstrument") return s.chartInstrument;
+    if (key == "gigPackPaper") return s.gigPackPaper;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -143,6 +145,8 @@ void TestSettings::storedValue_data() {
     QTest::newRow("sounding chords") << "chartSoundingWithCapo" << QVariant(true) << QVariant(true);
     QTest::newRow("instrument") << "chartInstrument" << QVariant(" piano ") << QVariant("piano");
     QTest::newRow("blank instrument") << "chartInstrument" << QVariant(" ") << QVariant("guitar");
+    QTest::newRow("letter paper") << "gigPackPaper" << QVariant("Letter") << QVariant("Letter");
+    QTest::newRow("unknown paper") << "gigPackPaper" << QVariant("B5") << QVariant("");
     QTest::newRow("undated length as text")
         << "undatedSongLength" << QVariant("240") << QVariant::fromValue<qint64>(240);
     QTest::newRow("undated length negative")
