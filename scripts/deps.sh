@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev
     fonts-roboto-unhinted fonts-material-design-icons-iconfont
     xdg-utils clang-format
+    poppler-utils
 )
 
 missing=()

@@ -30,7 +30,8 @@ const QStringList kKeysInOrder{"timeBetween",
                                "chartSoundingWithCapo",
                                "chartInstrument",
                                "stageScreen",
-                               "stageLightTheme"};
+                               "stageLightTheme",
+                               "gigPackPaper"};
 
 QVariant field(const Settings& s, const QString& key) {
     if (key == "timeBetween") return QVariant::fromValue<qint64>(s.timeBetween);
@@ -53,6 +54,7 @@ QVariant field(const Settings& s, const QString& key) {
     if (key == "chartInstrument") return s.chartInstrument;
     if (key == "stageScreen") return s.stageScreen;
     if (key == "stageLightTheme") return s.stageLightTheme;
+    if (key == "gigPackPaper") return s.gigPackPaper;
     qFatal("no scalar field %s", qPrintable(key));
 }
 
@@ -153,6 +155,8 @@ void TestSettings::storedValue_data() {
     QTest::newRow("stage screen") << "stageScreen" << QVariant("HDMI-1") << QVariant("HDMI-1");
     QTest::newRow("light stage as text") << "stageLightTheme" << QVariant("true") << QVariant(true);
     QTest::newRow("blank instrument") << "chartInstrument" << QVariant(" ") << QVariant("guitar");
+    QTest::newRow("letter paper") << "gigPackPaper" << QVariant("Letter") << QVariant("Letter");
+    QTest::newRow("unknown paper") << "gigPackPaper" << QVariant("B5") << QVariant("");
     QTest::newRow("undated length as text")
         << "undatedSongLength" << QVariant("240") << QVariant::fromValue<qint64>(240);
     QTest::newRow("undated length negative")

@@ -283,7 +283,8 @@ private Q_SLOTS:
                                       "Add Divider...",
                                       "Add Instruction...",
                                       "-",
-                                      "Set Start Time..."};
+                                      "Set Start Time...",
+                                      "Gig Pack..."};
         const QStringList withEdit{"Undo Load",
                                    "Redo",
                                    "-",
@@ -293,7 +294,8 @@ private Q_SLOTS:
                                    "Add Divider...",
                                    "Add Instruction...",
                                    "-",
-                                   "Set Start Time..."};
+                                   "Set Start Time...",
+                                   "Gig Pack..."};
         // Songs and dividers have settings for the gig; instructions have none.
         QStringList songEntries = withoutEdit;
         songEntries.insert(songEntries.indexOf("Add Divider..."), "Gig Settings...");

@@ -31,6 +31,7 @@ const QString kChartSoundingWithCapo = QStringLiteral("chartSoundingWithCapo");
 const QString kChartInstrument = QStringLiteral("chartInstrument");
 const QString kStageScreen = QStringLiteral("stageScreen");
 const QString kStageLightTheme = QStringLiteral("stageLightTheme");
+const QString kGigPackPaper = QStringLiteral("gigPackPaper");
 
 // The largest window edge or size the toolkit accepts (its widget size limit).
 constexpr double kLargestWindowValue = 16777215.0;
@@ -183,6 +184,9 @@ void Settings::load(const PreferenceStore& store) {
     }
     if (auto v = readText(store.value(kStageScreen))) stageScreen = *v;
     if (auto v = readBool(store.value(kStageLightTheme))) stageLightTheme = *v;
+    if (auto v = readText(store.value(kGigPackPaper)); v && (*v == u"A4" || *v == u"Letter")) {
+        gigPackPaper = *v;
+    }
 
     // A negative time around songs would take time away from them.
     if (timeBetween < 0) timeBetween = 0;
@@ -230,6 +234,7 @@ void Settings::save(PreferenceStore& store) {
     store.setValue(kChartInstrument, chartInstrument);
     store.setValue(kStageScreen, stageScreen);
     store.setValue(kStageLightTheme, stageLightTheme);
+    store.setValue(kGigPackPaper, gigPackPaper);
     store.sync();
 }
 

@@ -49,6 +49,8 @@ public:
     // the dark one a dim stage wants.
     QString stageScreen;
     bool stageLightTheme = false;
+    // The gig pack's paper: "A4", "Letter", or "" for the one the system's region uses.
+    QString gigPackPaper;
     static constexpr int kDefaultChartTextSize = 15;
     static constexpr int kSmallestChartTextSize = 8;
     static constexpr int kLargestChartTextSize = 48;

@@ -65,7 +65,7 @@ QString obstacleAt(const QString& path) {
 }
 
 // Writes the whole text or nothing: the old file stays in place until the new one is complete.
-int writeAtomically(const QString& path, const QString& text, QString* errorText) {
+int writeAtomically(const QString& path, const QByteArray& bytes, QString* errorText) {
     if (const QString obstacle = obstacleAt(path); !obstacle.isEmpty()) {
         if (errorText) *errorText = obstacle;
         return -1;
@@ -75,7 +75,7 @@ int writeAtomically(const QString& path, const QString& text, QString* errorText
         if (errorText) *errorText = file.errorString();
         return -1;
     }
-    if (!writeAll(file, text.toUtf8(), errorText)) {
+    if (!writeAll(file, bytes, errorText)) {
         file.cancelWriting();
         return -1;
     }
@@ -152,8 +152,9 @@ int saveSetlist(const QString& sourceFolder, const Setlist& setlist, QString* er
     }
     if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
     const QString path = setlistFilePath(sourceFolder, setlist.name);
-    return writeAtomically(path, setlist_file::text(setlist, setlist_file::headerLinesToKeep(path)),
-                           errorText);
+    return writeAtomically(
+        path, setlist_file::text(setlist, setlist_file::headerLinesToKeep(path)).toUtf8(),
+        errorText);
 }
 
 QByteArray setlistFileVersion(const QString& sourceFolder, const QString& name) {
@@ -178,7 +179,23 @@ int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* erro
         return -1;
     }
     if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
-    return writeAtomically(htmlFilePath(sourceFolder), text, errorText);
+    return writeAtomically(htmlFilePath(sourceFolder), text.toUtf8(), errorText);
+}
+
+QString gigPackFilePath(const QString& sourceFolder, const QString& name, const QString& suffix) {
+    if (sourceFolder.isEmpty()) return QString();
+    const QString base = isSafeSetlistName(name) ? name : QStringLiteral("Gig Pack");
+    return QDir(sourceFolder).filePath(kFolderName + u'/' + base + u'.' + suffix);
+}
+
+int saveGigPackFile(const QString& sourceFolder, const QString& name, const QString& suffix,
+                    const QByteArray& bytes, QString* errorText) {
+    if (sourceFolder.isEmpty()) {
+        if (errorText) *errorText = QStringLiteral("No source folder is set");
+        return -1;
+    }
+    if (setlistsFolder(sourceFolder, errorText).isEmpty()) return -1;
+    return writeAtomically(gigPackFilePath(sourceFolder, name, suffix), bytes, errorText);
 }
 
 bool writeAll(QIODevice& device, const QByteArray& bytes, QString* errorText) {

@@ -41,6 +41,13 @@ QByteArray setlistFileVersion(const QString& sourceFolder, const QString& name);
 // saveSetlist, never through a link.
 int saveHTMLFile(const QString& sourceFolder, const QString& text, QString* errorText = nullptr);
 
+// The gig pack's files beside the setlists: <sourceFolder>/Setlists/<name>.<suffix> ("pdf",
+// "txt"); "" when no folder is given. A name that cannot be a file name gives "Gig Pack".
+QString gigPackFilePath(const QString& sourceFolder, const QString& name, const QString& suffix);
+// Writes one of them, replacing any older file atomically; like saveSetlist, never through a link.
+int saveGigPackFile(const QString& sourceFolder, const QString& name, const QString& suffix,
+                    const QByteArray& bytes, QString* errorText = nullptr);
+
 // Writes all bytes to the open device and makes sure they reached it: a file device buffers small
 // texts, so a full disk is only told by the flush. False, with the reason, on any failure.
 bool writeAll(QIODevice& device, const QByteArray& bytes, QString* errorText = nullptr);

@@ -3,6 +3,7 @@
 #include "main_screen/commands.h"
 #include "main_screen/popup_item.h"
 #include "style/style.h"
+#include "widgets/gig_pack_dialog.h"
 #include "widgets/setlist_picker.h"
 #include "widgets/widgets.h"
 #include "workspace/workspace.h"
@@ -65,14 +66,18 @@ CommandRow::CommandRow(Workspace& workspace, QWidget* parent)
         commandButton(QStringLiteral("stageButton"), QStringLiteral("Stage"),
                       style::materialIcon(QStringLiteral("fullscreen")), this);
     stageButton->setToolTip(QStringLiteral("Stage View (F11)"));
+    QToolButton* gigPackButton =
+        commandButton(QStringLiteral("gigPackButton"), QStringLiteral("Gig Pack"),
+                      style::materialIcon(QStringLiteral("picture_as_pdf")), this);
     connect(clearButton, &QToolButton::clicked, this, [this] { clear(); });
     connect(load_, &QToolButton::clicked, this, [this] { showLoadMenu(); });
     connect(saveButton, &QToolButton::clicked, this, [this] { save(); });
     connect(saveAsButton, &QToolButton::clicked, this, [this] { saveAs(); });
     connect(printButton, &QToolButton::clicked, this, [this] { print(); });
+    connect(gigPackButton, &QToolButton::clicked, this, [this] { gigPack(); });
     connect(stageButton, &QToolButton::clicked, this, &CommandRow::stageRequested);
-    for (QToolButton* button :
-         {add_, clearButton, load_, saveButton, saveAsButton, printButton, stageButton}) {
+    for (QToolButton* button : {add_, clearButton, load_, saveButton, saveAsButton, printButton,
+                                gigPackButton, stageButton}) {
         layout->addWidget(button, 1);
     }
 }
@@ -147,6 +152,11 @@ void CommandRow::print() {
         return;
     }
     Q_EMIT printed(workspace_.openHTMLFile());
+}
+
+void CommandRow::gigPack() {
+    showGigPackDialog(this, workspace_);
+    Q_EMIT dialogClosed();
 }
 
 void CommandRow::reportFailure(const QString& title, const QString& reason) {

@@ -26,6 +26,8 @@ public:
     void save();
     void saveAs();
     void print();
+    // The gig pack's dialog: PDF, printer and text of the working setlist.
+    void gigPack();
 
 Q_SIGNALS:
     // A menu or dialog of a command has closed: the keyboard goes back to the screen.

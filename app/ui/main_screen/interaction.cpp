@@ -6,6 +6,7 @@
 
 #include "tables/song_tables.h"
 #include "tables/table_keys.h"
+#include "widgets/gig_pack_dialog.h"
 #include "widgets/gig_settings_dialog.h"
 
 #include <QKeyEvent>
@@ -100,6 +101,8 @@ void MainScreen::showSetlistContextMenu(int index, const QPoint& position) {
                        [this, index] { editGigSettings(this, workspace_, index); });
     }
     setlist_add_menu::addEntries(*this, menu, index);
+    buildPopupItem(menu, QStringLiteral("picture_as_pdf"), QStringLiteral("Gig Pack..."),
+                   [this] { showGigPackDialog(this, workspace_); });
     menu.exec(window()->mapToGlobal(position));
     takeFocus();
 }
