@@ -13,9 +13,9 @@ namespace {
 
 // "S10" a song of ten minutes (time around it included), "S10o" an optional one, "D15" a
 // divider with a fifteen-minute break, "D" one without, "I" an instruction.
-QList<Entry> entries(const QString& spec) {
+QList<Entry> entries(const QString& written) {
     QList<Entry> out;
-    for (const QString& word : spec.split(u' ', Qt::SkipEmptyParts)) {
+    for (const QString& word : written.split(u' ', Qt::SkipEmptyParts)) {
         Entry entry;
         QString digits = word.mid(1);
         entry.optional = digits.endsWith(u'o');
