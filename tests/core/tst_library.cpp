@@ -69,6 +69,7 @@ private slots:
     void recordEqualityCoversEveryField_data();
     void recordEqualityCoversEveryField();
     void setlistFileNames();
+    void prefixLookupMatchesLinearRule_data();
     void prefixLookupMatchesLinearRule();
 
     void unreadableFilesAreSkipped_data();
@@ -622,13 +623,38 @@ void TestLibrary::setlistFileNames() {
     QCOMPARE(cafe, (twoFiles ? QStringList{"I:first|", "I:second|"} : QStringList{"I:second|"}));
 }
 
+void TestLibrary::prefixLookupMatchesLinearRule_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("songTitles");
+    QTest::newRow("names that begin alike")
+        << QStringList{"ab.cho",  "abc.cho", "abc.pro", "abd.txt", "b.cho", "ba.cho",
+                       "bab.cho", "a b.cho", "Ab.cho",  "zz.pro",  "a.cho", "ab c.cho"}
+        << QStringList{"m", "c", "x", "a", "k", "b", "d", "z", "y", "a", "q", "e"};
+    // Enough names that a prefix spans many of the lookup's blocks of positions; the first
+    // title of a range then lies at its start, its end or anywhere.
+    const auto numbered = [](int count, auto title) {
+        QStringList names;
+        QStringList titles;
+        for (int i = 0; i < count; ++i) {
+            names << QStringLiteral("s%1.cho").arg(i, 3, 10, QLatin1Char('0'));
+            titles << QStringLiteral("t%1").arg(title(i), 3, 10, QLatin1Char('0'));
+        }
+        return std::pair{names, titles};
+    };
+    for (const auto& [row, names] :
+         {std::pair{"titles rising with the names", numbered(700, [](int i) { return i; })},
+          std::pair{"titles falling", numbered(700, [](int i) { return 699 - i; })},
+          std::pair{"titles scattered", numbered(700, [](int i) { return (i * 379) % 700; })}}) {
+        QTest::newRow(row) << names.first << names.second;
+    }
+}
+
 void TestLibrary::prefixLookupMatchesLinearRule() {
     // Every prefix of every name, against the plain rule: exact base name first, else the
     // first song in title order whose file name begins with the line.
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, songTitles);
     TempFolder folder;
-    const QStringList names{"ab.cho",  "abc.cho", "abc.pro", "abd.txt", "b.cho", "ba.cho",
-                            "bab.cho", "a b.cho", "Ab.cho",  "zz.pro",  "a.cho", "ab c.cho"};
-    const QStringList songTitles{"m", "c", "x", "a", "k", "b", "d", "z", "y", "a", "q", "e"};
     for (qsizetype i = 0; i < names.size(); ++i) {
         folder.write(names[i], "{title: " + songTitles[i].toUtf8() + "}\n");
     }

@@ -3,6 +3,7 @@
 #include "library/text_order.h"
 
 #include <algorithm>
+#include <limits>
 
 SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
     byBaseName_.reserve(songs_.size());
@@ -39,25 +40,52 @@ SetlistItemPtr SongIndex::findByPrefix(const QString& line) {
     return std::as_const(songs_)[rangeMin(first - byFileName_.begin(), last - byFileName_.begin())];
 }
 
+namespace {
+// Positions per block of the range minima: a query scans at most two partial blocks, and the
+// table over whole blocks is this many times smaller than one over every position.
+constexpr qsizetype kMinimaBlock = 32;
+}  // namespace
+
 void SongIndex::buildPrefixIndex() {
     const int n = int(songs_.size());
     byFileName_ = text_order::stableOrder(
         n, [this](int i) -> const QString& { return std::as_const(songs_)[i]->fileName; });
-    // Sparse table of minima: level k holds the smallest title position of every run of
-    // 2^k neighbours, so any range's minimum takes two look-ups.
-    minima_.push_back(byFileName_);
-    for (int width = 2; width <= n; width *= 2) {
-        const std::vector<int>& below = minima_.back();
-        std::vector<int> level(n - width + 1);
-        for (int i = 0; i + width <= n; ++i) {
-            level[i] = std::min(below[i], below[i + width / 2]);
+    // Sparse table of minima over blocks: level k holds the smallest title position of every run
+    // of 2^k neighbouring blocks, so the whole blocks of any range take two look-ups. A table
+    // over every position would hold 17 levels of 100,000 numbers for a big library.
+    std::vector<int> blocks;
+    blocks.reserve(std::size_t((n + kMinimaBlock - 1) / kMinimaBlock));
+    for (qsizetype begin = 0; begin < n; begin += kMinimaBlock) {
+        const auto from = byFileName_.begin() + begin;
+        blocks.push_back(
+            *std::min_element(from, from + std::min<qsizetype>(kMinimaBlock, n - begin)));
+    }
+    const qsizetype count = qsizetype(blocks.size());
+    blockMinima_.push_back(std::move(blocks));
+    for (qsizetype width = 2; width <= count; width *= 2) {
+        const std::vector<int>& below = blockMinima_.back();
+        std::vector<int> level(std::size_t(count - width + 1));
+        for (qsizetype i = 0; i + width <= count; ++i) {
+            level[std::size_t(i)] =
+                std::min(below[std::size_t(i)], below[std::size_t(i + width / 2)]);
         }
-        minima_.push_back(std::move(level));
+        blockMinima_.push_back(std::move(level));
     }
 }
 
 int SongIndex::rangeMin(qsizetype begin, qsizetype end) const {
+    const auto scan = [this](qsizetype from, qsizetype to) {
+        return *std::min_element(byFileName_.begin() + from, byFileName_.begin() + to);
+    };
+    const qsizetype firstWhole = (begin + kMinimaBlock - 1) / kMinimaBlock;
+    const qsizetype endWhole = end / kMinimaBlock;
+    if (firstWhole >= endWhole) return scan(begin, end);
+    int best = std::numeric_limits<int>::max();
+    if (begin < firstWhole * kMinimaBlock) best = scan(begin, firstWhole * kMinimaBlock);
+    if (endWhole * kMinimaBlock < end) best = std::min(best, scan(endWhole * kMinimaBlock, end));
     int k = 0;
-    while ((qsizetype(2) << k) <= end - begin) ++k;
-    return std::min(minima_[k][begin], minima_[k][end - (qsizetype(1) << k)]);
+    while ((qsizetype(2) << k) <= endWhole - firstWhole) ++k;
+    const std::vector<int>& level = blockMinima_[std::size_t(k)];
+    return std::min(
+        {best, level[std::size_t(firstWhole)], level[std::size_t(endWhole - (qsizetype(1) << k))]});
 }

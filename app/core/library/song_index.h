@@ -30,5 +30,5 @@ private:
     // Views into the file names of songs_, which the index keeps alive.
     QHash<QStringView, qsizetype> byBaseName_;
     std::vector<int> byFileName_;  // title positions, ordered by file name
-    std::vector<std::vector<int>> minima_;
+    std::vector<std::vector<int>> blockMinima_;
 };
