@@ -60,6 +60,7 @@ private slots:
     void loadFailures();
     void reloadInstallsNewLists();
     void scanLeavesLiveSourceAlone();
+    void readingEveryFileKeepsRecordsThatReadTheSame();
 
     void setlistReader_data();
     void setlistReader();
@@ -437,6 +438,42 @@ void TestLibrary::reloadInstallsNewLists() {
     QCOMPARE(oldSongs->items.size(), 1);
     QCOMPARE(oldGig->items.size(), 1);
     QCOMPARE(oldBook->items.size(), 1);
+}
+
+void TestLibrary::readingEveryFileKeepsRecordsThatReadTheSame() {
+    TempFolder folder;
+    folder.write(QStringLiteral("a.cho"), song("A") + "{book: B}\n");
+    folder.write(QStringLiteral("b.cho"), song("B"));
+    folder.write(QStringLiteral("c.cho"), song("C"));
+    folder.write(QStringLiteral("Setlists/Gig.txt"), "a\nb\n");
+    const LoadedLibrary first = Library::scanSource(folder.path());
+    const auto recordOf = [](const LoadedLibrary& library, const QString& title) {
+        for (const SetlistItemPtr& item : library.source.allSongs->items) {
+            if (item->title == title) return item;
+        }
+        return SetlistItemPtr();
+    };
+
+    folder.write(QStringLiteral("b.cho"), song("B again"));
+    QVERIFY(QFile::remove(folder.filePath(QStringLiteral("c.cho"))));
+    folder.write(QStringLiteral("d.cho"), song("D"));
+    const LoadedLibrary again =
+        Library::scanSource(folder.path(), first.cache, Library::Reads::everyFile);
+
+    // What a first load of the folder as it is now gives...
+    const LoadedLibrary fresh = Library::scanSource(folder.path());
+    QCOMPARE(describe(again.source.allSongs->items), describe(fresh.source.allSongs->items));
+    QCOMPARE(describe(again.source.books.first()->items),
+             describe(fresh.source.books.first()->items));
+    QCOMPARE(describe(again.source.setlists.first()->items),
+             describe(fresh.source.setlists.first()->items));
+    QVERIFY(!again.changes.any());
+    QVERIFY(again.changedSongsHeld.isEmpty());
+    // ...with the record of the song that reads the same shared with the library it replaces.
+    QCOMPARE(recordOf(again, "A"), recordOf(first, "A"));
+    QCOMPARE(again.source.books.first()->items.first(), recordOf(first, "A"));
+    QCOMPARE(again.source.setlists.first()->items.first(), recordOf(first, "A"));
+    QVERIFY(recordOf(again, "B again"));
 }
 
 void TestLibrary::scanLeavesLiveSourceAlone() {

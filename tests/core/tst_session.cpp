@@ -50,6 +50,7 @@ private slots:
     void destroyedWhileLoading();
     void stuckLoadIsAbandoned();
     void loadTargetFollowsTheNewestRequest();
+    void loadingTheSameFolderAgainKeepsUnchangedSongs();
 
     void registryCreatesLazilyOnce();
     void setupServicesRegistersBoth();
@@ -308,6 +309,17 @@ void TestSession::loadTargetFollowsTheNewestRequest() {
     data_->loadSource("B");
     QCOMPARE(data_->loadTarget(), QStringLiteral("B"));
     settleLoads();
+}
+
+void TestSession::loadingTheSameFolderAgainKeepsUnchangedSongs() {
+    data_->startLoadSource("A");
+    settleLoads();
+    const SetlistItemPtr kept = data_->getAllSongs()->items.first();
+    folderA_->write("a2.cho", "{title: A two again}\n");
+    data_->startLoadSource("A");  // "Refresh Data"
+    settleLoads();
+    QCOMPARE(titles(*data_), (QStringList{"A one", "A two again"}));
+    QCOMPARE(data_->getAllSongs()->items.first(), kept);
 }
 
 void TestSession::registryCreatesLazilyOnce() {

@@ -115,18 +115,19 @@ constexpr std::size_t kFilesPerReader = 32;
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
 // Each result lands in its candidate's slot, so the order of the listing is kept.
 std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candidate>& candidates,
-                                const ScanCache* previous, qint64 startedMs) {
+                                const ScanCache* previous, Library::Reads reads, qint64 startedMs) {
     std::vector<ReadSong> read(candidates.size());
     const library_files::FolderReader reader(folder);
     std::atomic<std::size_t> next{0};
-    const auto work = [&reader, &candidates, &read, &next, previous, startedMs] {
+    const bool everyFile = reads == Library::Reads::everyFile;
+    const auto work = [&reader, &candidates, &read, &next, previous, everyFile, startedMs] {
         QByteArray buffer;
         directives::SharedTexts shared;
         for (std::size_t i = next++; i < candidates.size(); i = next++) {
             const Candidate& candidate = candidates[i];
             ReadSong& got = read[i];
             if (previous) got.before = findEntry(previous->songs, candidate.listed);
-            if (got.before) {
+            if (got.before && !everyFile) {
                 got.stamp = reader.fileStamp(candidate.listed, startedMs);
                 got.unchanged = got.before->stamp.unchangedAt(got.stamp);
             }
@@ -137,6 +138,14 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
                 got.result = readSong(reader, candidate, buffer, shared, &got.stamp, startedMs);
                 // What a later look at the folder will see of a file that would not open.
                 if (!got.result.item) got.stamp = reader.fileStamp(candidate.listed, startedMs);
+                // Read again to what the cache holds: the fresh copy goes at once, here, rather
+                // than waiting for the pass that builds the library (on a full read, a whole
+                // second library would wait).
+                if (got.before && got.result.item && *got.result.item == *got.before->item &&
+                    got.result.books == got.before->books) {
+                    got.result.item = got.before->item;
+                    got.result.books = got.before->books;
+                }
             }
         }
     };
@@ -321,22 +330,24 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     }
 }
 
-// A replaced library of at least this many songs has its memory handed back to the system.
-// Smaller ones leave little, and the next load would pay for the pages given back: at 10,000
-// songs back-to-back loads took ~20 % longer with it.
+// After a load that installs or replaces a library of at least this many songs, free memory is
+// handed back to the system. Smaller ones leave little, and the next load would pay for the pages
+// given back: at 10,000 songs back-to-back loads took ~20 % longer with it.
 constexpr qsizetype kReturnMemoryFromSongs = 20000;
 
-// Drops what a load replaced on a worker thread, and for a large library hands the memory it
-// leaves free back to the system.
-void releaseLibraryOffThread(LoadedLibrary&& replaced) {
-    const bool large = replaced.source.allSongs->items.size() >= kReturnMemoryFromSongs;
+// Drops what a load replaced on a worker thread, and after a load of a large library (or one
+// that replaced a large library) hands the memory left free back to the system.
+void releaseLibraryOffThread(LoadedLibrary&& replaced, qsizetype installedSongs) {
+    const bool large =
+        std::max(replaced.source.allSongs->items.size(), installedSongs) >= kReturnMemoryFromSongs;
     auto box = std::make_shared<LoadedLibrary>(std::move(replaced));
     QThreadPool::globalInstance()->start([box = std::move(box), large]() mutable {
         box.reset();
 #if defined(__GLIBC__)
-        // The scan reads on several threads and glibc gives each its own heap; what a replaced
-        // library leaves free there stayed with the process, and repeated loads added to it
-        // (at 100,000 songs, 91 MB after one load, 211 MB after ten).
+        // The scan reads on several threads and glibc gives each its own heap; what a load
+        // leaves free there (the readers' scratch, a replaced library) stayed with the process,
+        // and repeated loads added to it (at 100,000 songs, 91 MB after one load, 211 MB after
+        // ten).
         if (large) malloc_trim(0);
 #else
         Q_UNUSED(large);
@@ -415,7 +426,7 @@ QStringList Source::getBookNames() const {
     return sortedNames(books);
 }
 
-LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
+LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous, Reads reads) {
     LoadedLibrary library;
     library.path = path;
     library.folder = checkSourceFolder(path);
@@ -432,7 +443,10 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
     std::vector<Candidate> candidates = listWanted(path, isSongExtension, library, &folderListed);
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
-    std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), startedMs);
+    std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), reads, startedMs);
+    // Read whole, the library is a first load's: nothing is reported as changed, and the cache
+    // only lends its records.
+    const ScanCache* changedSince = reads == Reads::changedFiles ? previous.get() : nullptr;
 
     // One pass in listing order builds the library: songs are collected in that order and
     // sorted once at the end, songs of equal title staying in that order. The books are made
@@ -463,15 +477,15 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
                 library.skipped.append({path + u'/' + candidate.listed, result.error});
                 continue;
             }
-            // A file saved again without a change keeps its record, so nothing that holds it
-            // needs to be told.
-            if (before && *before->item == *result.item && before->books == result.books) {
+            // A file saved again without a change keeps its record (the reader found it so), so
+            // nothing that holds it needs to be told.
+            if (before && result.item == before->item) {
                 entry.item = before->item;
                 entry.books = before->books;
             } else {
                 entry.item = std::move(result.item);
                 entry.books = std::move(result.books);
-                if (previous) {
+                if (changedSince) {
                     library.changes.songs.insert(candidate.fileName);
                     library.changes.newSongs.append(entry.item);
                     if (before) library.changes.previousSongs.append(before->item);
@@ -490,8 +504,8 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
     // are some 17 MB that would otherwise stay through the sort and the setlists.
     std::vector<ReadSong>().swap(read);
     std::vector<Candidate>().swap(candidates);
-    if (previous) {
-        for (auto it = previous->songs.cbegin(); it != previous->songs.cend(); ++it) {
+    if (changedSince) {
+        for (auto it = changedSince->songs.cbegin(); it != changedSince->songs.cend(); ++it) {
             if (!cache->songs.contains(it.key())) {
                 library.changes.songs.insert(it->item->fileName);
                 library.changes.previousSongs.append(it->item);
@@ -521,7 +535,7 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous) {
     }
 
     library.lookups = std::make_shared<SongLookups>(source.allSongs->items);
-    scanSetlists(path, previous.get(), startedMs, fingerprint, *cache, library,
+    scanSetlists(path, changedSince, startedMs, fingerprint, *cache, library,
                  library.lookups->index());
     cache->fingerprint = fingerprint.value();
     library.cache = std::move(cache);
@@ -572,7 +586,7 @@ int Library::install(LoadedLibrary&& library) {
     std::swap(lookups_, library.lookups);
     lastFolder = library.folder;
     const int status = library.status;
-    releaseLibraryOffThread(std::move(library));
+    releaseLibraryOffThread(std::move(library), source.allSongs->items.size());
     return status;
 }
 

@@ -159,10 +159,22 @@ public:
     QSet<QString> goneSongLines;
     FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
 
+    // Which files a scan with a cache reads.
+    enum class Reads {
+        // Files whose stamp has changed; the result says what changed.
+        changedFiles,
+        // Every file, as a first load does ("Refresh Data": the user asked for the files to be
+        // read again). A song that reads as the cache has it keeps the cache's record, so the
+        // library that is being replaced and the new one share their records instead of both
+        // being held in full; the result says nothing changed.
+        everyFile,
+    };
+
     // Reads the folder into a new library. Thread-safe: touches no shared state. With a cache of
     // the same folder, files whose stamp is unchanged are taken from it instead of being read,
     // and the result says what changed.
-    static LoadedLibrary scanSource(const QString& path, ScanCachePtr previous = nullptr);
+    static LoadedLibrary scanSource(const QString& path, ScanCachePtr previous = nullptr,
+                                    Reads reads = Reads::changedFiles);
     // The fingerprint a scan of the folder would give now (see ScanCache::fingerprint), without
     // reading any file: the folder is listed and its files' stamps are looked at. 0 when the
     // folder cannot be listed. Thread-safe.

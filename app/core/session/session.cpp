@@ -83,7 +83,9 @@ void Session::setLoadPreparer(std::function<void(const LoadedLibrary&)> prepare)
 }
 
 void Session::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
-    scanner_ = std::move(scanner);
+    scanner_ = [scanner = std::move(scanner)](const QString& path, ScanCachePtr) {
+        return scanner(path);
+    };
 }
 
 void Session::initGlobals() {
@@ -127,8 +129,11 @@ void Session::startLoadSource(const QString& name) {
     }
     // A thread of its own rather than a pool's: a pool waits for its threads at exit, and a read
     // that never returns would then keep the program from ending.
-    std::thread([owner = owner_, scanner = scanner_, prepare = prepare_, serial, name, path]() {
-        auto library = std::make_shared<LoadedLibrary>(scanner(path));
+    // Read on the scan's thread, which is safe: a cache is never changed once built.
+    ScanCachePtr held = library.scanCache;
+    std::thread([owner = owner_, scanner = scanner_, prepare = prepare_, serial, name, path,
+                 held = std::move(held)]() mutable {
+        auto library = std::make_shared<LoadedLibrary>(scanner(path, std::move(held)));
         if (prepare) prepare(*library);
         {
             QMutexLocker lock(&owner->mutex);

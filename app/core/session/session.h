@@ -117,7 +117,11 @@ private:
     struct Owner;
     std::shared_ptr<Owner> owner_;
     std::function<void(const LoadedLibrary&)> prepare_;
-    std::function<LoadedLibrary(const QString&)> scanner_ = [](const QString& path) {
-        return Library::scanSource(path);
+    // Given the cache of the library held now: a load of the folder it holds reads every file
+    // again but keeps the records of songs that read the same, so the two libraries are not
+    // both held in full while the new one is built.
+    std::function<LoadedLibrary(const QString&, ScanCachePtr)> scanner_ = [](const QString& path,
+                                                                             ScanCachePtr held) {
+        return Library::scanSource(path, std::move(held), Library::Reads::everyFile);
     };
 };
