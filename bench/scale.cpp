@@ -9,7 +9,8 @@
 //   ... work          with each stall, the most CPU time the UI thread itself spent between two
 //                     answers: on a busy machine a stall also holds time the thread waited for
 //                     a core, which this leaves out
-//   peak rss          the process's peak resident memory so far
+//   load peak rss     the process's peak resident memory up to 2 s after the first load
+//   peak rss          the same after three one-file reloads
 //   refresh ui        the longest stall around "Refresh Data" (a full load with the window
 //                     shown, ten times, a stored setlist loaded as the working one), and its work
 //   rss after 10 full reloads (those ten "Refresh Data"), for memory that does not come back
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
     std::printf("longest UI stall %.1f ms\n", meter.longestMs());
     std::printf("longest UI work %.1f ms\n", meter.busiestMs());
     std::printf("watches %d\n", session.follower().watcher().watchCount());
+    std::printf("load peak rss %.0f MB\n", bench::peakRssMb());
 
     // One song changed in place: the stamps show it, the worker reads it, the window takes it in.
     LibraryFollower& follower = session.follower();
