@@ -80,6 +80,25 @@ void keepIndexOf(const QString& folder, const QString& file) {
     QVERIFY(library_index::write(file, settled(*loaded.cache)));
 }
 
+// The messy library as the program loads it, with its index kept in a folder of the test's.
+struct MessySession {
+    FakePlatform platform;
+    TempFolder folder;
+    Session session{platform.services()};
+
+    MessySession() {
+        writeMessyLibrary(folder);
+        session.settings.followFolder = false;
+        session.settings.sources = {SourceEntry{QStringLiteral("Test"), folder.path()}};
+    }
+    // Loads the library as start-up (or Refresh Data) does; whether it was installed.
+    bool load(LoadReading reading = LoadReading::changedFiles) {
+        QSignalSpy loaded(&session, &Session::sourceLoaded);
+        session.startLoadSource(QStringLiteral("Test"), reading);
+        return loaded.wait(kWaitMs);
+    }
+};
+
 // Waits until a file written now cannot have the stamp it had before: file times may tick in
 // milliseconds.
 void letClockTick() {
@@ -229,19 +248,14 @@ void TestLibraryIndex::unusableIndexGivesFullLoad() {
 // Songs removed while Corvelle was closed are simply not there at the next start: their
 // setlist lines are bare lines, as in any fresh load, not lines of songs gone while followed.
 void TestLibraryIndex::startupAfterRemovalMarksNothingGone() {
-    FakePlatform platform;
-    TempFolder folder;
-    writeMessyLibrary(folder);
-    Session session(platform.services());
-    session.settings.followFolder = false;
-    session.settings.sources = {SourceEntry{QStringLiteral("Test"), folder.path()}};
+    MessySession messy;
+    TempFolder& folder = messy.folder;
+    Session& session = messy.session;
     keepIndexOf(folder.path(), session.indexKeeper().fileFor(folder.path()));
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Twin.cho"))));
     QVERIFY(QFile::remove(folder.filePath(QStringLiteral("Twin.pro"))));
 
-    QSignalSpy loaded(&session, &Session::sourceLoaded);
-    session.startLoadSource(QStringLiteral("Test"));
-    QVERIFY(loaded.wait(kWaitMs));
+    QVERIFY(messy.load());
     QCOMPARE(session.library.goneSongLines, QSet<QString>());
     for (const SetlistItemPtr& line : session.getSetlist(QStringLiteral("Gig"))->items) {
         QVERIFY2(!session.library.isMissingSong(*line), qPrintable(line->title));
@@ -261,21 +275,16 @@ void TestLibraryIndex::refreshReadsEveryFile_data() {
 void TestLibraryIndex::refreshReadsEveryFile() {
     QFETCH(LoadReading, reading);
     QFETCH(QString, title);
-    FakePlatform platform;
-    TempFolder folder;
-    writeMessyLibrary(folder);
-    Session session(platform.services());
-    session.settings.followFolder = false;
-    session.settings.sources = {SourceEntry{QStringLiteral("Test"), folder.path()}};
+    MessySession messy;
+    TempFolder& folder = messy.folder;
+    Session& session = messy.session;
     ScanCache cache = settled(*Library::scanSource(folder.path()).cache);
     auto record = std::make_shared<SetlistItem>(*cache.songs[QStringLiteral("Bom.cho")].item);
     record->title = QStringLiteral("Kept");
     cache.songs[QStringLiteral("Bom.cho")].item = record;
     QVERIFY(library_index::write(session.indexKeeper().fileFor(folder.path()), cache));
 
-    QSignalSpy loaded(&session, &Session::sourceLoaded);
-    session.startLoadSource(QStringLiteral("Test"), reading);
-    QVERIFY(loaded.wait(kWaitMs));
+    QVERIFY(messy.load(reading));
     QStringList titles;
     for (const SetlistItemPtr& song : session.getAllSongs()->items) titles << song->title;
     QVERIFY2(titles.contains(title), qPrintable(titles.join(u',')));
@@ -283,18 +292,13 @@ void TestLibraryIndex::refreshReadsEveryFile() {
 }
 
 void TestLibraryIndex::loadKeepsIndexOnlyWhenItDiffers() {
-    FakePlatform platform;
-    TempFolder folder;
-    writeMessyLibrary(folder);
-    Session session(platform.services());
-    session.settings.followFolder = false;
-    session.settings.sources = {SourceEntry{QStringLiteral("Test"), folder.path()}};
+    MessySession messy;
+    TempFolder& folder = messy.folder;
+    Session& session = messy.session;
     const QString file = session.indexKeeper().fileFor(folder.path());
-    QVERIFY(file.startsWith(platform.folders.cache));
+    QVERIFY(file.startsWith(messy.platform.folders.cache));
 
-    QSignalSpy loaded(&session, &Session::sourceLoaded);
-    session.startLoadSource(QStringLiteral("Test"));
-    QVERIFY(loaded.wait(kWaitMs));
+    QVERIFY(messy.load());
     QVERIFY(session.indexKeeper().waitForWrites(kWaitMs));
     const ScanCachePtr kept = library_index::read(file, folder.path());
     QVERIFY(kept);
@@ -308,8 +312,7 @@ void TestLibraryIndex::loadKeepsIndexOnlyWhenItDiffers() {
 
     // A song added: the index is written anew.
     folder.write(QStringLiteral("New.cho"), "{title: New}\n");
-    session.startLoadSource(QStringLiteral("Test"));
-    QVERIFY(loaded.wait(kWaitMs));
+    QVERIFY(messy.load());
     QVERIFY(session.indexKeeper().waitForWrites(kWaitMs));
     QVERIFY(library_index::read(file, folder.path())->songs.contains(QStringLiteral("New.cho")));
 }
