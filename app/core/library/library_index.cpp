@@ -173,8 +173,8 @@ FileStamp readStamp(Reader& in, bool settled) {
     return stamp;
 }
 
-// The part of the file before its checksum, when the file has the header of an index of this
-// layout and build, for this folder, and is whole; `body` then reads on after the folder.
+// Whether the bytes are a whole index of this layout and build for this folder; `digest` then
+// gets what it holds, `bodyAt` where its tables begin.
 bool openIndex(const QByteArray& bytes, const QString& sourcePath, quint64* digest,
                qsizetype* bodyAt) {
     if (bytes.size() < kHeaderBytes + kChecksumBytes ||
@@ -215,7 +215,8 @@ quint64 digest(const ScanCache& cache) {
         sum += qHashMulti(0, it.key(), stamp.size, stamp.modified, stamp.changed, stamp.file,
                           stamp.settled);
     }
-    return sum;
+    // 0 stands for "no index".
+    return sum == 0 ? 1 : sum;
 }
 
 QByteArray encode(const ScanCache& cache) {
