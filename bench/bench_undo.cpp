@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
         QString documentsFolder() const override { return data; }
         QString installedSamplesFolder() const override { return QString(); }
         QString appDataFolder() const override { return data; }
+        QString cacheFolder() const override { return data; }
     } folders;
     folders.data = appData.path();
     PlatformServices platform;

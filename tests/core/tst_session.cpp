@@ -316,7 +316,7 @@ void TestSession::loadingTheSameFolderAgainKeepsUnchangedSongs() {
     settleLoads();
     const SetlistItemPtr kept = data_->getAllSongs()->items.first();
     folderA_->write("a2.cho", "{title: A two again}\n");
-    data_->startLoadSource("A");  // "Refresh Data"
+    data_->startLoadSource("A", LoadReading::everyFile);  // "Refresh Data"
     settleLoads();
     QCOMPARE(titles(*data_), (QStringList{"A one", "A two again"}));
     QCOMPARE(data_->getAllSongs()->items.first(), kept);

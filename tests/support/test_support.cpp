@@ -83,6 +83,7 @@ FakeKnownFolders::FakeKnownFolders() : samples(QStringLiteral(CORVELLE_SOURCE_EX
     documents = dir_.filePath(QStringLiteral("Documents"));
     QDir().mkpath(documents);
     appData = dir_.filePath(QStringLiteral("Data"));
+    cache = dir_.filePath(QStringLiteral("Cache"));
 }
 
 PlatformServices FakePlatform::services() {

@@ -93,10 +93,12 @@ public:
     QString installedSamplesFolder() const override { return samples; }
     // Of this test's own, so nothing is ever kept in the user's data folder.
     QString appDataFolder() const override { return appData; }
+    QString cacheFolder() const override { return cache; }
 
     QString documents;
     QString samples;
     QString appData;
+    QString cache;
 
 private:
     QTemporaryDir dir_;

@@ -97,3 +97,7 @@ QString StandardKnownFolders::installedSamplesFolder() const {
 QString StandardKnownFolders::appDataFolder() const {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
+
+QString StandardKnownFolders::cacheFolder() const {
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}

@@ -104,6 +104,9 @@ public:
     // Where the program keeps data of its own, such as the working setlist of each source; ""
     // keeps nothing.
     virtual QString appDataFolder() const = 0;
+    // Where the program keeps what it can build again when it is gone, such as the index of each
+    // library that spares reading every song at start-up; "" keeps nothing.
+    virtual QString cacheFolder() const = 0;
 };
 
 // The real folders: the platform's documents folder (the home folder where there is none), and
@@ -114,6 +117,7 @@ public:
     QString documentsFolder() const override;
     QString installedSamplesFolder() const override;
     QString appDataFolder() const override;  // the platform's application data location
+    QString cacheFolder() const override;    // the platform's cache location
 };
 
 // What start-up hands to the services that need the platform.

@@ -1,5 +1,6 @@
 #include "session/session.h"
 
+#include "library/library_index.h"
 #include "session/command_line.h"
 
 #include <QCoreApplication>
@@ -51,8 +52,14 @@ Session::Session(const PlatformServices& platform, QObject* parent)
     : QObject(parent),
       platform_(platform),
       follower_(std::make_unique<LibraryFollower>(*this)),
-      owner_(std::make_shared<Owner>()) {
+      owner_(std::make_shared<Owner>()),
+      index_(platform.folders ? platform.folders->cacheFolder() : QString()) {
     owner_->manager = this;
+    // A reload that found nothing to install may still have stamps the index lacks: a file
+    // that has settled since, or Corvelle's own save of a setlist.
+    const auto keepIndex = [this] { index_.keep(library.scanCache); };
+    connect(follower_.get(), &LibraryFollower::reloaded, this, keepIndex);
+    connect(follower_.get(), &LibraryFollower::reloadSkipped, this, keepIndex);
     // Before the program's static data goes, give a scan that is nearly done the chance to end
     // cleanly; the manager itself is destroyed only after that data.
     static const bool registered = [] {
@@ -83,9 +90,7 @@ void Session::setLoadPreparer(std::function<void(const LoadedLibrary&)> prepare)
 }
 
 void Session::setScanner(std::function<LoadedLibrary(const QString&)> scanner) {
-    scanner_ = [scanner = std::move(scanner)](const QString& path, ScanCachePtr) {
-        return scanner(path);
-    };
+    scanner_ = std::move(scanner);
 }
 
 void Session::initGlobals() {
@@ -111,6 +116,7 @@ int Session::loadSource(const QString& name) {
     installedSerial_ = ++loadSerial_;
     const QString path = sourcePath(name);
     const int status = library.loadFolder(path);
+    index_.keep(library.scanCache);
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();
@@ -118,10 +124,28 @@ int Session::loadSource(const QString& name) {
     return status;
 }
 
-void Session::startLoadSource(const QString& name) {
+void Session::startLoadSource(const QString& name, LoadReading reading) {
     const quint64 serial = ++loadSerial_;
     requestedName_ = name;
     const QString path = sourcePath(name);
+    std::function<LoadedLibrary(const QString&)> scanner = scanner_;
+    if (!scanner) {
+        const QString indexFile =
+            reading == LoadReading::changedFiles ? index_.fileFor(path) : QString();
+        // The library held now, when it is of this folder, lends its records: the new library
+        // shares those of unchanged songs instead of both being held in full meanwhile. Read on
+        // the scan's thread, which is safe: a cache is never changed once built.
+        ScanCachePtr held = library.scanCache;
+        if (held && held->path != path) held.reset();
+        scanner = [indexFile, held, reading](const QString& folder) {
+            if (reading == LoadReading::everyFile) {
+                return Library::scanSource(folder, held, Library::Reads::everyFile);
+            }
+            if (held) return library_index::scanWithIndex(folder, held);
+            // Read on the scan's thread: at 100,000 songs the index is some megabytes.
+            return library_index::scanWithIndex(folder, library_index::read(indexFile, folder));
+        };
+    }
     Q_EMIT loadStarted(name);
     {
         QMutexLocker lock(&runningScans().mutex);
@@ -129,11 +153,9 @@ void Session::startLoadSource(const QString& name) {
     }
     // A thread of its own rather than a pool's: a pool waits for its threads at exit, and a read
     // that never returns would then keep the program from ending.
-    // Read on the scan's thread, which is safe: a cache is never changed once built.
-    ScanCachePtr held = library.scanCache;
-    std::thread([owner = owner_, scanner = scanner_, prepare = prepare_, serial, name, path,
-                 held = std::move(held)]() mutable {
-        auto library = std::make_shared<LoadedLibrary>(scanner(path, std::move(held)));
+    std::thread([owner = owner_, scanner = std::move(scanner), prepare = prepare_, serial, name,
+                 path]() {
+        auto library = std::make_shared<LoadedLibrary>(scanner(path));
         if (prepare) prepare(*library);
         {
             QMutexLocker lock(&owner->mutex);
@@ -160,6 +182,7 @@ void Session::finishLoad(quint64 serial, const QString& name, const QString& pat
     if (serial != loadSerial_) return;
     installedSerial_ = serial;
     const int status = library.install(std::move(loaded));
+    index_.keep(library.scanCache);
     settings.currentSource = name;
     currentSourcePath = path;
     saveSettings();

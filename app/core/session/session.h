@@ -2,6 +2,7 @@
 
 // The one facade through which the screens reach the loaded library and the settings.
 
+#include "library/index_keeper.h"
 #include "library/library.h"
 #include "library/library_follower.h"
 #include "platform/platform.h"
@@ -12,6 +13,15 @@
 
 #include <functional>
 #include <memory>
+
+// How a load reads the source folder.
+enum class LoadReading {
+    // Files unchanged since the library's index was kept are taken from it: start-up and
+    // switching sources read only what changed meanwhile.
+    changedFiles,
+    // Every file is read again: the user asked for the folder to be read.
+    everyFile,
+};
 
 class Session : public QObject {
     Q_OBJECT
@@ -35,8 +45,9 @@ public:
     int loadSource(const QString& name);
     // Loads the named source on a worker thread and installs it on this object's thread, then
     // emits sourceLoaded. When requests overlap, only the newest one is installed, so the library
-    // always holds exactly one folder's content; a later loadSource also supersedes it.
-    void startLoadSource(const QString& name);
+    // always holds exactly one folder's content; a later loadSource also supersedes it. Either
+    // reading gives the same library.
+    void startLoadSource(const QString& name, LoadReading reading = LoadReading::changedFiles);
     // Whether the newest startLoadSource request has not been installed yet.
     bool isLoading() const;
     // The source that "the current source" means to the user: the one the newest request is
@@ -45,7 +56,8 @@ public:
     QString loadTarget() const;
     // Waits up to msecs until no scan of any manager runs; whether none does.
     static bool waitForScans(int msecs);
-    // Replaces the folder scan of startLoadSource (tests: a scan that never returns).
+    // Replaces the folder scan of startLoadSource (tests: a scan that never returns); it is
+    // given no kept index.
     void setScanner(std::function<LoadedLibrary(const QString&)> scanner);
     // Work on a library that startLoadSource scanned, run on the scan's thread before the
     // library is handed over: what the window would otherwise do with it on its own thread
@@ -91,6 +103,8 @@ public:
 
     // Keeps the library in step with changes in its folder.
     LibraryFollower& follower() { return *follower_; }
+    // Keeps the index of each library loaded, for the next start.
+    IndexKeeper& indexKeeper() { return index_; }
 
 Q_SIGNALS:
     void loadStarted(const QString& name);
@@ -117,11 +131,6 @@ private:
     struct Owner;
     std::shared_ptr<Owner> owner_;
     std::function<void(const LoadedLibrary&)> prepare_;
-    // Given the cache of the library held now: a load of the folder it holds reads every file
-    // again but keeps the records of songs that read the same, so the two libraries are not
-    // both held in full while the new one is built.
-    std::function<LoadedLibrary(const QString&, ScanCachePtr)> scanner_ = [](const QString& path,
-                                                                             ScanCachePtr held) {
-        return Library::scanSource(path, std::move(held), Library::Reads::everyFile);
-    };
+    std::function<LoadedLibrary(const QString&)> scanner_;  // none: the usual scan
+    IndexKeeper index_;
 };

@@ -305,13 +305,17 @@ void MainScreen::toggleColors() {
 }
 
 void MainScreen::refreshSource() {
-    loadInBackground(session_.loadTarget(), [this] {
-        // The fresh rows start unselected; the setlist's songs are marked on them again, and
-        // show what their files say now.
-        workspace_.showAllSongs();
-        workspace_refresh::relinkWorkingSetlist(workspace_);
-        measureSetlistColumns();
-    });
+    // The user asked for the folder to be read: every file is, whatever the kept index says.
+    loadInBackground(
+        session_.loadTarget(),
+        [this] {
+            // The fresh rows start unselected; the setlist's songs are marked on them again,
+            // and show what their files say now.
+            workspace_.showAllSongs();
+            workspace_refresh::relinkWorkingSetlist(workspace_);
+            measureSetlistColumns();
+        },
+        LoadReading::everyFile);
 }
 
 void MainScreen::switchSource(const QString& name) {

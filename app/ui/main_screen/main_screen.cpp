@@ -471,7 +471,8 @@ void MainScreen::loadStartupSource() {
     loadInBackground(session_.settings.currentSource, [this] { workspace_.showAllSongs(); });
 }
 
-void MainScreen::loadInBackground(const QString& name, std::function<void()> afterInstall) {
+void MainScreen::loadInBackground(const QString& name, std::function<void()> afterInstall,
+                                  LoadReading reading) {
     // A request for another source supersedes the pending one whole: its own steps (a switch's
     // clearing of the setlist) belong to a choice the user has moved away from.
     if (loadPending_ && name != loadingName_) afterInstall_.clear();
@@ -479,7 +480,7 @@ void MainScreen::loadInBackground(const QString& name, std::function<void()> aft
     loadingName_ = name;
     if (afterInstall) afterInstall_.append(std::move(afterInstall));
     statusLine_->loadStarted(name);
-    session_.startLoadSource(name);
+    session_.startLoadSource(name, reading);
 }
 
 void MainScreen::onLibraryLoaded() {

@@ -103,7 +103,8 @@ public:
     // of the requests for that same source made since the last installed one run in request
     // order (a request for another source drops the steps before it), the screen is redrawn and
     // loadFinished() is emitted.
-    void loadInBackground(const QString& name, std::function<void()> afterInstall);
+    void loadInBackground(const QString& name, std::function<void()> afterInstall,
+                          LoadReading reading = LoadReading::changedFiles);
     void onWindowClose();
     void onListSelected(const SongList& list);
     void showListMenu();
