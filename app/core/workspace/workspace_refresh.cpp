@@ -111,8 +111,7 @@ void Workspace::refillShownList() {
             listRows_[i] = std::move(placed[std::size_t(i)].second);
         }
         currentSort_ = sort;
-        song_order::sortRows(listRows_, sort);
-        showMatchingRows();
+        sortListRows();
     }
     reselect(songRows_, selected);
 }

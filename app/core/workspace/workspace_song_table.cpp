@@ -44,6 +44,12 @@ void Workspace::showList(const SongList& list) {
 
 void Workspace::sortShownList() {
     if (currentSort_ == Sort::original) return;
+    sortListRows();
+}
+
+void Workspace::sortListRows() {
+    // One owner while sorting, or the first row moved would copy the whole list.
+    if (shownRowsShareList()) songRows_ = {};
     song_order::sortRows(listRows_, currentSort_);
     showMatchingRows();
 }
@@ -119,8 +125,7 @@ void Workspace::sortSongs(Sort request) {
     const std::optional<Sort> state = song_order::after(currentSort_, request);
     if (!state) return;
     currentSort_ = *state;
-    song_order::sortRows(listRows_, currentSort_);
-    showMatchingRows();
+    sortListRows();
 }
 
 // ---- Search -----------------------------------------------------------------------------------
