@@ -303,10 +303,6 @@ private:
     void moveSourceHistory(const QString& from, const QString& to);
     // The working setlist becomes `state`, figures and marks included; nothing is recorded.
     void takeState(const SetlistState& state);
-    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
-    // is given the whole list and the shown rows alike, so that a few changed rows of a big
-    // list cost no copy of it. It must do the same to equal lists.
-    void patchSourceList(const std::function<void(QList<TableRow>&)>& patch);
     // After a reload (workspace_refresh.cpp): the shown list read again in the user's order and
     // with the selection kept; the changed songs of a big list patched in; the setlist's records
     // pointed at the new library's.
