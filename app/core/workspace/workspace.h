@@ -321,6 +321,20 @@ private:
     bool shownRowsShareList() const;
     void showMatchingRows();
 
+    // While the song table's selection is written: unfiltered, the shown rows are the list's only
+    // owner meanwhile, so that setting a flag copies no row, and share it again after.
+    class ShownRowsWrite {
+    public:
+        explicit ShownRowsWrite(Workspace& workspace);
+        ~ShownRowsWrite();
+        ShownRowsWrite(const ShownRowsWrite&) = delete;
+        ShownRowsWrite& operator=(const ShownRowsWrite&) = delete;
+
+    private:
+        Workspace& workspace_;
+        bool shared_;
+    };
+
     RowSelection songSide() { return {songRows_, songAnchor_}; }
     RowSelection setlistSide() { return {setlistRows_, setlistAnchor_}; }
     // After a reload a Shift range may not start past the last row.
