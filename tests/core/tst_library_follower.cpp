@@ -533,6 +533,17 @@ void TestLibraryFollower::reloadGivesWhatAFreshLoadGives_data() {
         << SongList::book("B")
         << QStringList{"blue.cho={title: \u00C7a plane pour moi}\n{book: B}\n",
                        "b166.cho={title: blue 166}\n{book: B}\n"};
+    // Moved rows pass each other on their way, down the list and up.
+    QTest::newRow("changed titles cross")
+        << QStringList{"apple.cho={title: Apple}\n{book: X}\n",
+                       "banana.cho={title: Banana}\n{book: X}\n",
+                       "cherry.cho={title: Cherry}\n{book: X}\n",
+                       "date.cho={title: Date}\n{book: X}\n",
+                       "elder.cho={title: Elder}\n{book: X}\n"}
+        << SongList::book("X")
+        << QStringList{
+               "apple.cho={title: Zulu}\n{book: X}\n", "banana.cho={title: Yak}\n{book: X}\n",
+               "elder.cho={title: Aardvark}\n{book: X}\n", "kiwi.cho={title: Kiwi}\n{book: X}\n"};
     QTest::newRow("a used song's second book line")
         << QStringList{"Setlists/Gig.txt=blue\n"} << SongList::book("B")
         << QStringList{"blue.cho={title: Blue}\n{book: B}\n{book: B}\n"};

@@ -16,46 +16,49 @@ void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool so
     rows = std::move(fresh);
 }
 
+namespace {
+
+// The rows are made once, in their place: sorting the records' positions instead of the rows
+// holds no second copy of 100,000 rows.
+QList<TableRow> rowsInOrder(const QList<SetlistItemPtr>& items,
+                            const std::vector<qsizetype>& order) {
+    QList<TableRow> rows;
+    rows.reserve(items.size());
+    for (const qsizetype at : order) rows.append(TableRow(items[at]));
+    return rows;
+}
+
+}  // namespace
+
 void fillTitleOrderedRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items) {
-    fillRows(rows, items, false);
-    song_order::sortRows(rows, Sort::title);
+    rows = rowsInOrder(items, song_order::sortedOrder(items, Sort::title));
 }
 
 void PreparedRows::prepare(const QList<SetlistItemPtr>& songs) {
-    QList<TableRow> made;
-    fillTitleOrderedRows(made, songs);
-    QList<SetlistItemPtr> inOrder;
-    inOrder.reserve(made.size());
-    for (const TableRow& row : std::as_const(made)) inOrder.append(row.item);
+    std::vector<qsizetype> byTitle = song_order::sortedOrder(songs, Sort::title);
+    QList<TableRow> made = rowsInOrder(songs, byTitle);
+    QList<SetlistItemPtr> of = songs;
     QMutexLocker lock(&mutex);
-    items = songs;
-    rows = std::move(made);
-    orderedOf = songs;
-    // The previous order may hold the last references to a replaced library: freed here, on the
-    // scan's thread.
-    std::swap(ordered, inOrder);
+    // What was here may hold the last references to a replaced library: freed once the lock is
+    // let go, still on the scan's thread.
+    std::swap(items, of);
+    std::swap(rows, made);
+    std::swap(order, byTitle);
     lock.unlock();
 }
 
 std::optional<QList<TableRow>> PreparedRows::take(const QList<SetlistItemPtr>& songs) {
     QMutexLocker lock(&mutex);
-    if (items.size() != songs.size() || items.constData() != songs.constData()) {
+    if (rows.isEmpty() || items.size() != songs.size() || items.constData() != songs.constData()) {
         return std::nullopt;
     }
-    items = {};
     return std::exchange(rows, {});
 }
 
 std::optional<QList<TableRow>> PreparedRows::remake(const QList<SetlistItemPtr>& songs) {
-    QList<SetlistItemPtr> inOrder;
-    {
-        QMutexLocker lock(&mutex);
-        if (orderedOf.size() != songs.size() || orderedOf.constData() != songs.constData()) {
-            return std::nullopt;
-        }
-        inOrder = ordered;
+    QMutexLocker lock(&mutex);
+    if (items.size() != songs.size() || items.constData() != songs.constData()) {
+        return std::nullopt;
     }
-    QList<TableRow> made;
-    fillRows(made, inOrder, false);
-    return made;
+    return rowsInOrder(items, order);
 }

@@ -3,7 +3,7 @@
 // Rows of a library's all-songs list made on the thread that scanned it: one row per song is a
 // touch of every record, and putting them in the language's title order is a sort, both of which
 // at 100,000 songs the window would feel. Only the newest scan's rows are kept, until the list
-// they were made of is shown; its songs in that order stay, for the list shown again.
+// they were made of is shown; its title order stays, for the list shown again.
 
 #include "workspace/workspace.h"
 
@@ -11,6 +11,7 @@
 #include <QMutex>
 
 #include <optional>
+#include <vector>
 
 // Fills `rows` with one fresh row per record, so no selection or mark carries over.
 void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool songsOnly);
@@ -21,10 +22,9 @@ void fillTitleOrderedRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& it
 
 struct PreparedRows {
     QMutex mutex;
-    QList<SetlistItemPtr> items;  // what they were made of (shared with the library)
-    QList<TableRow> rows;
-    QList<SetlistItemPtr> orderedOf;  // the list `ordered` puts in title order
-    QList<SetlistItemPtr> ordered;
+    QList<SetlistItemPtr> items;   // what they were made of (shared with the library)
+    QList<TableRow> rows;          // none once taken
+    std::vector<qsizetype> order;  // items[order[k]] is the k-th song by title
 
     void prepare(const QList<SetlistItemPtr>& songs);
     // The rows made of exactly this list, if they are here: taken, so they are used once.

@@ -9,6 +9,7 @@
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 bool keySortsBefore(const SetlistItem& a, const SetlistItem& b) {
@@ -96,28 +97,64 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
     }
 }
 
-void sortRows(QList<TableRow>& rows, Sort sort) {
-    if (sort == Sort::original) return;
+namespace {
+
+// The order of `count` records in the state `sort`, stably: the k-th is the one at order[k].
+template <typename ItemAt>
+std::vector<qsizetype> orderOf(qsizetype count, ItemAt itemAt, Sort sort) {
+    std::vector<qsizetype> order(static_cast<std::size_t>(count));
     if (sort == Sort::title || sort == Sort::artist) {
         // Each text's key made once, not at every comparison.
         const QCollator& collator = textCollator();
         std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-        keys.reserve(std::size_t(rows.size()));
-        for (qsizetype i = 0; i < rows.size(); ++i) {
-            const SetlistItem& item = *rows[i].item;
+        keys.reserve(std::size_t(count));
+        for (qsizetype i = 0; i < count; ++i) {
+            const SetlistItem& item = itemAt(i);
             keys.emplace_back(collator.sortKey(sort == Sort::title ? item.title : item.artist), i);
         }
         std::stable_sort(keys.begin(), keys.end(),
                          [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-        QList<TableRow> sorted;
-        sorted.reserve(rows.size());
-        for (const auto& key : keys) sorted.append(std::move(rows[key.second]));
-        rows = std::move(sorted);
-        return;
+        for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+        return order;
     }
-    std::stable_sort(rows.begin(), rows.end(), [sort](const TableRow& a, const TableRow& b) {
-        return sortsBefore(sort, *a.item, *b.item);
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    if (sort == Sort::original) return order;
+    std::stable_sort(order.begin(), order.end(), [&itemAt, sort](qsizetype a, qsizetype b) {
+        return sortsBefore(sort, itemAt(a), itemAt(b));
     });
+    return order;
+}
+
+// Puts rows[order[k]] at k, each row moved once along its cycle: no second list of the rows.
+void applyOrder(QList<TableRow>& rows, std::vector<qsizetype>& order) {
+    for (qsizetype start = 0; start < qsizetype(order.size()); ++start) {
+        if (order[std::size_t(start)] == start) continue;
+        TableRow held = std::move(rows[start]);
+        qsizetype at = start;
+        while (order[std::size_t(at)] != start) {
+            const qsizetype from = order[std::size_t(at)];
+            rows[at] = std::move(rows[from]);
+            order[std::size_t(at)] = at;
+            at = from;
+        }
+        rows[at] = std::move(held);
+        order[std::size_t(at)] = at;
+    }
+}
+
+}  // namespace
+
+std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort) {
+    return orderOf(
+        items.size(), [&items](qsizetype i) -> const SetlistItem& { return *items[i]; }, sort);
+}
+
+void sortRows(QList<TableRow>& rows, Sort sort) {
+    if (sort == Sort::original) return;
+    const QList<TableRow>& read = rows;  // reading detaches nothing
+    std::vector<qsizetype> order = orderOf(
+        rows.size(), [&read](qsizetype i) -> const SetlistItem& { return *read[i].item; }, sort);
+    applyOrder(rows, order);
 }
 
 Field field(Sort sort) {

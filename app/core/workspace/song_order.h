@@ -12,6 +12,7 @@ class QCollator;
 class QLocale;
 
 #include <optional>
+#include <vector>
 
 struct TableRow;
 
@@ -59,6 +60,8 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
 // order put them and repeated header clicks never shuffle the table. The original order is left
 // as it is.
 void sortRows(QList<TableRow>& rows, Sort sort);
+// The order `sortRows` gives rows of `items`: the k-th row in it is items[order[k]].
+std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort);
 
 Field field(Sort sort);
 bool isDescending(Sort sort);

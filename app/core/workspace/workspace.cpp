@@ -109,8 +109,18 @@ void Workspace::clearHistory() {
 
 // ---- Song table -------------------------------------------------------------------------------
 
+Workspace::ShownRowsWrite::ShownRowsWrite(Workspace& workspace)
+    : workspace_(workspace), shared_(workspace.shownRowsShareList()) {
+    if (shared_) workspace_.listRows_ = {};
+}
+
+Workspace::ShownRowsWrite::~ShownRowsWrite() {
+    if (shared_) workspace_.listRows_ = workspace_.songRows_;
+}
+
 bool Workspace::pressSongRow(int index, RowPress press) {
     ChangeBatch batch(*this);
+    const ShownRowsWrite write(*this);
     if (!row_selection::press(songSide(), setlistSide(), index, press)) return false;
     batch.add(WorkspaceChange::shown);
     return true;
@@ -118,6 +128,7 @@ bool Workspace::pressSongRow(int index, RowPress press) {
 
 bool Workspace::pressSetlistRow(int index, RowPress press) {
     ChangeBatch batch(*this);
+    const ShownRowsWrite write(*this);
     if (!row_selection::press(setlistSide(), songSide(), index, press)) return false;
     batch.add(WorkspaceChange::shown);
     return true;
@@ -125,11 +136,13 @@ bool Workspace::pressSetlistRow(int index, RowPress press) {
 
 void Workspace::moveSongCursor(int target, bool extend) {
     ChangeBatch batch(*this, WorkspaceChange::shown);
+    const ShownRowsWrite write(*this);
     row_selection::moveTo(songSide(), setlistSide(), target, extend);
 }
 
 void Workspace::moveSetlistCursor(int target, bool extend) {
     ChangeBatch batch(*this, WorkspaceChange::shown);
+    const ShownRowsWrite write(*this);
     row_selection::moveTo(setlistSide(), songSide(), target, extend);
 }
 
@@ -140,21 +153,25 @@ void Workspace::clampAnchors() {
 
 bool Workspace::selectSong(int index) {
     ChangeBatch batch(*this, WorkspaceChange::shown);
+    const ShownRowsWrite write(*this);
     return row_selection::select(songRows_, index, true);
 }
 
 bool Workspace::unselectSong(int index) {
     ChangeBatch batch(*this, WorkspaceChange::shown);
+    const ShownRowsWrite write(*this);
     return row_selection::select(songRows_, index, false);
 }
 
 void Workspace::selectSongsBetween(int a, int b) {
     ChangeBatch batch(*this, WorkspaceChange::shown);
+    const ShownRowsWrite write(*this);
     row_selection::selectBetween(songRows_, a, b);
 }
 
 void Workspace::unselectAllSongs() {
     ChangeBatch batch(*this, WorkspaceChange::shown);
+    const ShownRowsWrite write(*this);
     row_selection::unselectAll(songRows_);
     songAnchor_ = -1;
 }
@@ -303,11 +320,14 @@ void Workspace::addSelectedToList(std::optional<int> at) {
     SetlistState before = setlistState();
     int added = 0;
     const int gap = at ? std::clamp(*at, 0, int(setlistRows_.size())) : int(setlistRows_.size());
-    for (TableRow& row : songRows_) {
-        if (!row.selected) continue;
-        setlistRows_.insert(gap + added, TableRow(row.item));
-        row.selected = false;
-        ++added;
+    {
+        const ShownRowsWrite write(*this);
+        for (TableRow& row : songRows_) {
+            if (!row.selected) continue;
+            setlistRows_.insert(gap + added, TableRow(row.item));
+            row.selected = false;
+            ++added;
+        }
     }
     checkUsed();
     updateSetlistContent();

@@ -28,25 +28,26 @@
 #include <memory>
 #include <optional>
 
-// One row of the song table or of the working setlist.
+// One row of the song table or of the working setlist. A big library has a row per song, so the
+// fields go from the widest down and leave no padding between them.
 struct TableRow {
     explicit TableRow(SetlistItemPtr item) : item(std::move(item)) {}
 
-    std::optional<int> number;  // song number in the setlist; none elsewhere
     SetlistItemPtr item;
-    bool selected = false;
-    bool used = false;  // song-table rows: the song is in the working setlist
-    // Setlist rows: a line that named a song whose file went away; like every line that names
-    // no song, it has no number and counts for nothing.
-    bool missing = false;
-    double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
-    int sectionSongs = 0;        // divider rows: songs in the section
-    qint64 sectionTime = 0;      // divider rows: running time of the section
     // Planned clock times in seconds after the start day's midnight, with a start time only:
     // songs when they come on and go off, dividers when their section starts and ends,
     // instructions the moment they fall on.
     std::optional<qint64> clockStart;
     std::optional<qint64> clockEnd;
+    qint64 sectionTime = 0;      // divider rows: running time of the section
+    double sectionEnergy = 0.0;  // divider rows: mean energy of the songs with one
+    std::optional<int> number;   // song number in the setlist; none elsewhere
+    int sectionSongs = 0;        // divider rows: songs in the section
+    bool selected = false;
+    bool used = false;  // song-table rows: the song is in the working setlist
+    // Setlist rows: a line that named a song whose file went away; like every line that names
+    // no song, it has no number and counts for nothing.
+    bool missing = false;
     // Song rows, when the set runs over its end time: the plan leaves this optional song out.
     bool dropSuggested = false;
 };
@@ -302,10 +303,6 @@ private:
     void moveSourceHistory(const QString& from, const QString& to);
     // The working setlist becomes `state`, figures and marks included; nothing is recorded.
     void takeState(const SetlistState& state);
-    // Changes the rows of the shown list (all songs or a book, with no query) in place: `patch`
-    // is given the whole list and the shown rows alike, so that a few changed rows of a big
-    // list cost no copy of it. It must do the same to equal lists.
-    void patchSourceList(const std::function<void(QList<TableRow>&)>& patch);
     // After a reload (workspace_refresh.cpp): the shown list read again in the user's order and
     // with the selection kept; the changed songs of a big list patched in; the setlist's records
     // pointed at the new library's.
@@ -314,6 +311,8 @@ private:
     void relinkSetlistRows(SongRelinker& relinker);
     // Puts the list just filled in the current sort and shows its matching rows.
     void sortShownList();
+    // Puts the whole list in the current sort and shows its matching rows.
+    void sortListRows();
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Copies the flags of the shown rows back into the whole list.
@@ -321,6 +320,20 @@ private:
     // Unfiltered, the shown rows and the whole list are one shared list until either is written.
     bool shownRowsShareList() const;
     void showMatchingRows();
+
+    // While the song table's selection is written: unfiltered, the shown rows are the list's only
+    // owner meanwhile, so that setting a flag copies no row, and share it again after.
+    class ShownRowsWrite {
+    public:
+        explicit ShownRowsWrite(Workspace& workspace);
+        ~ShownRowsWrite();
+        ShownRowsWrite(const ShownRowsWrite&) = delete;
+        ShownRowsWrite& operator=(const ShownRowsWrite&) = delete;
+
+    private:
+        Workspace& workspace_;
+        bool shared_;
+    };
 
     RowSelection songSide() { return {songRows_, songAnchor_}; }
     RowSelection setlistSide() { return {setlistRows_, setlistAnchor_}; }

@@ -46,11 +46,88 @@ public:
     }
     bool isEmpty() const { return records_.empty(); }
     bool contains(const SetlistItemPtr& item) const {
-        return std::binary_search(records_.cbegin(), records_.cend(), item.get());
+        const SetlistItem* record = item.get();
+        // Most rows of a big list hold none of them: two compares tell.
+        if (records_.empty() || record < records_.front() || record > records_.back()) {
+            return false;
+        }
+        return std::binary_search(records_.cbegin(), records_.cend(), record);
+    }
+    // The places of the rows holding one of them, in order: one pass over a big list.
+    std::vector<qsizetype> rowsIn(const QList<TableRow>& rows) const {
+        std::vector<qsizetype> at;
+        for (qsizetype i = 0; i < rows.size(); ++i) {
+            if (contains(rows[i].item)) at.push_back(i);
+        }
+        return at;
     }
 
 private:
     std::vector<const SetlistItem*> records_;
+};
+
+// Rows waiting to be put in their place, left where the list holds them meanwhile: the other
+// rows are the list their places are looked up in. Each is then moved by one rotation of the rows
+// it passes, where taking it out and putting it back would move every row after both places.
+class MovingRows {
+public:
+    explicit MovingRows(QList<TableRow>& rows) : rows_(rows) {}
+    // Rows join in the order they are placed in, and that is the order of their places.
+    void add(qsizetype at) { waiting_.push_back(at); }
+    // The nearest row before (step -1) or after (+1) `at` that does not wait; null at an end.
+    const TableRow* neighbour(qsizetype at, int step) const {
+        for (at += step; at >= 0 && at < rows_.size(); at += step) {
+            if (!std::binary_search(waiting_.cbegin(), waiting_.cend(), at)) return &rows_[at];
+        }
+        return nullptr;
+    }
+    // Puts the waiting rows, first to last, after the rows of the list that do not sort after
+    // them (`before`): the binary search over the list without the waiting rows, step for step.
+    template <typename Before>
+    void placeAll(const Before& before) {
+        while (!waiting_.empty()) {
+            const qsizetype from = waiting_.front();
+            const qsizetype listSize = rows_.size() - qsizetype(waiting_.size());
+            qsizetype first = 0;
+            qsizetype length = listSize;
+            while (length > 0) {
+                const qsizetype half = length / 2;
+                if (before(rows_[from], rows_[listed(first + half)])) {
+                    length = half;
+                } else {
+                    first += half + 1;
+                    length -= half + 1;
+                }
+            }
+            moveTo(from, first == listSize ? rows_.size() : listed(first));
+        }
+    }
+
+private:
+    // Where the list holds its `index`-th row that does not wait.
+    qsizetype listed(qsizetype index) const {
+        qsizetype at = index;
+        for (const qsizetype waiting : waiting_) {
+            if (waiting > at) break;
+            ++at;
+        }
+        return at;
+    }
+    // The first waiting row goes just before the row at `to` (the end: after the last).
+    void moveTo(qsizetype from, qsizetype to) {
+        waiting_.erase(waiting_.begin());
+        const auto begin = rows_.begin();
+        if (from < to) {
+            std::rotate(begin + from, begin + from + 1, begin + to);
+            for (qsizetype& at : waiting_) at -= at > from && at < to ? 1 : 0;
+        } else {
+            std::rotate(begin + to, begin + from, begin + from + 1);
+            for (qsizetype& at : waiting_) at += at >= to && at < from ? 1 : 0;
+        }
+    }
+
+    QList<TableRow>& rows_;
+    std::vector<qsizetype> waiting_;  // in the list's order
 };
 
 // Whether the reload may have replaced the record, or made the bare line a song.
@@ -111,8 +188,7 @@ void Workspace::refillShownList() {
             listRows_[i] = std::move(placed[std::size_t(i)].second);
         }
         currentSort_ = sort;
-        song_order::sortRows(listRows_, sort);
-        showMatchingRows();
+        sortListRows();
     }
     reselect(songRows_, selected);
 }
@@ -144,49 +220,49 @@ void Workspace::patchShownList(const LibraryChanges& changes) {
     const auto before = [sort](const TableRow& a, const TableRow& b) {
         return song_order::sortsBefore(sort, *a.item, *b.item);
     };
-    patchSourceList([&](QList<TableRow>& rows) {
-        QHash<QString, qsizetype> kept;
+    // The shown rows are the whole list (a reload clears the query first): they are let go, so
+    // the patch has one owner and copies nothing, and share the list again after it.
+    takeBackSourceRows();
+    songRows_ = {};
+    QList<TableRow>& rows = listRows_;
+    std::vector<qsizetype> touchedAt = touched.rowsIn(rows);
+    // A name keeps as many rows as the list holds of it now, the first ones.
+    QHash<QString, qsizetype> kept;
+    const bool anyGone = std::any_of(touchedAt.cbegin(), touchedAt.cend(), [&](qsizetype at) {
+        const QString& name = std::as_const(rows)[at].item->fileName;
+        return ++kept[name] > wanted.value(name);
+    });
+    if (anyGone) {
+        kept.clear();
         rows.removeIf([&](const TableRow& row) {
             if (!touched.contains(row.item)) return false;
             const QString& name = row.item->fileName;
             return ++kept[name] > wanted.value(name);
         });
-        QHash<QString, qsizetype> shown;
-        QList<TableRow> moving;
-        for (qsizetype i = 0; i < rows.size();) {
-            if (!touched.contains(rows[i].item)) {
-                ++i;
-                continue;
-            }
-            TableRow& row = rows[i];
-            row.item = now.value(row.item->fileName);
-            row.used = inSetlist.contains(row.item->fileName);
-            ++shown[row.item->fileName];
-            const bool fits = (i == 0 || !before(row, rows[i - 1])) &&
-                              (i + 1 == rows.size() || !before(rows[i + 1], row));
-            if (fits) {
-                ++i;
-            } else {
-                moving.append(rows.takeAt(i));
-            }
-        }
-        for (auto it = now.cbegin(); it != now.cend(); ++it) {
-            for (qsizetype n = shown.value(it.key()); n < wanted.value(it.key()); ++n) {
-                TableRow row(*it);
-                row.used = inSetlist.contains(it.key());
-                moving.append(std::move(row));
-            }
-        }
-        // Each put in by a rotation of the rows it passes, not by the list's insert, which costs
-        // 100,000 rows far more than moving them along.
-        rows.reserve(rows.size() + moving.size());
-        for (TableRow& row : moving) {
-            const qsizetype at =
-                std::upper_bound(rows.cbegin(), rows.cend(), row, before) - rows.cbegin();
+        touchedAt = touched.rowsIn(rows);
+    }
+    QHash<QString, qsizetype> shown;
+    MovingRows moving(rows);
+    for (const qsizetype at : touchedAt) {
+        TableRow& row = rows[at];
+        row.item = now.value(row.item->fileName);
+        row.used = inSetlist.contains(row.item->fileName);
+        ++shown[row.item->fileName];
+        const TableRow* previous = moving.neighbour(at, -1);
+        const TableRow* next = moving.neighbour(at, 1);
+        const bool fits = (!previous || !before(row, *previous)) && (!next || !before(*next, row));
+        if (!fits) moving.add(at);
+    }
+    for (auto it = now.cbegin(); it != now.cend(); ++it) {
+        for (qsizetype n = shown.value(it.key()); n < wanted.value(it.key()); ++n) {
+            TableRow row(*it);
+            row.used = inSetlist.contains(it.key());
             rows.append(std::move(row));
-            std::rotate(rows.begin() + at, rows.end() - 1, rows.end());
+            moving.add(rows.size() - 1);
         }
-    });
+    }
+    moving.placeAll(before);
+    showMatchingRows();
 }
 
 void Workspace::relinkSetlistRows(SongRelinker& relinker) {

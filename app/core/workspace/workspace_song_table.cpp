@@ -44,6 +44,12 @@ void Workspace::showList(const SongList& list) {
 
 void Workspace::sortShownList() {
     if (currentSort_ == Sort::original) return;
+    sortListRows();
+}
+
+void Workspace::sortListRows() {
+    // One owner while sorting, or the first row moved would copy the whole list.
+    if (shownRowsShareList()) songRows_ = {};
     song_order::sortRows(listRows_, currentSort_);
     showMatchingRows();
 }
@@ -94,22 +100,6 @@ void Workspace::checkUsed() {
     mark(songRows_);
 }
 
-void Workspace::patchSourceList(const std::function<void(QList<TableRow>&)>& patch) {
-    takeBackSourceRows();
-    if (shownRowsShareList()) songRows_ = {};  // one owner, so that the patch copies nothing
-    patch(listRows_);
-    if (sourceFilter_.isActive() || songRows_.isEmpty()) {
-        showMatchingRows();
-        return;
-    }
-    // Unfiltered, the shown rows are the whole list, one for one.
-    patch(songRows_);
-    if (shownRows_.size() != listRows_.size()) {
-        shownRows_.resize(listRows_.size());
-        std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
-    }
-}
-
 void Workspace::sortSongs(Sort request) {
     ChangeBatch batch(*this, WorkspaceChange::shown);
     songAnchor_ = -1;
@@ -119,8 +109,7 @@ void Workspace::sortSongs(Sort request) {
     const std::optional<Sort> state = song_order::after(currentSort_, request);
     if (!state) return;
     currentSort_ = *state;
-    song_order::sortRows(listRows_, currentSort_);
-    showMatchingRows();
+    sortListRows();
 }
 
 // ---- Search -----------------------------------------------------------------------------------
