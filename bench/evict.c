@@ -53,10 +53,16 @@ static int evictFile(const char* path, const struct stat* info, int type, struct
     if (fstat(fd, &now) == 0 && S_ISREG(now.st_mode)) {
         ++files;
         long long before = residentPages(fd, now.st_size);
-        /* Dirty pages are not dropped: written back first, they are. */
-        fdatasync(fd);
         int error = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
         long long after = residentPages(fd, now.st_size);
+        /* Dirty pages stay: written back first, they go. Only this file's, and only then: a
+         * sync() would wait for whatever else the machine is writing, and even a file's own
+         * fdatasync() can wait for a journal commit. */
+        if (error == 0 && after > 0) {
+            fdatasync(fd);
+            error = posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+            after = residentPages(fd, now.st_size);
+        }
         if (error != 0 || before < 0 || after < 0) {
             fprintf(stderr, "%s: cannot evict or count its pages\n", path);
             ++failures;
@@ -77,7 +83,6 @@ int main(int argc, char** argv) {
     }
 #if defined(POSIX_FADV_DONTNEED)
     pageSize = sysconf(_SC_PAGESIZE);
-    sync();
     for (int i = 1; i < argc; ++i) {
         if (nftw(argv[i], evictFile, 64, FTW_PHYS) != 0) {
             perror(argv[i]);
