@@ -104,4 +104,4 @@ echo "warm (each load the median of 5 in one process):"
 measure true 5
 "$bench/corvelle-bench-load" "$dir" 1 | sed -n 's/^peak/  peak/p'
 # The reload bench writes to the songs: only in a folder made here.
-[ -d "$what" ] || echo "  $("$bench/corvelle-bench-reload" "$dir" 5)"
+[ -d "$what" ] || "$bench/corvelle-bench-reload" "$dir" 5 | sed 's/^/  /'
