@@ -108,9 +108,9 @@ struct ReadSong {
 // Readers in flight at once. Opening and reading many small files is mostly waiting for the
 // storage; with several requests outstanding a cold disk or a network share delivers at its
 // own pace, and scanning what has arrived spreads over the cores meanwhile. Not tied to the
-// number of cores: each reader also spends part of its time scanning, so a cold disk needed
-// twice the 8 requests a bare read keeps going to be read as fast (10,000 and 100,000 songs
-// on two cores); from the cache, 16 readers load as fast as 8.
+// number of cores: each reader also spends part of its time scanning, and even a bare read of
+// a cold folder of 10,000 songs was fastest with 16 threads (on two cores); from the cache,
+// 16 readers cost no more than 8.
 constexpr int kReaders = 16;
 // Below this many files per reader, starting threads costs more than it saves.
 constexpr std::size_t kFilesPerReader = 32;
