@@ -107,8 +107,11 @@ struct ReadSong {
 
 // Readers in flight at once. Opening and reading many small files is mostly waiting for the
 // storage; with several requests outstanding a cold disk or a network share delivers at its
-// own pace, and scanning what has arrived spreads over the cores meanwhile.
-constexpr int kReaders = 8;
+// own pace, and scanning what has arrived spreads over the cores meanwhile. Not tied to the
+// number of cores: each reader also spends part of its time scanning, and even a bare read of
+// a cold folder of 10,000 songs was fastest with 16 threads (on two cores); from the cache,
+// 16 readers cost no more than 8.
+constexpr int kReaders = 16;
 // Below this many files per reader, starting threads costs more than it saves.
 constexpr std::size_t kFilesPerReader = 32;
 
@@ -122,6 +125,22 @@ void shareAllocatorHeaps() {
     static const bool once = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
     Q_UNUSED(once);
 #endif
+}
+
+// Runs `work` on as many readers as `files` files are worth, this thread among them; each
+// `work` takes files until none is left.
+template <typename Work>
+void runReaders(std::size_t files, const Work& work) {
+    const int readers = int(std::clamp<std::size_t>(files / kFilesPerReader, 1, kReaders));
+    if (readers == 1) {
+        work();
+        return;
+    }
+    QThreadPool pool;
+    pool.setMaxThreadCount(readers - 1);
+    for (int r = 1; r < readers; ++r) pool.start(work);
+    work();
+    pool.waitForDone();
 }
 
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
@@ -162,17 +181,7 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
             }
         }
     };
-    const int readers =
-        int(std::clamp<std::size_t>(candidates.size() / kFilesPerReader, 1, kReaders));
-    if (readers == 1) {
-        work();
-        return read;
-    }
-    QThreadPool pool;
-    pool.setMaxThreadCount(readers - 1);
-    for (int r = 1; r < readers; ++r) pool.start(work);
-    work();
-    pool.waitForDone();
+    runReaders(candidates.size(), work);
     return read;
 }
 
@@ -296,6 +305,34 @@ bool isListableFolder(const QFileInfo& info) {
     return info.isDir() && info.isReadable();
 }
 
+// One setlist file as a reader leaves it: stamped, and read unless unchanged since `before`.
+struct ReadSetlist {
+    ScanCache::SetlistFile entry;  // its stamp, and its lines when read
+    const ScanCache::SetlistFile* before = nullptr;
+    bool unchanged = false;
+    QString error;  // set when it could not be read
+};
+
+// The setlist files stamped and read on the readers, as the songs are: one after another, from
+// a cold disk, they took a tenth of a load of 10,000 songs.
+std::vector<ReadSetlist> readSetlists(const QString& folder, const std::vector<Candidate>& files,
+                                      const ScanCache* previous, qint64 startedMs) {
+    std::vector<ReadSetlist> read(files.size());
+    std::atomic<std::size_t> next{0};
+    const auto work = [&folder, &files, &read, &next, previous, startedMs] {
+        for (std::size_t i = next++; i < files.size(); i = next++) {
+            ReadSetlist& got = read[i];
+            const QString filePath = folder + u'/' + files[i].listed;
+            got.entry.stamp = library_files::fileStamp(filePath, startedMs);
+            got.before = previous ? findEntry(previous->setlists, files[i].listed) : nullptr;
+            got.unchanged = got.before && got.before->stamp.unchangedAt(got.entry.stamp);
+            if (!got.unchanged) got.entry.lines = setlist_file::readLines(filePath, &got.error);
+        }
+    };
+    runReaders(files.size(), work);
+    return read;
+}
+
 void scanSetlists(const QString& path, const ScanCache* previous, qint64 startedMs,
                   Fingerprint& fingerprint, ScanCache& cache, LoadedLibrary& library,
                   SongIndex& index) {
@@ -307,23 +344,21 @@ void scanSetlists(const QString& path, const ScanCache* previous, qint64 started
     if (isListableFolder(info)) {
         fingerprint.addSetlistsFolder();
         NamedLists setlists(library.source.setlists);
-        for (const Candidate& file : listWanted(folder, setlist_file::isSetlistFile, library)) {
-            const QString& listed = file.listed;
-            const QString& name = file.fileName;
-            const QString filePath = folder + u'/' + listed;
-            ScanCache::SetlistFile entry;
-            entry.stamp = library_files::fileStamp(filePath, startedMs);
+        const std::vector<Candidate> files =
+            listWanted(folder, setlist_file::isSetlistFile, library);
+        std::vector<ReadSetlist> read = readSetlists(folder, files, previous, startedMs);
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            const QString& listed = files[i].listed;
+            ReadSetlist& got = read[i];
+            ScanCache::SetlistFile& entry = got.entry;
             noteStamp(listed, entry.stamp, fingerprint, cache);
-            entry.name = setlist_file::setlistName(name);
-            const ScanCache::SetlistFile* before =
-                previous ? findEntry(previous->setlists, listed) : nullptr;
-            if (before && before->stamp.unchangedAt(entry.stamp)) {
+            entry.name = setlist_file::setlistName(files[i].fileName);
+            const ScanCache::SetlistFile* before = got.before;
+            if (got.unchanged) {
                 entry.lines = before->lines;
             } else {
-                QString error;
-                entry.lines = setlist_file::readLines(filePath, &error);
-                if (!error.isEmpty()) {
-                    library.skipped.append({filePath, error});
+                if (!got.error.isEmpty()) {
+                    library.skipped.append({folder + u'/' + listed, got.error});
                     continue;
                 }
                 if (previous && (!before || before->lines != entry.lines)) {
