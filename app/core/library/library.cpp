@@ -115,18 +115,6 @@ constexpr int kReaders = 16;
 // Below this many files per reader, starting threads costs more than it saves.
 constexpr std::size_t kFilesPerReader = 32;
 
-// glibc gives each thread that allocates a heap of its own, up to eight per core. The readers
-// make the records that outlive them, so a library ended up spread over that many heaps, none of
-// which can be given back while a record lives in it: at 100,000 songs the window held ~30 MB
-// more after ten reloads (167 MB against 135 MB) and peaked ~20 MB higher. Readers that mostly
-// wait for the storage share two well enough. Other systems' allocators need nothing here.
-void shareAllocatorHeaps() {
-#if defined(__GLIBC__)
-    static const bool once = [] { return mallopt(M_ARENA_MAX, 2) == 1; }();
-    Q_UNUSED(once);
-#endif
-}
-
 // Runs `work` on as many readers as `files` files are worth, this thread among them; each
 // `work` takes files until none is left.
 template <typename Work>
@@ -147,7 +135,6 @@ void runReaders(std::size_t files, const Work& work) {
 // Each result lands in its candidate's slot, so the order of the listing is kept.
 std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candidate>& candidates,
                                 const ScanCache* previous, Library::Reads reads, qint64 startedMs) {
-    shareAllocatorHeaps();
     std::vector<ReadSong> read(candidates.size());
     const library_files::FolderReader reader(folder);
     std::atomic<std::size_t> next{0};
