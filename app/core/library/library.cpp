@@ -479,8 +479,8 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous, Re
     // It looked readable but would not open (a folder this user may read but not enter).
     if (!folderListed) library.folder = FolderState::unreadable;
     std::vector<ReadSong> read = readSongs(path, candidates, previous.get(), reads, startedMs);
-    // Read whole, the library is a first load's: nothing is reported as changed, and the cache
-    // only lends its records.
+    // Only a reload of the library held tells what changed; otherwise the library is a first
+    // load's, and the cache only lends its records.
     const ScanCache* changedSince = reads == Reads::changedFiles ? previous.get() : nullptr;
 
     // One pass in listing order builds the library: songs are collected in that order and

@@ -163,6 +163,10 @@ public:
     enum class Reads {
         // Files whose stamp has changed; the result says what changed.
         changedFiles,
+        // The same, for a first load from a cache kept elsewhere (the library's index): the
+        // result is what reading every file gives, and says nothing changed, as a first load
+        // has nothing to compare with.
+        changedFilesAsFirstLoad,
         // Every file, as a first load does ("Refresh Data": the user asked for the files to be
         // read again). A song that reads as the cache has it keeps the cache's record, so the
         // library that is being replaced and the new one share their records instead of both

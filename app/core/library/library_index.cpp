@@ -343,13 +343,10 @@ bool write(const QString& file, const ScanCache& cache) {
 }
 
 LoadedLibrary scanWithIndex(const QString& path, ScanCachePtr kept) {
-    LoadedLibrary library = Library::scanSource(path, std::move(kept));
     // What differs from the index is what changed while the program was closed. A first load
     // compares with nothing: a song removed meanwhile is simply not there, and its setlist
     // lines are not "gone while followed".
-    library.changes = LibraryChanges();
-    library.changedSongsHeld.clear();
-    return library;
+    return Library::scanSource(path, std::move(kept), Library::Reads::changedFilesAsFirstLoad);
 }
 
 }  // namespace library_index
