@@ -24,6 +24,9 @@
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
 #endif
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace bench {
 
@@ -125,6 +128,17 @@ inline double currentRssMb() {
         if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ')[0].toDouble() / 1024;
     }
     return 0;
+}
+
+// The heap the program holds now, in MB, without what the allocator keeps free (glibc); -1
+// elsewhere. Beside the resident memory it tells live data from memory left spread over pages.
+inline double heapInUseMb() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024 * 1024);
+#else
+    return -1;
+#endif
 }
 
 // The folder of a generated library of `songs` songs and `setlists` setlists: `folder` (made with

@@ -10,6 +10,7 @@
 #include "bench_support.h"
 #include "library/library.h"
 #include "library/library_index.h"
+#include "util/heap.h"
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 #include <vector>
 
 int main(int argc, char** argv) {
+    heap::keepLargeBlocksApart();  // as the program does
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s DIR [RUNS]\n", argv[0]);
         return 2;

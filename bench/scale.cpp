@@ -10,6 +10,8 @@
 //                     answers: on a busy machine a stall also holds time the thread waited for
 //                     a core, which this leaves out
 //   load peak rss     the process's peak resident memory up to 2 s after the first load
+//   rss after ...     the resident memory then, and of it the heap the program holds (glibc):
+//                     the rest is the program itself and memory left free on resident pages
 //   peak rss          the same after three one-file reloads
 //   refresh ui        the longest stall around "Refresh Data" (a full load with the window
 //                     shown, ten times, a stored setlist loaded as the working one), and its work
@@ -17,6 +19,7 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen.
 
 #include "bench_support.h"
+#include "util/heap.h"
 
 #include <QApplication>
 #include <QDir>
@@ -91,6 +94,7 @@ void changeInPlace(const QString& path, int run) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    heap::keepLargeBlocksApart();  // as the program does
     QApplication app(argc, argv);
     if (argc < 2) {
         std::fprintf(stderr, "usage: %s N [DIR]\n", argv[0]);
@@ -124,6 +128,8 @@ int main(int argc, char** argv) {
     std::printf("longest UI work %.1f ms\n", meter.busiestMs());
     std::printf("watches %d\n", session.follower().watcher().watchCount());
     std::printf("load peak rss %.0f MB\n", bench::peakRssMb());
+    std::printf("rss after the load %.0f MB (heap in use %.0f MB)\n", bench::currentRssMb(),
+                bench::heapInUseMb());
 
     // One song changed in place: the stamps show it, the worker reads it, the window takes it in.
     LibraryFollower& follower = session.follower();
@@ -145,6 +151,8 @@ int main(int argc, char** argv) {
     std::printf("reload ui %.1f ms\n", reloadUi);
     std::printf("reload ui work %.1f ms\n", reloadWork);
     std::printf("peak rss %.0f MB\n", bench::peakRssMb());
+    std::printf("rss after the reloads %.0f MB (heap in use %.0f MB)\n", bench::currentRssMb(),
+                bench::heapInUseMb());
 
     // A working setlist with songs, as a user building a set has: a full reload points its rows
     // at the new library and marks its songs in the fresh song table.
@@ -165,7 +173,7 @@ int main(int argc, char** argv) {
     std::printf("refresh ui %.1f ms\n", refreshUi);
     std::printf("refresh ui work %.1f ms\n", refreshWork);
     bench::runFor(500);
-    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB)\n", bench::currentRssMb(),
-                bench::peakRssMb());
+    std::printf("rss after 10 full reloads %.0f MB (peak %.0f MB, heap in use %.0f MB)\n",
+                bench::currentRssMb(), bench::peakRssMb(), bench::heapInUseMb());
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "session/command_line.h"
 #include "startup/single_instance.h"
 #include "startup/startup.h"
+#include "util/heap.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -18,6 +19,7 @@ public:
 };
 
 int main(int argc, char** argv) {
+    heap::keepLargeBlocksApart();
     // --help and --version answer before the toolkit starts, so they work without a display.
     QStringList raw;
     for (int i = 0; i < argc; ++i) raw << QString::fromLocal8Bit(argv[i]);

@@ -142,8 +142,8 @@ void TestLibraryIndex::roundTripGivesFreshLoad() {
         QVERIFY2(fromKept, qPrintable(song->fileName));
     }
     // What repeats is held once.
-    QCOMPARE(kept->songs.value(QStringLiteral("Bom.cho")).item->artist.constData(),
-             kept->songs.value(QStringLiteral("Twin.pro")).item->artist.constData());
+    QCOMPARE(kept->songs.find(u"Bom.cho")->item->artist.constData(),
+             kept->songs.find(u"Twin.pro")->item->artist.constData());
 }
 
 void TestLibraryIndex::changedFilesAreReadAgain_data() {
@@ -279,9 +279,10 @@ void TestLibraryIndex::refreshReadsEveryFile() {
     TempFolder& folder = messy.folder;
     Session& session = messy.session;
     ScanCache cache = settled(*Library::scanSource(folder.path()).cache);
-    auto record = std::make_shared<SetlistItem>(*cache.songs[QStringLiteral("Bom.cho")].item);
+    ScanCache::Song* bom = cache.songs.find(u"Bom.cho");
+    auto record = std::make_shared<SetlistItem>(*bom->item);
     record->title = QStringLiteral("Kept");
-    cache.songs[QStringLiteral("Bom.cho")].item = record;
+    bom->item = record;
     QVERIFY(library_index::write(session.indexKeeper().fileFor(folder.path()), cache));
 
     QVERIFY(messy.load(reading));
@@ -302,7 +303,12 @@ void TestLibraryIndex::loadKeepsIndexOnlyWhenItDiffers() {
     QVERIFY(session.indexKeeper().waitForWrites(kWaitMs));
     const ScanCachePtr kept = library_index::read(file, folder.path());
     QVERIFY(kept);
-    QCOMPARE(kept->songs.keys(), session.library.scanCache->songs.keys());
+    const auto names = [](const ScanCache& cache) {
+        QStringList listed;
+        for (const ScanCache::Song& song : cache.songs) listed << song.listed;
+        return listed;
+    };
+    QCOMPARE(names(*kept), names(*session.library.scanCache));
     const quint64 written = library_files::fileStamp(file, 0).file;
 
     // The same again: the file holds it already and is left alone.

@@ -7,6 +7,7 @@
 #include "library/text_order.h"
 #include "setlists/clock_times.h"
 #include "setlists/setlist_file.h"
+#include "util/heap.h"
 #include "util/saturating.h"
 
 #include <QByteArrayView>
@@ -15,16 +16,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <vector>
-
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 namespace {
 
@@ -43,6 +41,15 @@ template <class Entry>
 const Entry* findEntry(const QHash<QString, Entry>& entries, const QString& listed) {
     const auto it = entries.constFind(listed);
     return it == entries.cend() ? nullptr : &*it;
+}
+
+// The song listed under this name, and the name takes the text the song's entry holds: a folder
+// listed again makes a fresh copy of every name, which would otherwise stay beside the copy the
+// held records and the cache already share (6 MB at 100,000 songs after every reload).
+const ScanCache::Song* findSongTakingName(const ScanCache::Songs& songs, QString& listed) {
+    const ScanCache::Song* song = songs.find(listed);
+    if (song) listed = song->listed;
+    return song;
 }
 
 // One song file, read and scanned.
@@ -115,8 +122,25 @@ constexpr int kReaders = 16;
 // Below this many files per reader, starting threads costs more than it saves.
 constexpr std::size_t kFilesPerReader = 32;
 
-// Runs `work` on as many readers as `files` files are worth, this thread among them; each
-// `work` takes files until none is left.
+// The readers' threads, kept for the life of the program. glibc gives every thread a heap of its
+// own and hands the heap of a thread that ends to the next thread that starts: with readers
+// started for each scan, the scan's worker took over a reader's heap and built the next library
+// among the records left there, which then kept the freed pages from going back to the system
+// (at 100,000 songs, ten "Refresh Data" left 50 MB more resident than the library needs).
+// Never destroyed: a read that never returns (a share gone away) must not hold up the exit.
+QThreadPool& readerPool() {
+    static QThreadPool* const pool = [] {
+        auto* readers = new QThreadPool;
+        readers->setMaxThreadCount(kReaders);
+        readers->setExpiryTimeout(-1);
+        return readers;
+    }();
+    return *pool;
+}
+
+// Runs `work` on as many readers as `files` files are worth; each `work` takes files until none
+// is left. Scans that overlap share the readers. This thread only waits: the records it read
+// would stay on its heap among the library it builds next, which a later load replaces.
 template <typename Work>
 void runReaders(std::size_t files, const Work& work) {
     const int readers = int(std::clamp<std::size_t>(files / kFilesPerReader, 1, kReaders));
@@ -124,16 +148,19 @@ void runReaders(std::size_t files, const Work& work) {
         work();
         return;
     }
-    QThreadPool pool;
-    pool.setMaxThreadCount(readers - 1);
-    for (int r = 1; r < readers; ++r) pool.start(work);
-    work();
-    pool.waitForDone();
+    QSemaphore finished;
+    for (int r = 0; r < readers; ++r) {
+        readerPool().start([&work, &finished] {
+            work();
+            finished.release();
+        });
+    }
+    finished.acquire(readers);
 }
 
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
 // Each result lands in its candidate's slot, so the order of the listing is kept.
-std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candidate>& candidates,
+std::vector<ReadSong> readSongs(const QString& folder, std::vector<Candidate>& candidates,
                                 const ScanCache* previous, Library::Reads reads, qint64 startedMs) {
     std::vector<ReadSong> read(candidates.size());
     const library_files::FolderReader reader(folder);
@@ -143,9 +170,11 @@ std::vector<ReadSong> readSongs(const QString& folder, const std::vector<Candida
         QByteArray buffer;
         directives::SharedTexts shared;
         for (std::size_t i = next++; i < candidates.size(); i = next++) {
-            const Candidate& candidate = candidates[i];
+            Candidate& candidate = candidates[i];
             ReadSong& got = read[i];
-            if (previous) got.before = findEntry(previous->songs, candidate.listed);
+            if (previous) got.before = findSongTakingName(previous->songs, candidate.listed);
+            // The same text as the name listed, so the normalised name is the record's too.
+            if (got.before) candidate.fileName = got.before->item->fileName;
             if (got.before && !everyFile) {
                 got.stamp = reader.fileStamp(candidate.listed, startedMs);
                 got.unchanged = got.before->stamp.unchangedAt(got.stamp);
@@ -378,15 +407,11 @@ void releaseLibraryOffThread(LoadedLibrary&& replaced, qsizetype installedSongs)
     auto box = std::make_shared<LoadedLibrary>(std::move(replaced));
     QThreadPool::globalInstance()->start([box = std::move(box), large]() mutable {
         box.reset();
-#if defined(__GLIBC__)
         // The scan reads on several threads and glibc gives each its own heap; what a load
         // leaves free there (the readers' scratch, a replaced library) stayed with the process,
         // and repeated loads added to it (at 100,000 songs, 91 MB after one load, 211 MB after
         // ten).
-        if (large) malloc_trim(0);
-#else
-        Q_UNUSED(large);
-#endif
+        if (large) heap::returnFreeMemory();
     });
 }
 
@@ -413,6 +438,37 @@ SetlistItemPtr SetlistItem::nonSong(const QString& title, const QString& comment
     item->isDivider = isDivider;
     item->isInstruction = !isDivider;
     return item;
+}
+
+void ScanCache::Songs::reserve(qsizetype count) {
+    songs_.reserve(std::size_t(count));
+    byName_.reserve(count);
+}
+
+void ScanCache::Songs::add(Song song) {
+    songs_.push_back(std::move(song));
+    const qsizetype added = qsizetype(songs_.size()) - 1;
+    const qsizetype held = byName_.add(
+        added, [this](qsizetype p) { return QStringView(songs_[std::size_t(p)].listed); });
+    if (held != added) {
+        songs_[std::size_t(held)] = std::move(songs_.back());
+        songs_.pop_back();
+    }
+}
+
+qsizetype ScanCache::Songs::position(QStringView listed) const {
+    return byName_.find(listed,
+                        [this](qsizetype p) { return QStringView(songs_[std::size_t(p)].listed); });
+}
+
+const ScanCache::Song* ScanCache::Songs::find(QStringView listed) const {
+    const qsizetype at = position(listed);
+    return at < 0 ? nullptr : &songs_[std::size_t(at)];
+}
+
+ScanCache::Song* ScanCache::Songs::find(QStringView listed) {
+    const qsizetype at = position(listed);
+    return at < 0 ? nullptr : &songs_[std::size_t(at)];
 }
 
 Source::Source() : allSongs(std::make_shared<Setlist>()) {}
@@ -501,6 +557,7 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous, Re
         ReadSong& got = read[i];
         noteStamp(candidate.listed, got.stamp, fingerprint, *cache);
         ScanCache::Song entry;
+        entry.listed = candidate.listed;
         entry.stamp = got.stamp;
         const ScanCache::Song* before = got.before;
         if (got.unchanged) {
@@ -532,18 +589,18 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous, Re
         for (const QString& bookName : std::as_const(entry.books)) {
             bookEntries.push_back(&books.named(bookName));
         }
-        // Moved in: insert would copy it, with its books and a count on its record.
-        cache->songs.emplace(candidate.listed, std::move(entry));
+        // Moved in: a copy would take a count on its record and its books.
+        cache->songs.add(std::move(entry));
     }
     // What the readers left is all in the library and its cache now: at 100,000 songs these
     // are some 17 MB that would otherwise stay through the sort and the setlists.
     std::vector<ReadSong>().swap(read);
     std::vector<Candidate>().swap(candidates);
     if (changedSince) {
-        for (auto it = changedSince->songs.cbegin(); it != changedSince->songs.cend(); ++it) {
-            if (!cache->songs.contains(it.key())) {
-                library.changes.songs.insert(it->item->fileName);
-                library.changes.previousSongs.append(it->item);
+        for (const ScanCache::Song& song : changedSince->songs) {
+            if (!cache->songs.contains(song.listed)) {
+                library.changes.songs.insert(song.item->fileName);
+                library.changes.previousSongs.append(song.item);
             }
         }
     }

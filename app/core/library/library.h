@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include "library/library_files.h"
+#include "library/position_table.h"
 #include "library/source_folder.h"
 
 #include <QList>
@@ -16,6 +17,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SongLookups;
 struct GigSettings;
@@ -99,9 +101,34 @@ using FileStamp = library_files::FileStamp;
 // Immutable once built, so a scan on a worker thread can read the one the library holds.
 struct ScanCache {
     struct Song {
+        QString listed;  // the file's name as the folder listed it
         FileStamp stamp;
         SetlistItemPtr item;
         QStringList books;
+    };
+    // The songs by the name their file was listed under, in the order they were added: two
+    // blocks of memory however large the library (see PositionTable).
+    class Songs {
+    public:
+        void reserve(qsizetype count);
+        // Adds a song; a song of a name added before takes its place.
+        void add(Song song);
+        const Song* find(QStringView listed) const;
+        bool contains(QStringView listed) const { return find(listed) != nullptr; }
+        qsizetype size() const { return qsizetype(songs_.size()); }
+
+        std::vector<Song>::const_iterator begin() const { return songs_.cbegin(); }
+        std::vector<Song>::const_iterator end() const { return songs_.cend(); }
+        // For changing what is known of a song; its name stays.
+        Song* find(QStringView listed);
+        std::vector<Song>::iterator begin() { return songs_.begin(); }
+        std::vector<Song>::iterator end() { return songs_.end(); }
+
+    private:
+        qsizetype position(QStringView listed) const;
+
+        std::vector<Song> songs_;
+        PositionTable byName_;
     };
     struct SetlistFile {
         FileStamp stamp;
@@ -109,7 +136,7 @@ struct ScanCache {
         QStringList lines;
     };
     QString path;
-    QHash<QString, Song> songs;
+    Songs songs;
     QHash<QString, SetlistFile> setlists;
     // The stamps of every file the scan listed, folded into one number: the folder is as this
     // scan saw it while Library::folderFingerprint gives the same number.

@@ -210,9 +210,9 @@ QString indexFile(const QString& cacheFolder, const QString& sourcePath) {
 quint64 digest(const ScanCache& cache) {
     // Summed, so the order the songs are held in does not matter.
     quint64 sum = qHash(cache.path, 0);
-    for (auto it = cache.songs.cbegin(); it != cache.songs.cend(); ++it) {
-        const FileStamp& stamp = it->stamp;
-        sum += qHashMulti(0, it.key(), stamp.size, stamp.modified, stamp.changed, stamp.file,
+    for (const ScanCache::Song& song : cache.songs) {
+        const FileStamp& stamp = song.stamp;
+        sum += qHashMulti(0, song.listed, stamp.size, stamp.modified, stamp.changed, stamp.file,
                           stamp.settled);
     }
     // 0 stands for "no index".
@@ -225,11 +225,11 @@ QByteArray encode(const ScanCache& cache) {
     Writer songs;
     songs.bytes.reserve(cache.songs.size() * 64);
     songs.number(quint64(cache.songs.size()));
-    for (auto it = cache.songs.cbegin(); it != cache.songs.cend(); ++it) {
-        const QString& listed = it.key();
-        const SetlistItem& item = *it->item;
+    for (const ScanCache::Song& song : cache.songs) {
+        const QString& listed = song.listed;
+        const SetlistItem& item = *song.item;
         quint8 flags = 0;
-        if (it->stamp.settled) flags |= kSettled;
+        if (song.stamp.settled) flags |= kSettled;
         if (item.fileName == listed) flags |= kFileNameIsListed;
         if (item.title == library_text::withoutExtension(item.fileName)) {
             flags |= kTitleFromFileName;
@@ -242,12 +242,12 @@ QByteArray encode(const ScanCache& cache) {
         songs.number(texts.number(item.color));
         songs.number(texts.number(item.key));
         // Numbered here, so the table of texts is whole before the lists of books refer to it.
-        for (const QString& book : it->books) texts.number(book);
-        songs.number(bookLists.number(it->books));
+        for (const QString& book : song.books) texts.number(book);
+        songs.number(bookLists.number(song.books));
         songs.signedNumber(item.duration);
         songs.signedNumber(item.tempo);
         songs.signedNumber(item.energy);
-        writeStamp(songs, it->stamp);
+        writeStamp(songs, song.stamp);
     }
 
     Writer out;
@@ -289,7 +289,7 @@ ScanCachePtr decode(const QByteArray& bytes, const QString& sourcePath, quint64*
     const qsizetype count = in.count(kMinSongBytes);
     cache->songs.reserve(count);
     for (qsizetype i = 0; i < count && in.ok(); ++i) {
-        const QString listed = in.text();
+        QString listed = in.text();
         const quint8 flags = in.byte();
         auto item = std::make_shared<SetlistItem>();
         item->fileName = flags & kFileNameIsListed ? listed : in.text();
@@ -305,7 +305,8 @@ ScanCachePtr decode(const QByteArray& bytes, const QString& sourcePath, quint64*
         item->energy = in.signedNumber();
         song.stamp = readStamp(in, flags & kSettled);
         song.item = std::move(item);
-        cache->songs.insert(listed, std::move(song));
+        song.listed = std::move(listed);
+        cache->songs.add(std::move(song));
     }
     // Every byte accounted for, and no name twice.
     if (!in.ok() || in.left() != 0 || cache->songs.size() != count) return nullptr;

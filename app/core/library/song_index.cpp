@@ -7,19 +7,21 @@
 
 SongIndex::SongIndex(const QList<SetlistItemPtr>& songs) : songs_(songs) {
     byBaseName_.reserve(songs_.size());
-    // From the last song to the first, so that of songs with the same base name the first in
-    // title order is the one kept.
-    for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
-        // Read through a const list: a write access would copy the shared list for the index.
-        const QString& name = std::as_const(songs_)[i]->fileName;
-        const qsizetype dot = library_text::extensionStart(name);
-        byBaseName_.insert(dot < 0 ? QStringView(name) : QStringView(name).first(dot), i);
-    }
+    // In title order: of songs with the same base name the first is the one kept.
+    const auto baseName = [this](qsizetype i) { return baseNameAt(i); };
+    for (qsizetype i = 0; i < songs_.size(); ++i) byBaseName_.add(i, baseName);
+}
+
+QStringView SongIndex::baseNameAt(qsizetype position) const {
+    // Read through a const list: a write access would copy the shared list for the index.
+    const QString& name = std::as_const(songs_)[position]->fileName;
+    const qsizetype dot = library_text::extensionStart(name);
+    return dot < 0 ? QStringView(name) : QStringView(name).first(dot);
 }
 
 SetlistItemPtr SongIndex::find(const QString& line) {
-    const auto exact = byBaseName_.constFind(QStringView(line));
-    if (exact != byBaseName_.cend()) return std::as_const(songs_)[*exact];
+    const qsizetype exact = byBaseName_.find(line, [this](qsizetype i) { return baseNameAt(i); });
+    if (exact >= 0) return std::as_const(songs_)[exact];
     return findByPrefix(line);
 }
 

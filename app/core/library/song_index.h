@@ -3,8 +3,8 @@
 // Finding the song a setlist line names.
 
 #include "library/library.h"
+#include "library/position_table.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringView>
@@ -26,9 +26,10 @@ private:
     void buildPrefixIndex();
     int rangeMin(qsizetype begin, qsizetype end) const;
 
+    QStringView baseNameAt(qsizetype position) const;
+
     QList<SetlistItemPtr> songs_;
-    // Views into the file names of songs_, which the index keeps alive.
-    QHash<QStringView, qsizetype> byBaseName_;
+    PositionTable byBaseName_;     // positions in songs_ by file name without its extension
     std::vector<int> byFileName_;  // title positions, ordered by file name
     std::vector<std::vector<int>> blockMinima_;
 };

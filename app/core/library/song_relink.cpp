@@ -5,12 +5,15 @@
 SongLookups::SongLookups(const QList<SetlistItemPtr>& allSongs)
     : songs_(allSongs), index_(allSongs) {
     byFileName_.reserve(songs_.size());
-    // From the last song to the first: two files cannot share a name, but of names that
-    // normalise alike the first in title order is kept, like every other lookup does.
-    for (qsizetype i = songs_.size() - 1; i >= 0; --i) {
-        // Read through a const list: a write access would give the lookups a copy of their own.
-        byFileName_.insert(QStringView(std::as_const(songs_)[i]->fileName), i);
-    }
+    // In title order: two files cannot share a name, but of names that normalise alike the
+    // first in title order is kept, like every other lookup does.
+    const auto fileName = [this](qsizetype i) { return fileNameAt(i); };
+    for (qsizetype i = 0; i < songs_.size(); ++i) byFileName_.add(i, fileName);
+}
+
+QStringView SongLookups::fileNameAt(qsizetype position) const {
+    // Read through a const list: a write access would give the lookups a copy of their own.
+    return std::as_const(songs_)[position]->fileName;
 }
 
 bool SongLookups::cover(const QList<SetlistItemPtr>& allSongs) const {
@@ -19,8 +22,9 @@ bool SongLookups::cover(const QList<SetlistItemPtr>& allSongs) const {
 }
 
 SetlistItemPtr SongLookups::byFileName(const QString& fileName) const {
-    const auto found = byFileName_.constFind(QStringView(fileName));
-    return found == byFileName_.cend() ? nullptr : songs_[*found];
+    const qsizetype found =
+        byFileName_.find(fileName, [this](qsizetype i) { return fileNameAt(i); });
+    return found < 0 ? nullptr : songs_[found];
 }
 
 SongRelinker::SongRelinker(const QList<SetlistItemPtr>& allSongs)

@@ -5,6 +5,7 @@
 // records at the new library, by file name, the way a setlist file names its songs.
 
 #include "library/library.h"
+#include "library/position_table.h"
 #include "library/song_index.h"
 
 #include <QHash>
@@ -30,9 +31,10 @@ public:
     SongIndex& index() { return index_; }
 
 private:
+    QStringView fileNameAt(qsizetype position) const;
+
     QList<SetlistItemPtr> songs_;
-    // Views into the file names of songs_, which the lookups keep alive.
-    QHash<QStringView, qsizetype> byFileName_;
+    PositionTable byFileName_;  // positions in songs_ by file name
     SongIndex index_;
 };
 
