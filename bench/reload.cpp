@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -63,6 +64,14 @@ int main(int argc, char** argv) {
     if (session.loadSource(QStringLiteral("Bench")) != 0) {
         std::fprintf(stderr, "cannot load %s\n", argv[1]);
         return 1;
+    }
+    // Files written just before the load (a folder generated a moment ago) have times that a
+    // write since could share, so every scan would read them all again until they settle and
+    // the runs would time a full read. A load after the settling time can trust them all.
+    if (session.library.scanCache->unsettled) {
+        std::fprintf(stderr, "waiting for the folder's recent writes to settle\n");
+        QThread::msleep(library_files::kSettleMs + 100);
+        session.loadSource(QStringLiteral("Bench"));
     }
     NoUrls urls;
     Workspace workspace(session, urls);
