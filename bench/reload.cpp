@@ -1,6 +1,7 @@
 // Measures following a folder: corvelle-bench-reload DIR [RUNS]
 // Loads DIR, shows all songs and the first stored setlist as the working setlist, then changes
-// the title of 1 and of 500 song files and reads the folder again the way a change in it does.
+// the title of 1 and of 500 song files (all, in a smaller library) and reads the folder again
+// the way a change in it does, checking that exactly the songs written are reported changed.
 // For each it prints the median of RUNS (default 5) for the scan on the worker thread and for
 // the work on the user-interface thread: installing the library and bringing the workspace
 // up to date. It also prints what one look at the stamps of the folder's files costs (how a
@@ -15,7 +16,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -62,6 +65,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot load %s\n", argv[1]);
         return 1;
     }
+    // Files written just before the load (a folder generated a moment ago) have times that a
+    // write since could share, so every scan would read them all again until they settle and
+    // the runs would time a full read. A load after the settling time can trust them all.
+    if (session.library.scanCache->unsettled) {
+        std::fprintf(stderr, "waiting for the folder's recent writes to settle\n");
+        QThread::msleep(library_files::kSettleMs + 100);
+        session.loadSource(QStringLiteral("Bench"));
+    }
     NoUrls urls;
     Workspace workspace(session, urls);
     workspace.showAllSongs();
@@ -69,13 +80,15 @@ int main(int argc, char** argv) {
     if (!setlists.isEmpty()) workspace.loadSetlist(setlists.first());
     workspace.sortSongs(Sort::artist);
 
-    // By the normalised name, which is the name on disk for all but a few generated files;
-    // those are left out rather than written anew under a second name.
-    QStringList songPaths;
-    for (const SetlistItemPtr& song : session.getAllSongs()->items) {
-        const QString path = dir + u'/' + song->fileName;
-        if (QFileInfo::exists(path)) songPaths << path;
+    // A song knows only its normalised name, and a file listed decomposed cannot be opened by
+    // that: each file is written under the name the folder lists it by, so every song can be.
+    QHash<QString, QString> listedNames;
+    for (auto it = session.library.scanCache->songs.cbegin();
+         it != session.library.scanCache->songs.cend(); ++it) {
+        listedNames.insert(it->item->fileName, it.key());
     }
+    QStringList songNames;
+    for (const SetlistItemPtr& song : session.getAllSongs()->items) songNames << song->fileName;
     {
         std::vector<double> checks;
         for (int r = 0; r < runs; ++r) {
@@ -93,15 +106,20 @@ int main(int argc, char** argv) {
     }
 
     int run = 0;
-    for (const int changed : {1, 500}) {
+    for (const int wanted : {1, 500}) {
+        // A file written twice is still one changed song, so a small library has all its
+        // songs changed, each once.
+        const int changed = int(std::min<qsizetype>(wanted, songNames.size()));
         std::vector<double> scans;
         std::vector<double> applies;
         for (int r = 0; r < runs; ++r) {
             ++run;
-            for (int i = 0; i < changed && i < songPaths.size(); ++i) {
+            QSet<QString> touched;
+            for (int i = 0; i < changed; ++i) {
                 // Spread over the library, so the changed songs are not neighbours.
-                const QString& path = songPaths[qsizetype(i) * songPaths.size() / changed];
-                touch(path, run);
+                const QString& name = songNames[qsizetype(i) * songNames.size() / changed];
+                touch(dir + u'/' + listedNames.value(name, name), run);
+                touched.insert(name);
             }
             QElapsedTimer timer;
             timer.start();
@@ -113,9 +131,21 @@ int main(int argc, char** argv) {
             session.library.install(std::move(library));
             workspace_refresh::followLibrary(workspace, changes);
             applies.push_back(bench::msSince(timer));
-            if (changes.songs.size() != changed) {
-                std::fprintf(stderr, "expected %d changed songs, saw %lld\n", changed,
+            // The very songs written, not just as many: a miss and a false change would cancel.
+            if (changes.songs != touched) {
+                std::fprintf(stderr, "expected %lld changed songs, saw %lld\n",
+                             static_cast<long long>(touched.size()),
                              static_cast<long long>(changes.songs.size()));
+                for (const QString& name : std::as_const(touched)) {
+                    if (!changes.songs.contains(name)) {
+                        std::fprintf(stderr, "  not seen: %s\n", qPrintable(name));
+                    }
+                }
+                for (const QString& name : std::as_const(changes.songs)) {
+                    if (!touched.contains(name)) {
+                        std::fprintf(stderr, "  not written: %s\n", qPrintable(name));
+                    }
+                }
             }
         }
         std::printf(
