@@ -83,9 +83,8 @@ int main(int argc, char** argv) {
     // A song knows only its normalised name, and a file listed decomposed cannot be opened by
     // that: each file is written under the name the folder lists it by, so every song can be.
     QHash<QString, QString> listedNames;
-    for (auto it = session.library.scanCache->songs.cbegin();
-         it != session.library.scanCache->songs.cend(); ++it) {
-        listedNames.insert(it->item->fileName, it.key());
+    for (const ScanCache::Song& song : session.library.scanCache->songs) {
+        listedNames.insert(song.item->fileName, song.listed);
     }
     QStringList songNames;
     for (const SetlistItemPtr& song : session.getAllSongs()->items) songNames << song->fileName;

@@ -7,8 +7,8 @@
 // system; this is one block, given back whole when freed.
 
 #include <QHashFunctions>
-#include <QtGlobal>
 #include <QStringView>
+#include <QtGlobal>
 
 #include <cstdint>
 #include <type_traits>
