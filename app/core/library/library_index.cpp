@@ -33,21 +33,60 @@ QByteArray builtBy() {
     return QByteArrayLiteral(CORVELLE_VERSION " " CORVELLE_BUILD_NUMBER " Qt ") + qVersion();
 }
 
-// Catches a file damaged on disk or cut short; not meant to resist tampering.
+// Catches a file damaged on disk or cut short; not meant to resist tampering. Taken over the
+// bytes in parts, so that an index is written without first being copied whole into one block.
+class Checksum {
+public:
+    // `size`: of all the parts together.
+    explicit Checksum(qsizetype size) : hash_(0x9E3779B97F4A7C15ull ^ quint64(size)) {}
+
+    void add(const char* data, qsizetype size) {
+        qsizetype at = 0;
+        while (at < size) {
+            if (filled_ == 0 && at + 8 <= size) {
+                mix(qFromLittleEndian<quint64>(data + at));
+                at += 8;
+                continue;
+            }
+            word_ |= quint64(quint8(data[at++])) << (8 * filled_);
+            if (++filled_ == 8) {
+                mix(word_);
+                word_ = 0;
+                filled_ = 0;
+            }
+        }
+    }
+    // The bytes that do not fill a last word count as one, with zeros after them.
+    quint64 value() const {
+        Checksum last = *this;
+        last.mix(word_);
+        return last.hash_;
+    }
+
+private:
+    void mix(quint64 word) {
+        hash_ ^= word;
+        hash_ *= 0xFF51AFD7ED558CCDull;
+        hash_ ^= hash_ >> 32;
+    }
+
+    quint64 hash_;
+    quint64 word_ = 0;
+    int filled_ = 0;
+};
+
 quint64 checksum(const char* data, qsizetype size) {
-    quint64 hash = 0x9E3779B97F4A7C15ull ^ quint64(size);
-    qsizetype at = 0;
-    const auto mix = [&hash](quint64 word) {
-        hash ^= word;
-        hash *= 0xFF51AFD7ED558CCDull;
-        hash ^= hash >> 32;
-    };
-    for (; at + 8 <= size; at += 8) mix(qFromLittleEndian<quint64>(data + at));
-    quint64 tail = 0;
-    for (qsizetype i = 0; at + i < size; ++i) tail |= quint64(quint8(data[at + i])) << (8 * i);
-    mix(tail);
-    return hash;
+    Checksum sum(size);
+    sum.add(data, size);
+    return sum.value();
 }
+
+// An index as written: its header and tables, then its songs, then the checksum of both.
+struct EncodedIndex {
+    QByteArray head;
+    QByteArray songs;
+    char checksum[8];
+};
 
 class Writer {
 public:
@@ -219,7 +258,9 @@ quint64 digest(const ScanCache& cache) {
     return sum == 0 ? 1 : sum;
 }
 
-QByteArray encode(const ScanCache& cache) {
+namespace {
+
+EncodedIndex encodeParts(const ScanCache& cache) {
     Table<QString> texts;
     Table<QStringList> bookLists;
     Writer songs;
@@ -251,7 +292,6 @@ QByteArray encode(const ScanCache& cache) {
     }
 
     Writer out;
-    out.bytes.reserve(songs.bytes.size() + 4096);
     out.bytes.append(kMagic, sizeof kMagic);
     out.fixed32(kFormatVersion);
     out.fixed64(digest(cache));
@@ -264,9 +304,19 @@ QByteArray encode(const ScanCache& cache) {
         out.number(quint64(books.size()));
         for (const QString& book : books) out.number(texts.number(book));
     }
-    out.bytes.append(songs.bytes);
-    out.fixed64(checksum(out.bytes.constData(), out.bytes.size()));
-    return out.bytes;
+    EncodedIndex encoded{std::move(out.bytes), std::move(songs.bytes), {}};
+    Checksum sum(encoded.head.size() + encoded.songs.size());
+    sum.add(encoded.head.constData(), encoded.head.size());
+    sum.add(encoded.songs.constData(), encoded.songs.size());
+    qToLittleEndian(sum.value(), encoded.checksum);
+    return encoded;
+}
+
+}  // namespace
+
+QByteArray encode(const ScanCache& cache) {
+    const EncodedIndex encoded = encodeParts(cache);
+    return encoded.head + encoded.songs + QByteArray(encoded.checksum, sizeof encoded.checksum);
 }
 
 ScanCachePtr decode(const QByteArray& bytes, const QString& sourcePath, quint64* digest) {
@@ -335,8 +385,13 @@ bool write(const QString& file, const ScanCache& cache) {
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    const QByteArray bytes = encode(cache);
-    if (out.write(bytes) != bytes.size()) {
+    const EncodedIndex encoded = encodeParts(cache);
+    const auto written = [&out](const char* data, qsizetype size) {
+        return out.write(data, size) == size;
+    };
+    if (!written(encoded.head.constData(), encoded.head.size()) ||
+        !written(encoded.songs.constData(), encoded.songs.size()) ||
+        !written(encoded.checksum, sizeof encoded.checksum)) {
         out.cancelWriting();
         return false;
     }
