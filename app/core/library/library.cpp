@@ -140,14 +140,35 @@ QThreadPool& readerPool() {
     return *pool;
 }
 
+// Readers of readerPool() that a scan has taken and not yet given back.
+std::atomic<int> takenReaders{0};
+
+// Takes `readers` of the kept readers, when that many are free.
+bool takeReaders(int readers) {
+    int taken = takenReaders.load();
+    while (taken + readers <= kReaders) {
+        if (takenReaders.compare_exchange_weak(taken, taken + readers)) return true;
+    }
+    return false;
+}
+
 // Runs `work` on as many readers as `files` files are worth; each `work` takes files until none
-// is left. Scans that overlap share the readers. This thread only waits: the records it read
-// would stay on its heap among the library it builds next, which a later load replaces.
+// is left. This thread only waits: the records it read would stay on its heap among the library
+// it builds next, which a later load replaces. A scan that finds the kept readers taken (by
+// another scan, or by reads that hang on a share gone away) starts readers of its own, as many
+// as it needs for as long as it reads, so a hung share never holds up another folder.
 template <typename Work>
 void runReaders(std::size_t files, const Work& work) {
     const int readers = int(std::clamp<std::size_t>(files / kFilesPerReader, 1, kReaders));
     if (readers == 1) {
         work();
+        return;
+    }
+    if (!takeReaders(readers)) {
+        QThreadPool own;
+        own.setMaxThreadCount(readers);
+        for (int r = 0; r < readers; ++r) own.start(work);
+        own.waitForDone();
         return;
     }
     QSemaphore finished;
@@ -158,6 +179,7 @@ void runReaders(std::size_t files, const Work& work) {
         });
     }
     finished.acquire(readers);
+    takenReaders -= readers;
 }
 
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
