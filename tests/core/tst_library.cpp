@@ -474,6 +474,14 @@ void TestLibrary::readingEveryFileKeepsRecordsThatReadTheSame() {
     QCOMPARE(again.source.books.first()->items.first(), recordOf(first, "A"));
     QCOMPARE(again.source.setlists.first()->items.first(), recordOf(first, "A"));
     QVERIFY(recordOf(again, "B again"));
+    // The names of files listed before are the texts already held, not a second copy of each;
+    // a changed song's new record among them.
+    for (const QString& name : {QStringLiteral("a.cho"), QStringLiteral("b.cho")}) {
+        const QString& held = first.cache->songs.find(name)->listed;
+        const ScanCache::Song* now = again.cache->songs.find(name);
+        QCOMPARE(now->listed.constData(), held.constData());
+        QCOMPARE(now->item->fileName.constData(), held.constData());
+    }
 }
 
 void TestLibrary::scanLeavesLiveSourceAlone() {
