@@ -4,7 +4,8 @@
 // without DIR) and prints:
 //   longest UI stall  the longest the event loop could not answer a timer, from the start of
 //                     the load to 2 s after it was shown
-//   watches           what following the folder costs of the system's watches
+//   watches           what following the folder costs of the system's watches (and, when the
+//                     system had not answered by then, how long after the load it did)
 //   reload ui         the longest stall while one song file written in place is taken in
 //   ... work          with each stall, the most CPU time the UI thread itself spent between two
 //                     answers: on a busy machine a stall also holds time the thread waited for
@@ -126,7 +127,17 @@ int main(int argc, char** argv) {
                 static_cast<long long>(workspace.songRows().size()), loadMs);
     std::printf("longest UI stall %.1f ms\n", meter.longestMs());
     std::printf("longest UI work %.1f ms\n", meter.busiestMs());
-    std::printf("watches %d\n", session.follower().watcher().watchCount());
+    // The watches are added on the watcher's own thread; on macOS that looks at every entry of
+    // the folder, and may take longer than the 2 s above.
+    const FolderWatcher& watcher = session.follower().watcher();
+    const bool late = watcher.isPending();
+    while (watcher.isPending() && bench::msSince(load) < loadMs + 120000) bench::runFor(10);
+    if (late) {
+        std::printf("watches %d, answered %.0f ms after the load was shown\n", watcher.watchCount(),
+                    bench::msSince(load) - loadMs);
+    } else {
+        std::printf("watches %d\n", watcher.watchCount());
+    }
     std::printf("load peak rss %.0f MB\n", bench::peakRssMb());
     std::printf("rss after the load %.0f MB (heap in use %.0f MB)\n", bench::currentRssMb(),
                 bench::heapInUseMb());

@@ -625,6 +625,8 @@ void TestLibraryFollower::watchBudget() {
     // Files beside the songs cost no watch of their own.
     for (int i = 0; i < 300; ++i) w.folder.write(QStringLiteral("note%1.md").arg(i), "notes\n");
     w.reload();
+    // The system answers on the watcher's thread, a moment after the load.
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.isPending(), kWaitMs);
     QCOMPARE(watcher.watchCount(), limit);
     QCOMPARE(following.size(), limit < 2 ? 1 : 0);
     if (limit < 2) {
@@ -650,7 +652,9 @@ void TestLibraryFollower::watchBudget() {
     w.folder.write("Setlists/Gig.txt", "creep\n");
     QVERIFY(w.waitForReload());
     QCOMPARE(w.reloads.last().setlists, QSet<QString>{"Gig"});
+    QTRY_VERIFY_WITH_TIMEOUT(!watcher.isPending(), kWaitMs);
     QCOMPARE(watcher.watchCount(), limit);
+    QCOMPARE(following.size(), limit < 2 ? 1 : 0);
 }
 
 // The whole source folder removed (a sync client starting over, a restore from a backup): the
@@ -659,7 +663,7 @@ void TestLibraryFollower::recreatedFolderFollowedAgain() {
     Followed w;
     w.loadLibrary();
     w.manager.loadSetlist("Gig");
-    QCOMPARE(w.data.follower().watcher().watchCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(w.data.follower().watcher().watchCount(), 2, kWaitMs);
     QVERIFY(QDir(w.folder.path()).removeRecursively());
     QTest::qWait(500);  // several looks at a folder that is not there
     QVERIFY(w.reloads.isEmpty());
@@ -673,7 +677,7 @@ void TestLibraryFollower::recreatedFolderFollowedAgain() {
     QCOMPARE(w.data.getAllSongs()->items[0]->title, QStringLiteral("Echo"));
     QTRY_COMPARE_WITH_TIMEOUT(w.setlistTitles(), (QStringList{"Echo", "dust"}), kWaitMs);
     QVERIFY(w.data.library.isMissingSong(*w.manager.setlistRows()[1].item));
-    QCOMPARE(w.data.follower().watcher().watchCount(), 2);
+    QTRY_COMPARE_WITH_TIMEOUT(w.data.follower().watcher().watchCount(), 2, kWaitMs);
 
     // Followed like any folder: a later change in it is seen too.
     w.folder.write("echo.cho", "{title: Echo Two}\n");
