@@ -16,7 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSemaphore>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -124,39 +123,8 @@ constexpr int kReaders = 16;
 // Below this many files per reader, starting threads costs more than it saves.
 constexpr std::size_t kFilesPerReader = 32;
 
-// The readers' threads, kept for the life of the program. glibc gives every thread a heap of its
-// own and hands the heap of a thread that ends to the next thread that starts: with readers
-// started for each scan, the scan's worker took over a reader's heap and built the next library
-// among the records left there, which then kept the freed pages from going back to the system
-// (at 100,000 songs, ten "Refresh Data" left 50 MB more resident than the library needs).
-// Never destroyed: a read that never returns (a share gone away) must not hold up the exit.
-QThreadPool& readerPool() {
-    static QThreadPool* const pool = [] {
-        auto* readers = new QThreadPool;
-        readers->setMaxThreadCount(kReaders);
-        readers->setExpiryTimeout(-1);
-        return readers;
-    }();
-    return *pool;
-}
-
-// Readers of readerPool() that a scan has taken and not yet given back.
-std::atomic<int> takenReaders{0};
-
-// Takes `readers` of the kept readers, when that many are free.
-bool takeReaders(int readers) {
-    int taken = takenReaders.load();
-    while (taken + readers <= kReaders) {
-        if (takenReaders.compare_exchange_weak(taken, taken + readers)) return true;
-    }
-    return false;
-}
-
-// Runs `work` on as many readers as `files` files are worth; each `work` takes files until none
-// is left. This thread only waits: the records it read would stay on its heap among the library
-// it builds next, which a later load replaces. A scan that finds the kept readers taken (by
-// another scan, or by reads that hang on a share gone away) starts readers of its own, as many
-// as it needs for as long as it reads, so a hung share never holds up another folder.
+// Runs `work` on as many readers as `files` files are worth, this thread among them; each
+// `work` takes files until none is left.
 template <typename Work>
 void runReaders(std::size_t files, const Work& work) {
     const int readers = int(std::clamp<std::size_t>(files / kFilesPerReader, 1, kReaders));
@@ -164,22 +132,11 @@ void runReaders(std::size_t files, const Work& work) {
         work();
         return;
     }
-    if (!takeReaders(readers)) {
-        QThreadPool own;
-        own.setMaxThreadCount(readers);
-        for (int r = 0; r < readers; ++r) own.start(work);
-        own.waitForDone();
-        return;
-    }
-    QSemaphore finished;
-    for (int r = 0; r < readers; ++r) {
-        readerPool().start([&work, &finished] {
-            work();
-            finished.release();
-        });
-    }
-    finished.acquire(readers);
-    takenReaders -= readers;
+    QThreadPool pool;
+    pool.setMaxThreadCount(readers - 1);
+    for (int r = 1; r < readers; ++r) pool.start(work);
+    work();
+    pool.waitForDone();
 }
 
 // Reads every candidate, or finds it unchanged since `previous`, on a small pool of threads.
