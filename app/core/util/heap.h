@@ -10,7 +10,7 @@ namespace heap {
 // raises the size from which a block comes straight from the system to that of the largest such
 // block freed so far: after the first load freed its scratch, the next library's lists and
 // tables came from the heaps, among small blocks that kept their pages resident after the lists
-// were freed (at 100,000 songs, ten "Refresh Data" left 25 MB more). Nothing elsewhere.
+// were freed (at 100,000 songs, ten "Refresh Data" left 25 to 50 MB more). Nothing elsewhere.
 void keepLargeBlocksApart();
 
 // Hands what the heaps hold free back to the system: worth its cost after a large library was
