@@ -120,6 +120,7 @@ private slots:
     void refreshReadsEveryFile_data();
     void refreshReadsEveryFile();
     void loadKeepsIndexOnlyWhenItDiffers();
+    void liveReloadsKeepTheIndexTogether();
 };
 
 void TestLibraryIndex::roundTripGivesFreshLoad() {
@@ -321,6 +322,34 @@ void TestLibraryIndex::loadKeepsIndexOnlyWhenItDiffers() {
     QVERIFY(messy.load());
     QVERIFY(session.indexKeeper().waitForWrites(kWaitMs));
     QVERIFY(library_index::read(file, folder.path())->songs.contains(QStringLiteral("New.cho")));
+}
+
+// A folder that a sync client fills brings reload after reload: the index is written once they
+// have had their time, not at each of them.
+void TestLibraryIndex::liveReloadsKeepTheIndexTogether() {
+    MessySession messy;
+    TempFolder& folder = messy.folder;
+    Session& session = messy.session;
+    const QString file = session.indexKeeper().fileFor(folder.path());
+    QVERIFY(messy.load());
+    QVERIFY(session.indexKeeper().waitForWrites(kWaitMs));
+    session.setIndexDelay(300);
+    const auto kept = [&file, &folder](const QString& name) {
+        const ScanCachePtr index = library_index::read(file, folder.path());
+        return index && index->songs.contains(name);
+    };
+
+    QSignalSpy reloaded(&session.follower(), &LibraryFollower::reloaded);
+    for (const QString& name : {QStringLiteral("One.cho"), QStringLiteral("Two.cho")}) {
+        folder.write(name, "{title: " + name.toUtf8() + "}\n");
+        session.follower().reloadNow();
+        QVERIFY(reloaded.wait(kWaitMs));
+        QVERIFY(session.library.scanCache->songs.contains(name));
+        QVERIFY(!kept(name));
+    }
+    QTRY_VERIFY_WITH_TIMEOUT(kept(QStringLiteral("Two.cho")), kWaitMs);
+    QVERIFY(kept(QStringLiteral("One.cho")));
+    QVERIFY(session.indexKeeper().waitForWrites(kWaitMs));
 }
 
 QTEST_GUILESS_MAIN(TestLibraryIndex)

@@ -56,10 +56,18 @@ Session::Session(const PlatformServices& platform, QObject* parent)
       index_(platform.folders ? platform.folders->cacheFolder() : QString()) {
     owner_->manager = this;
     // A reload that found nothing to install may still have stamps the index lacks: a file
-    // that has settled since, or Corvelle's own save of a setlist.
-    const auto keepIndex = [this] { index_.keep(library.scanCache); };
-    connect(follower_.get(), &LibraryFollower::reloaded, this, keepIndex);
-    connect(follower_.get(), &LibraryFollower::reloadSkipped, this, keepIndex);
+    // that has settled since, or Corvelle's own save of a setlist. A sync client filling the
+    // folder brings a reload every few seconds, and each would write the whole index (6 MB at
+    // 100,000 songs): the newest library is written once the timer is up instead. One that a
+    // quit leaves unwritten costs the next start a read of the few files changed meanwhile.
+    indexTimer_.setSingleShot(true);
+    indexTimer_.setInterval(kIndexAfterReloadMs);
+    connect(&indexTimer_, &QTimer::timeout, this, [this] { index_.keep(library.scanCache); });
+    const auto keepIndexSoon = [this] {
+        if (!indexTimer_.isActive()) indexTimer_.start();
+    };
+    connect(follower_.get(), &LibraryFollower::reloaded, this, keepIndexSoon);
+    connect(follower_.get(), &LibraryFollower::reloadSkipped, this, keepIndexSoon);
     // Before the program's static data goes, give a scan that is nearly done the chance to end
     // cleanly; the manager itself is destroyed only after that data.
     static const bool registered = [] {
@@ -116,6 +124,7 @@ int Session::loadSource(const QString& name) {
     installedSerial_ = ++loadSerial_;
     const QString path = sourcePath(name);
     const int status = library.loadFolder(path);
+    indexTimer_.stop();
     index_.keep(library.scanCache);
     settings.currentSource = name;
     currentSourcePath = path;
@@ -182,6 +191,7 @@ void Session::finishLoad(quint64 serial, const QString& name, const QString& pat
     if (serial != loadSerial_) return;
     installedSerial_ = serial;
     const int status = library.install(std::move(loaded));
+    indexTimer_.stop();
     index_.keep(library.scanCache);
     settings.currentSource = name;
     currentSourcePath = path;

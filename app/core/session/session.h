@@ -10,6 +10,7 @@
 #include "session/settings.h"
 
 #include <QObject>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -105,6 +106,10 @@ public:
     LibraryFollower& follower() { return *follower_; }
     // Keeps the index of each library loaded, for the next start.
     IndexKeeper& indexKeeper() { return index_; }
+    // How long after a live reload its index is written, unless set otherwise: what the
+    // reloads of that time bring is written together.
+    static constexpr int kIndexAfterReloadMs = 10000;
+    void setIndexDelay(int ms) { indexTimer_.setInterval(ms); }
 
 Q_SIGNALS:
     void loadStarted(const QString& name);
@@ -133,4 +138,5 @@ private:
     std::function<void(const LoadedLibrary&)> prepare_;
     std::function<LoadedLibrary(const QString&)> scanner_;  // none: the usual scan
     IndexKeeper index_;
+    QTimer indexTimer_;  // a live reload's index, written once the folder has had its time
 };
