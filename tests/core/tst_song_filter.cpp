@@ -2,6 +2,7 @@
 // sorting and used marks behave while it hides rows.
 
 #include "support/workspace_fixture.h"
+#include "workspace/workspace_refresh.h"
 #include "workspace/workspace_set_up.h"
 
 #include <QtTest>
@@ -40,6 +41,23 @@ QStringList titlesWhere(const QList<TableRow>& rows, bool TableRow::*flag) {
         if (row.*flag) texts << row.item->title;
     }
     return texts;
+}
+
+// The rows a workspace that has only ever seen this query shows for the list and order the
+// fixture's shows: what a keystroke must come to, whatever was typed before it.
+QStringList freshAnswer(WorkspaceFixture& ws, const QString& query) {
+    Workspace fresh(ws.data, ws.platform.urlLauncher);
+    fresh.showList(ws.manager.songList());
+    if (ws.manager.currentSort() != Sort::original) fresh.sortSongs(ws.manager.currentSort());
+    fresh.setSongQuery(query);
+    return fileNames(fresh.songRows());
+}
+
+SetlistItemPtr recordOf(const WorkspaceFixture& ws, const QString& fileName) {
+    for (const SetlistItemPtr& item : ws.data.getAllSongs()->items) {
+        if (item->fileName == fileName) return item;
+    }
+    return {};
 }
 
 const QString dontStop = QStringLiteral("Don't Stop Me Now");
@@ -178,6 +196,124 @@ private slots:
         m.songRows().first().item->title = QStringLiteral("Coat of Many Colors");
         m.setSongQuery(QStringLiteral("colors"));
         QCOMPARE(titles(m.songRows()), QStringList{QStringLiteral("Coat of Many Colors")});
+    }
+
+    // Whatever the search keeps of the queries typed on the way, every keystroke shows what
+    // the query alone shows.
+    void keystrokes_data() {
+        QTest::addColumn<QStringList>("typed");
+
+        QTest::newRow("typed on and taken back") << QStringList{
+            "w", "wa", "wat", "wate", "water", "wate", "wat", "wa", "w", "", "w", "wi"};
+        QTest::newRow("a second word typed and taken back")
+            << QStringList{"w",        "wi",      "wide",   "wide ", "wide w", "wide wa",
+                           "wide wat", "wide wa", "wide w", "wide ", "wide",   "wid"};
+        QTest::newRow("a word put in front") << QStringList{"ne", "d ne", "do ne", "dol ne", "ne"};
+        QTest::newRow("words swapped") << QStringList{"wide water", "water wide", "water"};
+        QTest::newRow("a word dropped") << QStringList{"ne dolly", "ne", "n"};
+        // Each is longer, but "ol" is in neither word: Pour que tu m'aimes encore / Céline Dion
+        // has an "l" and an "o" apart.
+        QTest::newRow("the letters split into words") << QStringList{"o", "ol", "o l", "ol", "l o"};
+        QTest::newRow("the letters turned round") << QStringList{"ol", "lo", "o"};
+        QTest::newRow("another way from a query taken back")
+            << QStringList{"o", "on", "o", "ol", "o", "on"};
+        QTest::newRow("past a blank query") << QStringList{"o", " ", "on", "  ", "o"};
+        QTest::newRow("a word twice") << QStringList{"o o", "o", "o on", "on"};
+        QTest::newRow("accents typed") << QStringList{"c", "c\u00e9", "c\u00e9l", "cel", "ce"};
+    }
+
+    void keystrokes() {
+        QFETCH(QStringList, typed);
+
+        for (const QString& query : typed) {
+            manager().setSongQuery(query);
+            QCOMPARE(fileNames(manager().songRows()), freshAnswer(*ws_, query));
+        }
+    }
+
+    // A row hidden along the way stays unselected when it is shown again.
+    void selectionAlongTheWay_data() {
+        QTest::addColumn<QStringList>("typed");
+        QTest::addColumn<QStringList>("selected");
+
+        QTest::newRow("narrowed another way after letters taken back")
+            << QStringList{"o", "on", "o", "ol"} << QStringList{jolene};
+        QTest::newRow("a query beside the last")
+            << QStringList{"o", "on", "ol"} << QStringList{jolene};
+        QTest::newRow("a second word")
+            << QStringList{"o", "o n", "o ne", "o n"} << QStringList{jolene, pour};
+        QTest::newRow("taken back only") << QStringList{"w", "wa", "w"} << QStringList{water};
+    }
+
+    void selectionAlongTheWay() {
+        QFETCH(QStringList, typed);
+        QFETCH(QStringList, selected);
+
+        Workspace& m = manager();
+        m.selectSongsBetween(0, 4);
+        for (const QString& query : typed) m.setSongQuery(query);
+        m.setSongQuery(QString());
+        QCOMPARE(titlesWhere(m.songRows(), &TableRow::selected), selected);
+    }
+
+    // What the search keeps of a list is of no use once the list changes between two keystrokes.
+    void listChangedBetweenKeystrokes_data() {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("typed");
+
+        const QStringList typed{"one", "on", "o", "on", "one"};
+        QTest::newRow("sorted") << "sort" << typed;
+        QTest::newRow("sorted back") << "sort back" << typed;
+        QTest::newRow("another list") << "book" << typed;
+        QTest::newRow("the same list chosen again") << "same list" << typed;
+        QTest::newRow("a hidden record edited in place") << "edit hidden" << typed;
+        QTest::newRow("a shown record edited in place") << "edit shown" << typed;
+        QTest::newRow("files changed on disk") << "reload" << typed;
+    }
+
+    void listChangedBetweenKeystrokes() {
+        QFETCH(QString, change);
+        QFETCH(QStringList, typed);
+
+        Workspace& m = manager();
+        QList<LibraryChanges> reloads;
+        QObject::connect(&ws_->data.follower(), &LibraryFollower::reloaded,
+                         [&](const LibraryChanges& changes) {
+                             reloads.append(changes);
+                             workspace_refresh::followLibrary(m, changes);
+                         });
+        if (change == "sort back") m.sortSongs(Sort::artist);
+        for (const QString& query : {"o", "on", "on ", "o"}) m.setSongQuery(query);
+        m.setSongQuery(QStringLiteral("on"));
+
+        if (change == "sort") {
+            m.sortSongs(Sort::artist);
+        } else if (change == "sort back") {
+            m.showList(SongList::allSongs());
+        } else if (change == "book") {
+            m.showList(SongList::book(QStringLiteral("Rock")));
+        } else if (change == "same list") {
+            m.showList(m.songList());
+        } else if (change == "edit hidden") {
+            // Straße is hidden by "on"; now "one" and "on" let it through.
+            recordOf(*ws_, QStringLiteral("STRASSE.cho"))->title = QStringLiteral("Stone Cold");
+        } else if (change == "edit shown") {
+            recordOf(*ws_, QStringLiteral("pour-que-tu.cho"))->artist = QStringLiteral("Lara");
+        } else if (change == "reload") {
+            ws_->data.follower().watcher().setDelays(50, 60000);
+            ws_->data.follower().setCheckInterval(100);
+            ws_->folder.write(QStringLiteral("STRASSE.cho"), "{title: Stone Cold}\n");
+            ws_->folder.write(QStringLiteral("honey.cho"), "{title: Honey}\n{artist: Ona}\n");
+            QVERIFY(QTest::qWaitFor([&] { return !reloads.isEmpty(); }, 20000));
+        }
+        // An edit in place tells nobody; the next keystroke finds it.
+        if (!change.startsWith(QStringLiteral("edit"))) {
+            QCOMPARE(fileNames(m.songRows()), freshAnswer(*ws_, m.songQuery()));
+        }
+        for (const QString& query : typed) {
+            m.setSongQuery(query);
+            QCOMPARE(fileNames(m.songRows()), freshAnswer(*ws_, query));
+        }
     }
 
     // Songs taken out of the setlist while the query hides them lose their marks.

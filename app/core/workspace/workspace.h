@@ -319,7 +319,10 @@ private:
     void takeBackSourceRows();
     // Unfiltered, the shown rows and the whole list are one shared list until either is written.
     bool shownRowsShareList() const;
+    // Every change of the whole list (other rows, another order) ends here, which drops what the
+    // search held of the list before.
     void showMatchingRows();
+    void showRows(const SongFilter::Matches& matches);
 
     // While the song table's selection is written: unfiltered, the shown rows are the list's only
     // owner meanwhile, so that setting a flag copies no row, and share it again after.

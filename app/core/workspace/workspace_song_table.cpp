@@ -120,7 +120,13 @@ void Workspace::setSongQuery(const QString& query) {
     songAnchor_ = -1;
     takeBackSourceRows();
     sourceFilter_.setQuery(query);
-    showMatchingRows();
+    if (!sourceFilter_.isActive()) {
+        showMatchingRows();
+        return;
+    }
+    // The list is the one of the last keystroke: the search may answer from the rows it let
+    // through then.
+    showRows(sourceFilter_.matchingRows(listRows_));
 }
 
 int Workspace::songListSize() const {
@@ -143,7 +149,6 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
     } else {
         fillTitleOrderedRows(listRows_, items);
     }
-    sourceFilter_.forgetRecordsBeyond(listRows_.size());
     showMatchingRows();
 }
 
@@ -161,6 +166,7 @@ void Workspace::takeBackSourceRows() {
 }
 
 void Workspace::showMatchingRows() {
+    sourceFilter_.forgetAnswers();
     if (!sourceFilter_.isActive()) {
         // Every row shown: the shown rows share the list until either is written, so a big
         // library is not copied row by row when it is loaded.
@@ -169,22 +175,32 @@ void Workspace::showMatchingRows() {
         std::iota(shownRows_.begin(), shownRows_.end(), qsizetype(0));
         return;
     }
-    QList<TableRow> shown;
-    QList<qsizetype> indexes;
-    shown.reserve(64);
-    indexes.reserve(64);
-    for (qsizetype i = 0; i < listRows_.size(); ++i) {
-        TableRow& row = listRows_[i];
-        if (sourceFilter_.matches(row.item)) {
-            shown.append(row);
-            indexes.append(i);
-        } else {
-            // A row the user cannot see is never acted on by Add to list.
-            row.selected = false;
-        }
+    showRows(sourceFilter_.matchingRows(listRows_));
+}
+
+void Workspace::showRows(const SongFilter::Matches& matches) {
+    // The flags are back in the list: the shown rows let go of it, or the first row unselected
+    // would copy the whole list.
+    songRows_ = {};
+    // A row the user cannot see is never acted on by Add to list. The rows hidden before were
+    // unselected then, so an answer drawn from the last one needs to look at its rows only.
+    auto shown = matches.rows.cbegin();
+    const auto hideUnshown = [&](qsizetype row) {
+        while (shown != matches.rows.cend() && *shown < row) ++shown;
+        if (shown != matches.rows.cend() && *shown == row) return;
+        TableRow& hidden = listRows_[row];
+        if (hidden.selected) hidden.selected = false;
+    };
+    if (matches.reused) {
+        for (const qsizetype row : std::as_const(shownRows_)) hideUnshown(row);
+    } else {
+        for (qsizetype row = 0; row < listRows_.size(); ++row) hideUnshown(row);
     }
-    songRows_ = std::move(shown);
-    shownRows_ = std::move(indexes);
+    QList<TableRow> rows;
+    rows.reserve(matches.rows.size());
+    for (const qsizetype row : matches.rows) rows.append(std::as_const(listRows_)[row]);
+    songRows_ = std::move(rows);
+    shownRows_ = matches.rows;
 }
 
 // ---- Selection --------------------------------------------------------------------------------
