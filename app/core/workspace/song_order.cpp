@@ -1,14 +1,17 @@
 #include "workspace/song_order.h"
 
+#include "workspace/text_ranks.h"
 #include "workspace/workspace.h"
 
 #include <QCollator>
 #include <QCollatorSortKey>
+#include <QHash>
 #include <QLocale>
 #include <QMutex>
 #include <QMutexLocker>
 
 #include <algorithm>
+#include <limits>
 #include <numeric>
 #include <vector>
 
@@ -99,30 +102,188 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
 
 namespace {
 
-// The order of `count` records in the state `sort`, stably: the k-th is the one at order[k].
+const QString& textOf(const SetlistItem& item, bool artist) {
+    return artist ? item.artist : item.title;
+}
+
+// Each text's key made once, not at every comparison; ties stay in the order they came in.
 template <typename ItemAt>
-std::vector<qsizetype> orderOf(qsizetype count, ItemAt itemAt, Sort sort) {
-    std::vector<qsizetype> order(static_cast<std::size_t>(count));
-    if (sort == Sort::title || sort == Sort::artist) {
-        // Each text's key made once, not at every comparison.
-        const QCollator& collator = textCollator();
-        std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-        keys.reserve(std::size_t(count));
+std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedKeys(qsizetype count, ItemAt itemAt,
+                                                               bool artist) {
+    const QCollator& collator = textCollator();
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
+    keys.reserve(std::size_t(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        keys.emplace_back(collator.sortKey(textOf(itemAt(i), artist)), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
+    return keys;
+}
+
+// Each record is read once for its number; the order then moves numbers, not memory accesses
+// into 100,000 records. Numbers within a modest range (tempos, energies, key ranks) are counted
+// into place, in their order; others are sorted with the position breaking ties.
+template <typename ItemAt, typename Value>
+std::vector<qsizetype> orderByValue(qsizetype count, ItemAt itemAt, Value value, bool descending) {
+    std::vector<qint64> values(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) values[std::size_t(i)] = value(itemAt(i), i);
+    std::vector<qsizetype> order(values.size());
+    if (values.empty()) return order;
+    const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
+    const qint64 lowest = *low;
+    const qint64 highest = *high;
+    // The span, computed without overflow: songs may hold any number the file gave.
+    const quint64 span = quint64(highest) - quint64(lowest);
+    if (span <= quint64(count) * 4 + 1024) {
+        std::vector<qsizetype> starts(std::size_t(span) + 2, 0);
+        const auto bucket = [&](qint64 v) {
+            return std::size_t(descending ? quint64(highest) - quint64(v)
+                                          : quint64(v) - quint64(lowest));
+        };
+        for (const qint64 v : values) ++starts[bucket(v) + 1];
+        std::partial_sum(starts.begin(), starts.end(), starts.begin());
         for (qsizetype i = 0; i < count; ++i) {
-            const SetlistItem& item = itemAt(i);
-            keys.emplace_back(collator.sortKey(sort == Sort::title ? item.title : item.artist), i);
+            order[std::size_t(starts[bucket(values[std::size_t(i)])]++)] = i;
         }
-        std::stable_sort(keys.begin(), keys.end(),
-                         [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
-        for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
         return order;
     }
     std::iota(order.begin(), order.end(), qsizetype(0));
-    if (sort == Sort::original) return order;
-    std::stable_sort(order.begin(), order.end(), [&itemAt, sort](qsizetype a, qsizetype b) {
-        return sortsBefore(sort, itemAt(a), itemAt(b));
+    std::sort(order.begin(), order.end(), [&values, descending](qsizetype a, qsizetype b) {
+        const qint64 va = values[std::size_t(a)];
+        const qint64 vb = values[std::size_t(b)];
+        if (va != vb) return descending ? vb < va : va < vb;
+        return a < b;
     });
     return order;
+}
+
+// Each row's key as a number in the key order: a library holds few distinct keys, so they are
+// compared once each rather than at every comparison of rows.
+template <typename ItemAt>
+std::vector<qint64> keyRanks(qsizetype count, ItemAt itemAt) {
+    QHash<QString, qint64> rankOf;
+    for (qsizetype i = 0; i < count; ++i) rankOf.insert(itemAt(i).key, 0);
+    QStringList keys = rankOf.keys();
+    std::sort(keys.begin(), keys.end(), [](const QString& a, const QString& b) {
+        if (a.isEmpty() || b.isEmpty()) return !a.isEmpty() && b.isEmpty();
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    qint64 rank = 0;
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        // Keys the order takes as equal ("am", "Am") are ties, as are the songs without one.
+        if (k > 0 && (keys[k].isEmpty() ||
+                      QString::compare(keys[k - 1], keys[k], Qt::CaseInsensitive) != 0)) {
+            ++rank;
+        }
+        rankOf[keys[k]] = rank;
+    }
+    std::vector<qint64> ranks(static_cast<std::size_t>(count));
+    for (qsizetype i = 0; i < count; ++i) ranks[std::size_t(i)] = rankOf.value(itemAt(i).key);
+    return ranks;
+}
+
+// The title (artist) order by the ranks made with the library: a counting pass, stable, over the
+// rows that have one. The few rows without (a song changed since) are collated and each put
+// after the ranked rows that do not sort after it, by text and then by place. None when too many
+// rows have no rank for that to be cheaper than collating them all.
+template <typename ItemAt>
+std::optional<std::vector<qsizetype>> orderByRanks(qsizetype count, ItemAt itemAt, bool artist,
+                                                   const TextRanks& ranks) {
+    constexpr quint32 unrankedMark = std::numeric_limits<quint32>::max();
+    const std::size_t most = std::size_t(count / 32 + 8);
+    std::vector<quint32> rankAt(static_cast<std::size_t>(count));
+    std::vector<qsizetype> unranked;
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::optional<quint32> rank = ranks.rank(itemAt(i), artist);
+        rankAt[std::size_t(i)] = rank ? *rank : unrankedMark;
+        if (rank) continue;
+        unranked.push_back(i);
+        if (unranked.size() > most) return std::nullopt;
+    }
+    std::vector<qsizetype> starts(std::size_t(ranks.rankCount(artist)) + 1, 0);
+    for (const quint32 rank : rankAt) {
+        if (rank != unrankedMark) ++starts[std::size_t(rank) + 1];
+    }
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<qsizetype> ranked(std::size_t(count) - unranked.size());
+    for (qsizetype i = 0; i < count; ++i) {
+        const quint32 rank = rankAt[std::size_t(i)];
+        if (rank != unrankedMark) ranked[std::size_t(starts[rank]++)] = i;
+    }
+    if (unranked.empty()) return ranked;
+
+    const auto keys = sortedKeys(
+        qsizetype(unranked.size()),
+        [&](qsizetype k) -> const SetlistItem& { return itemAt(unranked[std::size_t(k)]); },
+        artist);
+    const QCollator& collator = textCollator();
+    std::vector<qsizetype> order;
+    order.reserve(std::size_t(count));
+    std::size_t from = 0;
+    for (const auto& [key, k] : keys) {
+        const qsizetype row = unranked[std::size_t(k)];
+        // Ranked rows that sort after this one follow it: the later of equal texts by place.
+        std::size_t first = from;
+        std::size_t length = ranked.size() - from;
+        while (length > 0) {
+            const std::size_t half = length / 2;
+            const qsizetype probe = ranked[first + half];
+            const int c = collator.sortKey(textOf(itemAt(probe), artist)).compare(key);
+            if (c > 0 || (c == 0 && probe > row)) {
+                length = half;
+            } else {
+                first += half + 1;
+                length -= half + 1;
+            }
+        }
+        order.insert(order.end(), ranked.begin() + qsizetype(from),
+                     ranked.begin() + qsizetype(first));
+        order.push_back(row);
+        from = first;
+    }
+    order.insert(order.end(), ranked.begin() + qsizetype(from), ranked.end());
+    return order;
+}
+
+// The order of `count` records in the state `sort`, stably: the k-th is the one at order[k].
+template <typename ItemAt>
+std::vector<qsizetype> orderOf(qsizetype count, ItemAt itemAt, Sort sort,
+                               const TextRanks* ranks = nullptr) {
+    if (sort == Sort::title || sort == Sort::artist) {
+        const bool artist = sort == Sort::artist;
+        if (ranks && ranks->followLanguage()) {
+            if (auto order = orderByRanks(count, itemAt, artist, *ranks)) return std::move(*order);
+        }
+        const auto keys = sortedKeys(count, itemAt, artist);
+        std::vector<qsizetype> order(keys.size());
+        for (std::size_t k = 0; k < keys.size(); ++k) order[k] = keys[k].second;
+        return order;
+    }
+    switch (sort) {
+        case Sort::key: {
+            const std::vector<qint64> keyOrder = keyRanks(count, itemAt);
+            return orderByValue(
+                count, itemAt,
+                [&keyOrder](const SetlistItem&, qsizetype i) { return keyOrder[std::size_t(i)]; },
+                false);
+        }
+        case Sort::tempoInc:
+        case Sort::tempoDec:
+            return orderByValue(
+                count, itemAt, [](const SetlistItem& item, qsizetype) { return item.tempo; },
+                sort == Sort::tempoDec);
+        case Sort::energyInc:
+        case Sort::energyDec:
+            return orderByValue(
+                count, itemAt, [](const SetlistItem& item, qsizetype) { return item.energy; },
+                sort == Sort::energyDec);
+        default: {
+            std::vector<qsizetype> order(static_cast<std::size_t>(count));
+            std::iota(order.begin(), order.end(), qsizetype(0));
+            return order;
+        }
+    }
 }
 
 // Puts rows[order[k]] at k, each row moved once along its cycle: no second list of the rows.
@@ -149,11 +310,27 @@ std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort
         items.size(), [&items](qsizetype i) -> const SetlistItem& { return *items[i]; }, sort);
 }
 
-void sortRows(QList<TableRow>& rows, Sort sort) {
+RankedOrder rankedOrder(const QList<SetlistItemPtr>& items, bool artist) {
+    const auto keys = sortedKeys(
+        items.size(), [&items](qsizetype i) -> const SetlistItem& { return *items[i]; }, artist);
+    RankedOrder ranked;
+    ranked.order.resize(keys.size());
+    ranked.ranks.resize(keys.size());
+    quint32 rank = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && keys[k - 1].first.compare(keys[k].first) != 0) ++rank;
+        ranked.order[k] = keys[k].second;
+        ranked.ranks[std::size_t(keys[k].second)] = rank;
+    }
+    return ranked;
+}
+
+void sortRows(QList<TableRow>& rows, Sort sort, const TextRanks* ranks) {
     if (sort == Sort::original) return;
     const QList<TableRow>& read = rows;  // reading detaches nothing
     std::vector<qsizetype> order = orderOf(
-        rows.size(), [&read](qsizetype i) -> const SetlistItem& { return *read[i].item; }, sort);
+        rows.size(), [&read](qsizetype i) -> const SetlistItem& { return *read[i].item; }, sort,
+        ranks);
     applyOrder(rows, order);
 }
 

@@ -15,6 +15,7 @@ class QLocale;
 #include <vector>
 
 struct TableRow;
+class TextRanks;
 
 // Sort requests (tempo, energy) and states (the rest).
 enum class Sort {
@@ -58,10 +59,19 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
 
 // Puts `rows` in the state `sort`, stably, so that rows with equal keys stay where the previous
 // order put them and repeated header clicks never shuffle the table. The original order is left
-// as it is.
-void sortRows(QList<TableRow>& rows, Sort sort);
+// as it is. With `ranks`, titles and artists they still hold are ordered by them; the order is
+// the same.
+void sortRows(QList<TableRow>& rows, Sort sort, const TextRanks* ranks = nullptr);
 // The order `sortRows` gives rows of `items`: the k-th row in it is items[order[k]].
 std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort);
+
+// That order by title (artist), with each item's rank in it: items[i] has ranks[i], and texts
+// the collator takes as equal share one.
+struct RankedOrder {
+    std::vector<qsizetype> order;
+    std::vector<quint32> ranks;
+};
+RankedOrder rankedOrder(const QList<SetlistItemPtr>& items, bool artist);
 
 Field field(Sort sort);
 bool isDescending(Sort sort);
