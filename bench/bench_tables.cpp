@@ -17,9 +17,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QRandomGenerator>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -84,17 +86,36 @@ int main(int argc, char** argv) {
     DesktopUrlLauncher launcher;  // never asked: nothing is printed
     Workspace workspace(session, launcher);
 
-    QString book = QStringLiteral("X");
-    if (argc > 1) {
-        if (session.library.loadFolder(QString::fromLocal8Bit(argv[1])) != 0) {
-            out << "Cannot read the folder " << argv[1] << Qt::endl;
-            return 1;
-        }
-        const QStringList books = session.library.getBookNames();
-        book = books.isEmpty() ? QString() : books.first();
-    } else {
-        generateLibrary(session.library.source);
+    // Loaded the way the window loads a source, on the load's thread, so that what is made of a
+    // library there is made here too.
+    // The generated library is given a folder of its own, empty, for the folder watch.
+    QTemporaryDir empty;
+    const QString folder = argc > 1 ? QString::fromLocal8Bit(argv[1]) : empty.path();
+    if (argc <= 1) {
+        session.setScanner([](const QString& path) {
+            LoadedLibrary loaded;
+            loaded.status = 0;
+            loaded.folder = FolderState::listed;
+            loaded.path = path;
+            generateLibrary(loaded.source);
+            return loaded;
+        });
     }
+    session.settings.sources = {SourceEntry{QStringLiteral("Bench"), folder}};
+    QEventLoop loading;
+    int status = -1;
+    QObject::connect(&session, &Session::sourceLoaded, &loading, [&](const QString&, int loaded) {
+        status = loaded;
+        loading.quit();
+    });
+    session.startLoadSource(QStringLiteral("Bench"), LoadReading::everyFile);
+    loading.exec();
+    if (status != 0) {
+        out << "Cannot read the folder " << folder << Qt::endl;
+        return 1;
+    }
+    const QStringList books = session.library.getBookNames();
+    const QString book = books.isEmpty() ? QString() : books.first();
     workspace.showAllSongs();
 
     QWidget window;

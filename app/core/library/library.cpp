@@ -660,6 +660,7 @@ int Library::install(LoadedLibrary&& library) {
     std::swap(scanCache, library.cache);
     std::swap(lookups_, library.lookups);
     lastFolder = library.folder;
+    ++installs;
     const int status = library.status;
     releaseLibraryOffThread(std::move(library), source.allSongs->items.size());
     return status;

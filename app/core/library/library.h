@@ -185,6 +185,9 @@ public:
     // Setlist lines of songs whose file went away while the folder was followed.
     QSet<QString> goneSongLines;
     FolderState lastFolder = FolderState::unknown;  // the folder of the last installed load
+    // Goes up with every install: what was made of the songs of one library tells by it whether
+    // that library is still the one installed.
+    quint64 installs = 0;
 
     // Which files a scan with a cache reads.
     enum class Reads {

@@ -2,6 +2,7 @@
 
 #include "workspace/song_order.h"
 
+#include <QCollator>
 #include <QMutexLocker>
 
 #include <utility>
@@ -30,20 +31,35 @@ QList<TableRow> rowsInOrder(const QList<SetlistItemPtr>& items,
 
 }  // namespace
 
-void fillTitleOrderedRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items) {
+void fillTitleOrderedRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items,
+                          const TextRanks* ranks) {
+    if (ranks) {
+        fillRows(rows, items, false);
+        song_order::sortRows(rows, Sort::title, ranks);
+        return;
+    }
     rows = rowsInOrder(items, song_order::sortedOrder(items, Sort::title));
 }
 
 void PreparedRows::prepare(const QList<SetlistItemPtr>& songs) {
-    std::vector<qsizetype> byTitle = song_order::sortedOrder(songs, Sort::title);
-    QList<TableRow> made = rowsInOrder(songs, byTitle);
+    // The records are the new library's, which the window cannot have touched yet: the only time
+    // their texts may be read off its thread.
+    const QString language = song_order::textCollator().locale().name();
+    song_order::RankedOrder byTitle = song_order::rankedOrder(songs, false);
+    const song_order::RankedOrder byArtist = song_order::rankedOrder(songs, true);
+    std::shared_ptr<TextRanks> made;
+    if (song_order::textCollator().locale().name() == language) {
+        made = std::make_shared<TextRanks>(songs, byTitle.ranks, byArtist.ranks, language);
+    }
+    QList<TableRow> madeRows = rowsInOrder(songs, byTitle.order);
     QList<SetlistItemPtr> of = songs;
     QMutexLocker lock(&mutex);
     // What was here may hold the last references to a replaced library: freed once the lock is
     // let go, still on the scan's thread.
     std::swap(items, of);
-    std::swap(rows, made);
-    std::swap(order, byTitle);
+    std::swap(rows, madeRows);
+    std::swap(order, byTitle.order);
+    std::swap(ranks, made);
     lock.unlock();
 }
 
@@ -61,4 +77,10 @@ std::optional<QList<TableRow>> PreparedRows::remake(const QList<SetlistItemPtr>&
         return std::nullopt;
     }
     return rowsInOrder(items, order);
+}
+
+std::shared_ptr<TextRanks> PreparedRows::takeRanks(const QList<SetlistItemPtr>& songs) {
+    QMutexLocker lock(&mutex);
+    if (items.size() != songs.size() || items.constData() != songs.constData()) return nullptr;
+    return std::exchange(ranks, nullptr);
 }

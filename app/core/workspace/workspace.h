@@ -90,6 +90,7 @@ void relinkWorkingSetlist(Workspace& workspace);
 class SongRelinker;
 class WorkspaceSetUp;
 struct PreparedRows;
+class TextRanks;
 
 class Workspace : public QObject {
     Q_OBJECT
@@ -313,6 +314,11 @@ private:
     void sortShownList();
     // Puts the whole list in the current sort and shows its matching rows.
     void sortListRows();
+    // The ranks of the installed library's texts, when they are still its own and follow the
+    // language; null otherwise.
+    const TextRanks* sortRanks();
+    // A live reload replaced `changes.previousSongs` of the library the ranks were made of.
+    void patchSortRanks(const LibraryChanges& changes);
     // Fills the whole list behind the song table and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Copies the flags of the shown rows back into the whole list.
@@ -375,6 +381,10 @@ private:
     QList<qsizetype> shownRows_;  // for each row of songRows_, its index in listRows_
     // The all-songs rows of the newest library a load scanned, built on the load's thread.
     std::shared_ptr<PreparedRows> preparedRows_;
+    // Taken from there when the library they were made of is first sorted, for as long as it is
+    // installed (or patched by a live reload): Library::installs then.
+    std::shared_ptr<TextRanks> sortRanks_;
+    quint64 sortRanksInstall_ = 0;
     int batchDepth_ = 0;
     WorkspaceChanges pendingChanges_;
 };

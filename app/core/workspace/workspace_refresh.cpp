@@ -272,6 +272,8 @@ void Workspace::relinkSetlistRows(SongRelinker& relinker) {
 namespace workspace_refresh {
 
 SetlistFileState followLibrary(Workspace& workspace, const LibraryChanges& changes) {
+    // Before anything sorts: the ranks still fit every song the reload left as it was.
+    workspace.patchSortRanks(changes);
     // The list and the setlist stay what they were: so do the anchors, where their rows remain.
     const int songAnchor = workspace.songAnchor_;
     const int setlistAnchor = workspace.setlistAnchor_;

@@ -2,6 +2,7 @@
 // rows behind it (the whole list and the rows the search lets through).
 
 #include "workspace/prepared_rows.h"
+#include "workspace/text_ranks.h"
 #include "workspace/workspace.h"
 
 #include "library/library.h"
@@ -50,8 +51,30 @@ void Workspace::sortShownList() {
 void Workspace::sortListRows() {
     // One owner while sorting, or the first row moved would copy the whole list.
     if (shownRowsShareList()) songRows_ = {};
-    song_order::sortRows(listRows_, currentSort_);
+    song_order::sortRows(listRows_, currentSort_, sortRanks());
     showMatchingRows();
+}
+
+const TextRanks* Workspace::sortRanks() {
+    const Library& library = session_.library;
+    if (sortRanks_ && (sortRanksInstall_ != library.installs || !sortRanks_->followLanguage())) {
+        // They keep texts of a library that may be gone: let go where freeing them costs the
+        // window nothing.
+        library_text::releaseOffThread(std::exchange(sortRanks_, nullptr));
+    }
+    if (!sortRanks_) {
+        sortRanks_ = preparedRows_->takeRanks(library.source.allSongs->items);
+        sortRanksInstall_ = library.installs;
+    }
+    return sortRanks_ && sortRanks_->followLanguage() ? sortRanks_.get() : nullptr;
+}
+
+void Workspace::patchSortRanks(const LibraryChanges& changes) {
+    // Only the install of this reload came after the ranks were taken: the library they were
+    // made of is the one it patched.
+    if (!sortRanks_ || sortRanksInstall_ + 1 != session_.library.installs) return;
+    sortRanks_->forget(changes.previousSongs);
+    sortRanksInstall_ = session_.library.installs;
 }
 
 QList<SongList> Workspace::getSelectorList() const {
@@ -147,7 +170,7 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
     } else if (songsOnly) {
         fillRows(listRows_, items, true);
     } else {
-        fillTitleOrderedRows(listRows_, items);
+        fillTitleOrderedRows(listRows_, items, sortRanks());
     }
     showMatchingRows();
 }
