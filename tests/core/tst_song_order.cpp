@@ -169,9 +169,9 @@ private Q_SLOTS:
     void numbersInTheirOrder_data() {
         QTest::addColumn<QList<qint64>>("numbers");
         QTest::newRow("close together, many ties") << QList<qint64>{120, 90, 120, 0, 90, 121, 0};
-        QTest::newRow("far apart") << QList<qint64>{std::numeric_limits<qint64>::max(), 5,
-                                                    std::numeric_limits<qint64>::min(), 5, -7,
-                                                    std::numeric_limits<qint64>::max(), 0};
+        QTest::newRow("far apart") << QList<qint64>{
+            std::numeric_limits<qint64>::max(), 5, std::numeric_limits<qint64>::min(), 5, -7,
+            std::numeric_limits<qint64>::max(), 0};
         QTest::newRow("negative only") << QList<qint64>{-3, -1, -3, -2, -1};
     }
 

@@ -1,15 +1,21 @@
 // The song table of the workspace: filling it from the library, the list selector, marks for
 // songs in the setlist, selection and sorting.
 
+#include "support/messy_songs.h"
 #include "support/workspace_fixture.h"
 #include "workspace/song_order.h"
+#include "workspace/workspace_refresh.h"
 #include "workspace/workspace_set_up.h"
 
+#include <QFile>
 #include <QLocale>
+#include <QSignalSpy>
 
 #include <QtTest>
 
 Q_DECLARE_METATYPE(Sort)
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -51,6 +57,8 @@ private slots:
     void sortSongs_data();
     void sortSongs();
     void sortKeepsEqualKeysInTheirOrder();
+    void rankedSortsMatchCollatedOnes_data();
+    void rankedSortsMatchCollatedOnes();
     void selectBetween_data();
     void selectBetween();
 };
@@ -322,6 +330,82 @@ void TestWorkspace::sortKeepsEqualKeysInTheirOrder() {
     m.sortSongs(Sort::tempo);
     QVERIFY(tiesInOrder(tempo));
     QCOMPARE(m.songRows().first().item->tempo, qint64(2));
+}
+
+// A library loaded as the window loads it sorts by the ranks its load made; one read on the spot
+// has none and collates. Both show the same rows in the same order after every click, through
+// edits in place, a live reload and a book.
+void TestWorkspace::rankedSortsMatchCollatedOnes_data() {
+    QTest::addColumn<QString>("between");
+    QTest::addColumn<SongList>("list");
+    QTest::newRow("clicks only") << "" << SongList::allSongs();
+    QTest::newRow("a book") << "" << SongList::book("Odd");
+    QTest::newRow("records edited in place") << "edit" << SongList::allSongs();
+    QTest::newRow("a live reload") << "reload" << SongList::allSongs();
+    QTest::newRow("a live reload of a book") << "reload" << SongList::book("Odd");
+    QTest::newRow("all songs again") << "again" << SongList::allSongs();
+}
+
+void TestWorkspace::rankedSortsMatchCollatedOnes() {
+    QFETCH(QString, between);
+    QFETCH(SongList, list);
+    song_order::setTextLocale(QLocale(QStringLiteral("en_US")));
+    WorkspaceFixture ranked;
+    WorkspaceFixture collated;
+    writeMessyLibrary(ranked.folder, 90);
+    const QList<SourceEntry> sources{SourceEntry{QStringLiteral("Test"), ranked.folder.path()}};
+    ranked.data.settings.sources = sources;
+    collated.data.settings.sources = sources;
+    QSignalSpy loaded(&ranked.data, &Session::sourceLoaded);
+    ranked.data.startLoadSource(QStringLiteral("Test"));
+    QVERIFY(loaded.wait(20000));
+    collated.data.loadSource(QStringLiteral("Test"));
+    QVERIFY(WorkspaceSetUp::sortsByRanks(ranked.manager));
+    QVERIFY(!WorkspaceSetUp::sortsByRanks(collated.manager));
+
+    const auto change = [&](WorkspaceFixture& ws) {
+        if (between == u"edit") {
+            // The records the table holds, as an edit in place would leave them.
+            for (const SetlistItemPtr& item : ws.data.getAllSongs()->items) {
+                if (item->fileName == u"s010.cho") item->title = QStringLiteral("Song 3");
+                if (item->fileName == u"s021.cho") item->artist = QStringLiteral("abba");
+                if (item->fileName == u"s033.cho") item->title = QStringLiteral("ete");
+            }
+        } else if (between == u"reload") {
+            // As the follower hands a reload on: installed, then followed.
+            LoadedLibrary reread =
+                Library::scanSource(ranked.folder.path(), ws.data.library.scanCache);
+            const LibraryChanges changes = reread.changes;
+            QVERIFY(changes.any());
+            ws.data.library.install(std::move(reread));
+            workspace_refresh::followLibrary(ws.manager, changes);
+        } else if (between == u"again") {
+            ws.manager.showList(SongList::book("Odd"));
+            ws.manager.showAllSongs();
+        }
+    };
+    for (WorkspaceFixture* ws : {&ranked, &collated}) ws->manager.showList(list);
+    const Sort clicks[] = {Sort::title,  Sort::artist, Sort::tempo, Sort::title, Sort::key,
+                           Sort::artist, Sort::energy, Sort::tempo, Sort::title, Sort::artist};
+    for (int i = 0; i < int(std::size(clicks)); ++i) {
+        if (i == 4) {
+            if (between == u"reload") {
+                ranked.folder.write(u"s005.cho"_s,
+                                    "{title: angie 2}\n{artist: Beyonce}\n"
+                                    "{book: Odd}\n");
+                ranked.folder.write(u"n001.cho"_s, "{title: Song 2}\n{book: Odd}\n");
+                QFile::remove(ranked.folder.filePath(u"s008.cho"_s));
+            }
+            change(ranked);
+            change(collated);
+        }
+        ranked.manager.sortSongs(clicks[i]);
+        collated.manager.sortSongs(clicks[i]);
+        QCOMPARE(fileNames(ranked.manager.songRows()), fileNames(collated.manager.songRows()));
+    }
+    // A reload or an edit leaves the ranks of every other song in use.
+    QVERIFY(WorkspaceSetUp::sortsByRanks(ranked.manager));
+    song_order::setTextLocale(QLocale::system());
 }
 
 void TestWorkspace::selectBetween_data() {

@@ -32,4 +32,6 @@ public:
     }
     static void setSongAnchor(Workspace& workspace, int row) { workspace.songAnchor_ = row; }
     static void setSetlistAnchor(Workspace& workspace, int row) { workspace.setlistAnchor_ = row; }
+    // Whether a header click would order titles and artists by ranks the load made.
+    static bool sortsByRanks(Workspace& workspace) { return workspace.sortRanks() != nullptr; }
 };
