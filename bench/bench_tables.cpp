@@ -108,8 +108,11 @@ int main(int argc, char** argv) {
         status = loaded;
         loading.quit();
     });
+    QElapsedTimer loadTimer;
+    loadTimer.start();
     session.startLoadSource(QStringLiteral("Bench"), LoadReading::everyFile);
     loading.exec();
+    const double loadMs = bench::msSince(loadTimer);
     if (status != 0) {
         out << "Cannot read the folder " << folder << Qt::endl;
         return 1;
@@ -132,6 +135,9 @@ int main(int argc, char** argv) {
 
     out << "songs: " << workspace.songRows().size() << ", book \"" << book
         << "\": " << session.getBook(book)->items.size() << "; median of " << kRuns << " runs"
+        << Qt::endl;
+    out << QStringLiteral("load on the load's thread, until installed: %1 ms")
+               .arg(QString::number(loadMs, 'f', 1))
         << Qt::endl;
 
     const Sort sorts[] = {Sort::title, Sort::artist, Sort::tempo, Sort::energy};

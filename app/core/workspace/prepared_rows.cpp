@@ -1,10 +1,12 @@
 #include "workspace/prepared_rows.h"
 
+#include "util/prefetch.h"
 #include "workspace/song_order.h"
 
 #include <QCollator>
 #include <QMutexLocker>
 
+#include <cstdint>
 #include <utility>
 
 void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -25,7 +27,16 @@ QList<TableRow> rowsInOrder(const QList<SetlistItemPtr>& items,
                             const std::vector<qsizetype>& order) {
     QList<TableRow> rows;
     rows.reserve(items.size());
-    for (const qsizetype at : order) rows.append(TableRow(items[at]));
+    // Each row takes a share of its record, whose count of owners make_shared put just before
+    // it: asked for some rows ahead, so those writes do not wait for memory one by one.
+    constexpr std::size_t ahead = 12;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (k + ahead < order.size()) {
+            const auto record = reinterpret_cast<std::uintptr_t>(items[order[k + ahead]].get());
+            prefetchMemory(reinterpret_cast<const void*>(record - 16));
+        }
+        rows.append(TableRow(items[order[k]]));
+    }
     return rows;
 }
 
@@ -71,12 +82,14 @@ std::optional<QList<TableRow>> PreparedRows::take(const QList<SetlistItemPtr>& s
     return std::exchange(rows, {});
 }
 
-std::optional<QList<TableRow>> PreparedRows::remake(const QList<SetlistItemPtr>& songs) {
+std::optional<QList<TableRow>> PreparedRows::remake(const QList<SetlistItemPtr>& songs, Sort sort,
+                                                    const TextRanks* ranks) {
     QMutexLocker lock(&mutex);
     if (items.size() != songs.size() || items.constData() != songs.constData()) {
         return std::nullopt;
     }
-    return rowsInOrder(items, order);
+    if (sort == Sort::original) return rowsInOrder(items, order);
+    return rowsInOrder(items, song_order::sortedOrder(items, order, sort, ranks));
 }
 
 std::shared_ptr<TextRanks> PreparedRows::takeRanks(const QList<SetlistItemPtr>& songs) {

@@ -36,9 +36,12 @@ struct PreparedRows {
     void prepare(const QList<SetlistItemPtr>& songs);
     // The rows made of exactly this list, if they are here: taken, so they are used once.
     std::optional<QList<TableRow>> take(const QList<SetlistItemPtr>& songs);
-    // Fresh rows of exactly this list in title order, if the newest scan made it: no sort on the
-    // window's thread when all songs are shown again.
-    std::optional<QList<TableRow>> remake(const QList<SetlistItemPtr>& songs);
+    // Fresh rows of exactly this list in title order, if the newest scan made it, and from there
+    // in the state `sort` (song_order::sortRows): no collation on the window's thread when all
+    // songs are shown again.
+    std::optional<QList<TableRow>> remake(const QList<SetlistItemPtr>& songs,
+                                          Sort sort = Sort::original,
+                                          const TextRanks* ranks = nullptr);
     // The ranks made of exactly this list, if they are here: taken, so only their user holds
     // them.
     std::shared_ptr<TextRanks> takeRanks(const QList<SetlistItemPtr>& songs);

@@ -1,5 +1,6 @@
 #include "workspace/song_order.h"
 
+#include "util/prefetch.h"
 #include "workspace/text_ranks.h"
 #include "workspace/workspace.h"
 
@@ -102,6 +103,9 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b) {
 
 namespace {
 
+// How many rows ahead a pass over the rows asks for their records.
+constexpr qsizetype kAhead = 12;
+
 const QString& textOf(const SetlistItem& item, bool artist) {
     return artist ? item.artist : item.title;
 }
@@ -127,7 +131,10 @@ std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedKeys(qsizetype count, 
 template <typename ItemAt, typename Value>
 std::vector<qsizetype> orderByValue(qsizetype count, ItemAt itemAt, Value value, bool descending) {
     std::vector<qint64> values(static_cast<std::size_t>(count));
-    for (qsizetype i = 0; i < count; ++i) values[std::size_t(i)] = value(itemAt(i), i);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (i + kAhead < count) prefetchMemory(&itemAt(i + kAhead).tempo);
+        values[std::size_t(i)] = value(itemAt(i), i);
+    }
     std::vector<qsizetype> order(values.size());
     if (values.empty()) return order;
     const auto [low, high] = std::minmax_element(values.cbegin(), values.cend());
@@ -323,6 +330,17 @@ RankedOrder rankedOrder(const QList<SetlistItemPtr>& items, bool artist) {
         ranked.ranks[std::size_t(keys[k].second)] = rank;
     }
     return ranked;
+}
+
+std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items,
+                                   const std::vector<qsizetype>& from, Sort sort,
+                                   const TextRanks* ranks) {
+    std::vector<qsizetype> order = orderOf(
+        qsizetype(from.size()),
+        [&items, &from](qsizetype k) -> const SetlistItem& { return *items[from[std::size_t(k)]]; },
+        sort, ranks);
+    for (qsizetype& at : order) at = from[std::size_t(at)];
+    return order;
 }
 
 void sortRows(QList<TableRow>& rows, Sort sort, const TextRanks* ranks) {

@@ -64,6 +64,11 @@ bool sortsBefore(Sort sort, const SetlistItem& a, const SetlistItem& b);
 void sortRows(QList<TableRow>& rows, Sort sort, const TextRanks* ranks = nullptr);
 // The order `sortRows` gives rows of `items`: the k-th row in it is items[order[k]].
 std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort);
+// The order `sortRows` gives rows of items[from[0]], items[from[1]], ...: the k-th row in it is
+// items[order[k]].
+std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items,
+                                   const std::vector<qsizetype>& from, Sort sort,
+                                   const TextRanks* ranks);
 
 // That order by title (artist), with each item's rank in it: items[i] has ranks[i], and texts
 // the collator takes as equal share one.

@@ -310,8 +310,6 @@ private:
     void refillShownList();
     void patchShownList(const LibraryChanges& changes);
     void relinkSetlistRows(SongRelinker& relinker);
-    // Puts the list just filled in the current sort and shows its matching rows.
-    void sortShownList();
     // Puts the whole list in the current sort and shows its matching rows.
     void sortListRows();
     // The ranks of the installed library's texts, when they are still its own and follow the
@@ -319,7 +317,7 @@ private:
     const TextRanks* sortRanks();
     // A live reload replaced `changes.previousSongs` of the library the ranks were made of.
     void patchSortRanks(const LibraryChanges& changes);
-    // Fills the whole list behind the song table and shows its matching rows.
+    // Fills the whole list behind the song table in the current sort and shows its matching rows.
     void setListRows(const QList<SetlistItemPtr>& items, bool songsOnly);
     // Copies the flags of the shown rows back into the whole list.
     void takeBackSourceRows();

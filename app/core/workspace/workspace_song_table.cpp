@@ -15,15 +15,17 @@
 void Workspace::showAllSongs() {
     ChangeBatch batch(*this, WorkspaceChange::songTableList);
     songAnchor_ = -1;
+    // The order the user chose stays through a reload (after the settings, a source switch).
     setListRows(session_.getAllSongs()->items, false);
     songList_ = SongList::allSongs();
-    // The order the user chose stays through a reload (after the settings, a source switch).
-    sortShownList();
 }
 
 void Workspace::showList(const SongList& list) {
     ChangeBatch batch(*this, WorkspaceChange::songTableList);
     songAnchor_ = -1;
+    // Another list keeps the order the user chose; the same list chosen again comes back in its
+    // own order, the way back from a sort.
+    if (list == songList_) currentSort_ = Sort::original;
     switch (list.kind) {
         case ListKind::allSongs:
             setListRows(session_.getAllSongs()->items, false);
@@ -36,16 +38,7 @@ void Workspace::showList(const SongList& list) {
             break;
     }
     checkUsed();
-    // Another list keeps the order the user chose; the same list chosen again comes back in its
-    // own order, the way back from a sort.
-    if (list == songList_) currentSort_ = Sort::original;
     songList_ = list;
-    sortShownList();
-}
-
-void Workspace::sortShownList() {
-    if (currentSort_ == Sort::original) return;
-    sortListRows();
 }
 
 void Workspace::sortListRows() {
@@ -163,8 +156,13 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
         std::make_pair(std::exchange(listRows_, {}), std::exchange(songRows_, {})));
     // All songs and books are shown by title in the user's language; a setlist in its own order.
     std::optional<QList<TableRow>> prepared;
+    bool sorted = currentSort_ == Sort::original;
     if (!songsOnly) prepared = preparedRows_->take(items);
-    if (!songsOnly && !prepared) prepared = preparedRows_->remake(items);
+    if (!songsOnly && !prepared) {
+        // Made straight in the current sort: 100,000 rows are not moved a second time.
+        prepared = preparedRows_->remake(items, currentSort_, sortRanks());
+        sorted = sorted || prepared.has_value();
+    }
     if (prepared) {
         listRows_ = std::move(*prepared);
     } else if (songsOnly) {
@@ -172,6 +170,7 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
     } else {
         fillTitleOrderedRows(listRows_, items, sortRanks());
     }
+    if (!sorted) song_order::sortRows(listRows_, currentSort_, sortRanks());
     showMatchingRows();
 }
 
