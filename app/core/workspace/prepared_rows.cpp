@@ -7,6 +7,7 @@
 #include <QMutexLocker>
 
 #include <cstdint>
+#include <thread>
 #include <utility>
 
 void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -56,8 +57,12 @@ void PreparedRows::prepare(const QList<SetlistItemPtr>& songs) {
     // The records are the new library's, which the window cannot have touched yet: the only time
     // their texts may be read off its thread.
     const QString language = song_order::textCollator().locale().name();
+    // The artists on a thread of their own meanwhile: the load is not kept waiting for a second
+    // collation of every song. Both only read.
+    song_order::RankedOrder byArtist;
+    std::thread artists([&songs, &byArtist] { byArtist = song_order::rankedOrder(songs, true); });
     song_order::RankedOrder byTitle = song_order::rankedOrder(songs, false);
-    const song_order::RankedOrder byArtist = song_order::rankedOrder(songs, true);
+    artists.join();
     std::shared_ptr<TextRanks> made;
     if (song_order::textCollator().locale().name() == language) {
         made = std::make_shared<TextRanks>(songs, byTitle.ranks, byArtist.ranks, language);
