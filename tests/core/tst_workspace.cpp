@@ -398,6 +398,7 @@ void TestWorkspace::rankedSortsMatchCollatedOnes() {
             }
             change(ranked);
             change(collated);
+            QCOMPARE(fileNames(ranked.manager.songRows()), fileNames(collated.manager.songRows()));
         }
         ranked.manager.sortSongs(clicks[i]);
         collated.manager.sortSongs(clicks[i]);
