@@ -158,6 +158,9 @@ void Workspace::setListRows(const QList<SetlistItemPtr>& items, bool songsOnly) 
     std::optional<QList<TableRow>> prepared;
     bool sorted = currentSort_ == Sort::original;
     if (!songsOnly) prepared = preparedRows_->take(items);
+    // The ranks the load made come with its rows: a live reload may patch the library before
+    // anything is sorted.
+    if (prepared) sortRanks();
     if (!songsOnly && !prepared) {
         // Made straight in the current sort: 100,000 rows are not moved a second time.
         prepared = preparedRows_->remake(items, currentSort_, sortRanks());
