@@ -59,6 +59,8 @@ private slots:
     void sortKeepsEqualKeysInTheirOrder();
     void rankedSortsMatchCollatedOnes_data();
     void rankedSortsMatchCollatedOnes();
+    void ranksGoWithTheirLibraryAndLanguage_data();
+    void ranksGoWithTheirLibraryAndLanguage();
     void selectBetween_data();
     void selectBetween();
 };
@@ -338,17 +340,20 @@ void TestWorkspace::sortKeepsEqualKeysInTheirOrder() {
 void TestWorkspace::rankedSortsMatchCollatedOnes_data() {
     QTest::addColumn<QString>("between");
     QTest::addColumn<SongList>("list");
-    QTest::newRow("clicks only") << "" << SongList::allSongs();
-    QTest::newRow("a book") << "" << SongList::book("Odd");
-    QTest::newRow("records edited in place") << "edit" << SongList::allSongs();
-    QTest::newRow("a live reload") << "reload" << SongList::allSongs();
-    QTest::newRow("a live reload of a book") << "reload" << SongList::book("Odd");
-    QTest::newRow("all songs again") << "again" << SongList::allSongs();
+    QTest::addColumn<int>("after");  // clicks before the change
+    QTest::newRow("clicks only") << "" << SongList::allSongs() << 4;
+    QTest::newRow("a book") << "" << SongList::book("Odd") << 4;
+    QTest::newRow("records edited in place") << "edit" << SongList::allSongs() << 4;
+    QTest::newRow("a live reload") << "reload" << SongList::allSongs() << 4;
+    QTest::newRow("a live reload before any click") << "reload" << SongList::allSongs() << 0;
+    QTest::newRow("a live reload of a book") << "reload" << SongList::book("Odd") << 4;
+    QTest::newRow("all songs again") << "again" << SongList::allSongs() << 4;
 }
 
 void TestWorkspace::rankedSortsMatchCollatedOnes() {
     QFETCH(QString, between);
     QFETCH(SongList, list);
+    QFETCH(int, after);
     song_order::setTextLocale(QLocale(QStringLiteral("en_US")));
     WorkspaceFixture ranked;
     WorkspaceFixture collated;
@@ -360,7 +365,6 @@ void TestWorkspace::rankedSortsMatchCollatedOnes() {
     ranked.data.startLoadSource(QStringLiteral("Test"));
     QVERIFY(loaded.wait(20000));
     collated.data.loadSource(QStringLiteral("Test"));
-    QVERIFY(WorkspaceSetUp::sortsByRanks(ranked.manager));
     QVERIFY(!WorkspaceSetUp::sortsByRanks(collated.manager));
 
     const auto change = [&](WorkspaceFixture& ws) {
@@ -384,11 +388,15 @@ void TestWorkspace::rankedSortsMatchCollatedOnes() {
             ws.manager.showAllSongs();
         }
     };
-    for (WorkspaceFixture* ws : {&ranked, &collated}) ws->manager.showList(list);
+    // As the window shows a load: all songs first.
+    for (WorkspaceFixture* ws : {&ranked, &collated}) ws->manager.showAllSongs();
+    if (list != SongList::allSongs()) {
+        for (WorkspaceFixture* ws : {&ranked, &collated}) ws->manager.showList(list);
+    }
     const Sort clicks[] = {Sort::title,  Sort::artist, Sort::tempo, Sort::title, Sort::key,
                            Sort::artist, Sort::energy, Sort::tempo, Sort::title, Sort::artist};
     for (int i = 0; i < int(std::size(clicks)); ++i) {
-        if (i == 4) {
+        if (i == after) {
             if (between == u"reload") {
                 ranked.folder.write(u"s005.cho"_s,
                                     "{title: angie 2}\n{artist: Beyonce}\n"
@@ -406,6 +414,41 @@ void TestWorkspace::rankedSortsMatchCollatedOnes() {
     }
     // A reload or an edit leaves the ranks of every other song in use.
     QVERIFY(WorkspaceSetUp::sortsByRanks(ranked.manager));
+    song_order::setTextLocale(QLocale::system());
+}
+
+// Ranks hold the texts of the library they were made of: they go when another load replaces it
+// or the language changes, and what is left is sorted by collating.
+void TestWorkspace::ranksGoWithTheirLibraryAndLanguage_data() {
+    QTest::addColumn<QString>("then");
+    QTest::newRow("the folder read again on the spot") << "load";
+    QTest::newRow("another language") << "language";
+}
+
+void TestWorkspace::ranksGoWithTheirLibraryAndLanguage() {
+    QFETCH(QString, then);
+    song_order::setTextLocale(QLocale(QStringLiteral("en_US")));
+    WorkspaceFixture ws;
+    writeMessyLibrary(ws.folder, 30);
+    ws.data.settings.sources = {SourceEntry{QStringLiteral("Test"), ws.folder.path()}};
+    QSignalSpy loaded(&ws.data, &Session::sourceLoaded);
+    ws.data.startLoadSource(QStringLiteral("Test"));
+    QVERIFY(loaded.wait(20000));
+    ws.manager.showAllSongs();
+    ws.manager.sortSongs(Sort::artist);
+    QVERIFY(WorkspaceSetUp::sortsByRanks(ws.manager));
+    if (then == u"load") {
+        ws.data.loadSource(QStringLiteral("Test"));
+        ws.manager.showAllSongs();
+    } else {
+        song_order::setTextLocale(QLocale(QStringLiteral("sv_SE")));
+    }
+    QVERIFY(!WorkspaceSetUp::sortsByRanks(ws.manager));
+    QList<TableRow> collated;
+    for (const TableRow& row : ws.manager.songRows()) collated.append(TableRow(row.item));
+    ws.manager.sortSongs(Sort::title);
+    song_order::sortRows(collated, Sort::title);
+    QCOMPARE(fileNames(ws.manager.songRows()), fileNames(collated));
     song_order::setTextLocale(QLocale::system());
 }
 
