@@ -22,6 +22,8 @@ void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool so
 
 namespace {
 
+constexpr qsizetype kOwnThreadFrom = 5000;
+
 // The rows are made once, in their place: sorting the records' positions instead of the rows
 // holds no second copy of 100,000 rows.
 QList<TableRow> rowsInOrder(const QList<SetlistItemPtr>& items,
@@ -57,12 +59,21 @@ void PreparedRows::prepare(const QList<SetlistItemPtr>& songs) {
     // The records are the new library's, which the window cannot have touched yet: the only time
     // their texts may be read off its thread.
     const QString language = song_order::textCollator().locale().name();
-    // The artists on a thread of their own meanwhile: the load is not kept waiting for a second
-    // collation of every song. Both only read.
+    // A big library's artists on a thread of their own meanwhile: the load is not kept waiting
+    // for a second collation of every song. Both only read. A small one is done sooner than a
+    // thread is started.
     song_order::RankedOrder byArtist;
-    std::thread artists([&songs, &byArtist] { byArtist = song_order::rankedOrder(songs, true); });
+    std::optional<std::thread> artists;
+    const auto rankArtists = [&songs, &byArtist] {
+        byArtist = song_order::rankedOrder(songs, true);
+    };
+    if (songs.size() >= kOwnThreadFrom) {
+        artists.emplace(rankArtists);
+    } else {
+        rankArtists();
+    }
     song_order::RankedOrder byTitle = song_order::rankedOrder(songs, false);
-    artists.join();
+    if (artists) artists->join();
     std::shared_ptr<TextRanks> made;
     if (song_order::textCollator().locale().name() == language) {
         made = std::make_shared<TextRanks>(songs, byTitle.ranks, byArtist.ranks, language);
