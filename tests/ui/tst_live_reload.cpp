@@ -87,7 +87,9 @@ private Q_SLOTS:
     void changedTitleShowsInBothTables() {
         start();
         QScrollBar* scroll = page->songTable()->view()->verticalScrollBar();
-        QVERIFY(scroll->maximum() > 3);
+        // The view takes its rows' height in at its next layout, which a busy machine may not have
+        // reached when the load is in.
+        QTRY_VERIFY_WITH_TIMEOUT(scroll->maximum() > 3, kWaitMs);
         scroll->setValue(3);
         QCOMPARE(shownTitle(page->setlistTable(), 2), QStringLiteral("Song 07"));
 
