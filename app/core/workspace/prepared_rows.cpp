@@ -7,7 +7,6 @@
 #include <QMutexLocker>
 
 #include <cstdint>
-#include <thread>
 #include <utility>
 
 void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool songsOnly) {
@@ -21,8 +20,6 @@ void fillRows(QList<TableRow>& rows, const QList<SetlistItemPtr>& items, bool so
 }
 
 namespace {
-
-constexpr qsizetype kOwnThreadFrom = 5000;
 
 // The rows are made once, in their place: sorting the records' positions instead of the rows
 // holds no second copy of 100,000 rows.
@@ -59,21 +56,11 @@ void PreparedRows::prepare(const QList<SetlistItemPtr>& songs) {
     // The records are the new library's, which the window cannot have touched yet: the only time
     // their texts may be read off its thread.
     const QString language = song_order::textCollator().locale().name();
-    // A big library's artists on a thread of their own meanwhile: the load is not kept waiting
-    // for a second collation of every song. Both only read. A small one is done sooner than a
-    // thread is started.
-    song_order::RankedOrder byArtist;
-    std::optional<std::thread> artists;
-    const auto rankArtists = [&songs, &byArtist] {
-        byArtist = song_order::rankedOrder(songs, true);
-    };
-    if (songs.size() >= kOwnThreadFrom) {
-        artists.emplace(rankArtists);
-    } else {
-        rankArtists();
-    }
+    // One after the other, not the artists on a thread of their own meanwhile: each ranking
+    // holds a collation key for every song until it is done (some 12 MB at 100,000 songs),
+    // and both at once took the load's peak past what the rest of the load needs.
+    song_order::RankedOrder byArtist = song_order::rankedOrder(songs, true);
     song_order::RankedOrder byTitle = song_order::rankedOrder(songs, false);
-    if (artists) artists->join();
     std::shared_ptr<TextRanks> made;
     if (song_order::textCollator().locale().name() == language) {
         made = std::make_shared<TextRanks>(songs, byTitle.ranks, byArtist.ranks, language);
