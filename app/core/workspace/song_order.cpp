@@ -111,18 +111,23 @@ const QString& textOf(const SetlistItem& item, bool artist) {
 }
 
 // Each text's key made once, not at every comparison; ties stay in the order they came in.
-template <typename ItemAt>
-std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedKeys(qsizetype count, ItemAt itemAt,
-                                                               bool artist) {
+template <typename TextAt>
+std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedTextKeys(qsizetype count, TextAt textAt) {
     const QCollator& collator = textCollator();
     std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(std::size_t(count));
-    for (qsizetype i = 0; i < count; ++i) {
-        keys.emplace_back(collator.sortKey(textOf(itemAt(i), artist)), i);
-    }
+    for (qsizetype i = 0; i < count; ++i) keys.emplace_back(collator.sortKey(textAt(i)), i);
     std::stable_sort(keys.begin(), keys.end(),
                      [](const auto& a, const auto& b) { return a.first.compare(b.first) < 0; });
     return keys;
+}
+
+template <typename ItemAt>
+std::vector<std::pair<QCollatorSortKey, qsizetype>> sortedKeys(qsizetype count, ItemAt itemAt,
+                                                               bool artist) {
+    return sortedTextKeys(count, [&itemAt, artist](qsizetype i) -> const QString& {
+        return textOf(itemAt(i), artist);
+    });
 }
 
 // Each record is read once for its number; the order then moves numbers, not memory accesses
@@ -317,7 +322,58 @@ std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort
         items.size(), [&items](qsizetype i) -> const SetlistItem& { return *items[i]; }, sort);
 }
 
+namespace {
+
+// rankedOrder of the artists. Most songs share their artist's text with others (a scan keeps one
+// copy of each text it reads, and an index holds each text once), so each distinct text is
+// collated once instead of once per song: at 100,000 songs a few thousand keys, not 100,000.
+RankedOrder rankedArtists(const QList<SetlistItemPtr>& items) {
+    std::vector<qsizetype> textOfItem(std::size_t(items.size()));
+    std::vector<const QString*> texts;
+    {
+        QHash<const QChar*, qsizetype> byData;
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const QString& artist = items[i]->artist;
+            // One empty text for all: empty strings need not share their (null) data.
+            const QChar* data = artist.isEmpty() ? nullptr : artist.constData();
+            auto known = byData.constFind(data);
+            if (known == byData.cend() || texts[std::size_t(*known)]->size() != artist.size()) {
+                known = byData.insert(data, qsizetype(texts.size()));
+                texts.push_back(&artist);
+            }
+            textOfItem[std::size_t(i)] = *known;
+        }
+    }
+    const auto keys =
+        sortedTextKeys(qsizetype(texts.size()),
+                       [&texts](qsizetype t) -> const QString& { return *texts[std::size_t(t)]; });
+    // Equal texts stored apart share a rank, as equal keys.
+    std::vector<quint32> rankOfText(texts.size());
+    quint32 rank = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && keys[k - 1].first.compare(keys[k].first) != 0) ++rank;
+        rankOfText[std::size_t(keys[k].second)] = rank;
+    }
+    RankedOrder ranked;
+    ranked.ranks.resize(std::size_t(items.size()));
+    std::vector<qsizetype> firstOfRank(keys.empty() ? 1 : std::size_t(rank) + 2, 0);
+    for (std::size_t i = 0; i < ranked.ranks.size(); ++i) {
+        ranked.ranks[i] = rankOfText[std::size_t(textOfItem[i])];
+        ++firstOfRank[std::size_t(ranked.ranks[i]) + 1];
+    }
+    std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
+    // Counted into place: songs of one artist keep their order, as the stable sort keeps them.
+    ranked.order.resize(ranked.ranks.size());
+    for (std::size_t i = 0; i < ranked.ranks.size(); ++i) {
+        ranked.order[std::size_t(firstOfRank[ranked.ranks[i]]++)] = qsizetype(i);
+    }
+    return ranked;
+}
+
+}  // namespace
+
 RankedOrder rankedOrder(const QList<SetlistItemPtr>& items, bool artist) {
+    if (artist) return rankedArtists(items);
     const auto keys = sortedKeys(
         items.size(), [&items](qsizetype i) -> const SetlistItem& { return *items[i]; }, artist);
     RankedOrder ranked;
