@@ -103,14 +103,14 @@ SongResult readSong(const library_files::FolderReader& folder, const Candidate& 
     return result;
 }
 
-// One song file as a reader leaves it for the pass that builds the library. A reload of a big
-// library holds one of these for every file while it also holds two caches, and reads only a
-// few of the files: what a read gave is held apart (at 100,000 songs, 6 MB less at its peak).
+// One song file as a reader leaves it for the pass that builds the library. What a read gave is
+// held in place, not in a block of its own: 100,000 such blocks, freed by another thread, stayed
+// among the records on the readers' heaps and kept 40 MB resident after a few loads.
 struct ReadSong {
     FileStamp stamp;
     const ScanCache::Song* before = nullptr;  // what the previous scan read from it
     bool unchanged = false;                   // its stamp is that of `before`: not read again
-    std::unique_ptr<SongResult> result;       // read now, unless unchanged
+    SongResult result;                        // read now, unless unchanged
 };
 
 // Readers in flight at once. Opening and reading many small files is mostly waiting for the
@@ -164,9 +164,8 @@ std::vector<ReadSong> readSongs(const QString& folder, std::vector<Candidate>& c
             // leaves a newer stamp on disk, or this one too fresh to be trusted, so the next
             // scan reads it again.
             if (!got.unchanged) {
-                got.result = std::make_unique<SongResult>(
-                    readSong(reader, candidate, buffer, shared, &got.stamp, startedMs));
-                SongResult& result = *got.result;
+                got.result = readSong(reader, candidate, buffer, shared, &got.stamp, startedMs);
+                SongResult& result = got.result;
                 // What a later look at the folder will see of a file that would not open.
                 if (!result.item) got.stamp = reader.fileStamp(candidate.listed, startedMs);
                 // Read again to what the cache holds: the fresh copy goes at once, here, rather
@@ -547,7 +546,7 @@ LoadedLibrary Library::scanSource(const QString& path, ScanCachePtr previous, Re
             entry.item = before->item;
             entry.books = before->books;
         } else {
-            SongResult& result = *got.result;
+            SongResult& result = got.result;
             if (!result.item) {
                 library.skipped.append({path + u'/' + candidate.listed, result.error});
                 continue;
