@@ -260,7 +260,7 @@ quint64 digest(const ScanCache& cache) {
 
 namespace {
 
-EncodedIndex encodeParts(const ScanCache& cache) {
+EncodedIndex encode(const ScanCache& cache) {
     Table<QString> texts;
     Table<QStringList> bookLists;
     Writer songs;
@@ -313,11 +313,6 @@ EncodedIndex encodeParts(const ScanCache& cache) {
 }
 
 }  // namespace
-
-QByteArray encode(const ScanCache& cache) {
-    const EncodedIndex encoded = encodeParts(cache);
-    return encoded.head + encoded.songs + QByteArray(encoded.checksum, sizeof encoded.checksum);
-}
 
 ScanCachePtr decode(const QByteArray& bytes, const QString& sourcePath, quint64* digest) {
     qsizetype bodyAt = 0;
@@ -385,7 +380,7 @@ bool write(const QString& file, const ScanCache& cache) {
     if (!QDir().mkpath(QFileInfo(file).absolutePath())) return false;
     QSaveFile out(file);
     if (!out.open(QIODevice::WriteOnly)) return false;
-    const EncodedIndex encoded = encodeParts(cache);
+    const EncodedIndex encoded = encode(cache);
     const auto written = [&out](const char* data, qsizetype size) {
         return out.write(data, size) == size;
     };

@@ -25,9 +25,6 @@ QString indexFile(const QString& cacheFolder, const QString& sourcePath);
 // the same one give the same index, as a settled stamp stands for the file's content.
 quint64 digest(const ScanCache& cache);
 
-// The bytes of the index of the songs of `cache`.
-QByteArray encode(const ScanCache& cache);
-
 // The songs part of a scan cache from the bytes of an index of the folder `sourcePath`; null
 // when the bytes are not a whole, intact index of that folder written by this build. `digest`
 // receives the index's digest.

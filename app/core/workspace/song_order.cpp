@@ -324,6 +324,18 @@ std::vector<qsizetype> sortedOrder(const QList<SetlistItemPtr>& items, Sort sort
 
 namespace {
 
+// The rank of each sorted key's position, equal keys sharing one, handed to `rankAt(position,
+// rank)` in key order.
+template <typename RankAt>
+void rankSortedKeys(const std::vector<std::pair<QCollatorSortKey, qsizetype>>& keys,
+                    RankAt rankAt) {
+    quint32 rank = 0;
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (k > 0 && keys[k - 1].first.compare(keys[k].first) != 0) ++rank;
+        rankAt(keys[k].second, rank);
+    }
+}
+
 // rankedOrder of the artists. Most songs share their artist's text with others (a scan keeps one
 // copy of each text it reads, and an index holds each text once), so each distinct text is
 // collated once instead of once per song: at 100,000 songs a few thousand keys, not 100,000.
@@ -344,29 +356,22 @@ RankedOrder rankedArtists(const QList<SetlistItemPtr>& items) {
             textOfItem[std::size_t(i)] = *known;
         }
     }
-    const auto keys =
-        sortedTextKeys(qsizetype(texts.size()),
-                       [&texts](qsizetype t) -> const QString& { return *texts[std::size_t(t)]; });
     // Equal texts stored apart share a rank, as equal keys.
     std::vector<quint32> rankOfText(texts.size());
-    quint32 rank = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k > 0 && keys[k - 1].first.compare(keys[k].first) != 0) ++rank;
-        rankOfText[std::size_t(keys[k].second)] = rank;
-    }
+    rankSortedKeys(
+        sortedTextKeys(qsizetype(texts.size()),
+                       [&texts](qsizetype t) -> const QString& { return *texts[std::size_t(t)]; }),
+        [&rankOfText](qsizetype text, quint32 rank) { rankOfText[std::size_t(text)] = rank; });
     RankedOrder ranked;
     ranked.ranks.resize(std::size_t(items.size()));
-    std::vector<qsizetype> firstOfRank(keys.empty() ? 1 : std::size_t(rank) + 2, 0);
     for (std::size_t i = 0; i < ranked.ranks.size(); ++i) {
         ranked.ranks[i] = rankOfText[std::size_t(textOfItem[i])];
-        ++firstOfRank[std::size_t(ranked.ranks[i]) + 1];
     }
-    std::partial_sum(firstOfRank.begin(), firstOfRank.end(), firstOfRank.begin());
     // Counted into place: songs of one artist keep their order, as the stable sort keeps them.
-    ranked.order.resize(ranked.ranks.size());
-    for (std::size_t i = 0; i < ranked.ranks.size(); ++i) {
-        ranked.order[std::size_t(firstOfRank[ranked.ranks[i]]++)] = qsizetype(i);
-    }
+    ranked.order = orderByValue(
+        items.size(), [&items](qsizetype i) -> const SetlistItem& { return *items[i]; },
+        [&ranked](const SetlistItem&, qsizetype i) { return qint64(ranked.ranks[std::size_t(i)]); },
+        false);
     return ranked;
 }
 
@@ -379,12 +384,10 @@ RankedOrder rankedOrder(const QList<SetlistItemPtr>& items, bool artist) {
     RankedOrder ranked;
     ranked.order.resize(keys.size());
     ranked.ranks.resize(keys.size());
-    quint32 rank = 0;
-    for (std::size_t k = 0; k < keys.size(); ++k) {
-        if (k > 0 && keys[k - 1].first.compare(keys[k].first) != 0) ++rank;
-        ranked.order[k] = keys[k].second;
-        ranked.ranks[std::size_t(keys[k].second)] = rank;
-    }
+    for (std::size_t k = 0; k < keys.size(); ++k) ranked.order[k] = keys[k].second;
+    rankSortedKeys(keys, [&ranked](qsizetype position, quint32 rank) {
+        ranked.ranks[std::size_t(position)] = rank;
+    });
     return ranked;
 }
 
