@@ -298,6 +298,10 @@ qsizetype extensionStart(QStringView name);
 // The base name without its last extension ("a.b.cho" -> "a.b").
 QString withoutExtension(const QString& name);
 
+// The positions of the items in title order (by code units, as files and the printed page
+// have them), items of the same title in the order given.
+std::vector<int> titleOrder(const QList<SetlistItemPtr>& items);
+
 // A file name as the library knows it: normalised to NFC, so that a name listed composed and
 // one listed decomposed (as some file systems give them back) are the same name.
 QString nfc(const QString& name);
