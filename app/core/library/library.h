@@ -298,6 +298,13 @@ qsizetype extensionStart(QStringView name);
 // The base name without its last extension ("a.b.cho" -> "a.b").
 QString withoutExtension(const QString& name);
 
+// The very text `kept` holds, not merely an equal one: the same storage and length (any two
+// empty texts count as the same). Whoever keeps a shared copy of a record's field tells by this
+// that the field was not given another text since, as an edit in place does.
+inline bool sameText(const QString& now, const QString& kept) {
+    return now.size() == kept.size() && (now.isEmpty() || now.constData() == kept.constData());
+}
+
 // The positions of the items in title order (by code units, as files and the printed page
 // have them), items of the same title in the order given.
 std::vector<int> titleOrder(const QList<SetlistItemPtr>& items);

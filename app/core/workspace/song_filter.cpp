@@ -117,10 +117,9 @@ SongFilter::Matches SongFilter::matchingRows(const QList<TableRow>& rows) {
 }
 
 bool SongFilter::Source::isOf(const SetlistItem& item) const {
-    return title.constData() == item.title.constData() && title.size() == item.title.size() &&
-           artist.constData() == item.artist.constData() && artist.size() == item.artist.size() &&
-           fileName.constData() == item.fileName.constData() &&
-           fileName.size() == item.fileName.size();
+    return library_text::sameText(item.title, title) &&
+           library_text::sameText(item.artist, artist) &&
+           library_text::sameText(item.fileName, fileName);
 }
 
 bool SongFilter::follow(const QList<TableRow>& rows) {

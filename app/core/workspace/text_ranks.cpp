@@ -8,16 +8,6 @@
 #include <bit>
 #include <cstdint>
 
-namespace {
-
-// The same text, not merely an equal one: a shared copy is kept, so its storage cannot be reused
-// for another text while it is compared with.
-bool sameText(const QString& now, const QString& kept) {
-    return now.size() == kept.size() && (now.isEmpty() || now.constData() == kept.constData());
-}
-
-}  // namespace
-
 TextRanks::TextRanks(const QList<SetlistItemPtr>& songs, const std::vector<quint32>& titleRanks,
                      const std::vector<quint32>& artistRanks, QString language)
     : language_(std::move(language)) {
@@ -60,10 +50,10 @@ std::optional<quint32> TextRanks::rank(const SetlistItem& item, bool artist) con
     const Entry* entry = find(&item);
     if (!entry || !entry->record) return std::nullopt;
     if (artist) {
-        if (!sameText(item.artist, entry->artist)) return std::nullopt;
+        if (!library_text::sameText(item.artist, entry->artist)) return std::nullopt;
         return entry->artistRank;
     }
-    if (!sameText(item.title, entry->title)) return std::nullopt;
+    if (!library_text::sameText(item.title, entry->title)) return std::nullopt;
     return entry->titleRank;
 }
 
